@@ -1,0 +1,34 @@
+// Helpers shared by the tests: capturing the engine's message boxes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "velora.h"
+
+namespace vel::test {
+
+struct MessageBox {
+  std::string text;
+  std::string caption;
+  int32_t style;
+};
+
+// Installs a message box handler for its lifetime that records every box
+// and gives `answer` (VEL_IDOK or VEL_IDCANCEL) to each.
+class MessageBoxRecorder {
+public:
+  explicit MessageBoxRecorder(int32_t answer = VEL_IDOK);
+  ~MessageBoxRecorder();
+  MessageBoxRecorder(const MessageBoxRecorder &) = delete;
+  MessageBoxRecorder &operator=(const MessageBoxRecorder &) = delete;
+
+  void setAnswer(int32_t answer);
+  const std::vector<MessageBox> &boxes() const;
+  // The texts of all boxes, one after another.
+  std::string allText() const;
+  void clear();
+};
+
+} // namespace vel::test
