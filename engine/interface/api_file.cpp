@@ -1,14 +1,185 @@
-// VelProcessFile: a table over a whole input file into an output file.
+// VelProcessFile: a table over a whole input file into an output file,
+// through the pull loop with FillFunction as the input filter.
+#include "api_file.h"
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "api_guard.h"
+#include "engine_abort.h"
 #include "engine_state.h"
+#include "file_stream.h"
+#include "host_hooks.h"
 #include "messages.h"
 
 using namespace vel;
 
+namespace {
+
+constexpr int32_t kFileBufferSize = 1024;
+
+// The input file of the VelProcessFile call in progress on this thread.
+thread_local FileStream *currentInput = nullptr;
+
+// Makes `stream` the input FillFunction reads for the lifetime of the
+// guard, and puts back what was there before.
+class CurrentInputScope {
+public:
+  explicit CurrentInputScope(FileStream *stream) : previous_(currentInput) {
+    currentInput = stream;
+  }
+  ~CurrentInputScope() { currentInput = previous_; }
+  CurrentInputScope(const CurrentInputScope &) = delete;
+  CurrentInputScope &operator=(const CurrentInputScope &) = delete;
+
+private:
+  FileStream *previous_;
+};
+
+// A name made absolute against the current directory, as opening does.
+std::string absolutePath(const char *name) {
+  if (name[0] == '/')
+    return name;
+  std::string full;
+  char directory[4096];
+  if (getcwd(directory, sizeof directory))
+    full = directory;
+  if (full.empty() || full.back() != '/')
+    full += '/';
+  return full + name;
+}
+
+// Whether two names denote one file: the same existing file (device and
+// inode, so links and different spellings count), or, while the output
+// does not exist yet, the same absolute name. Letter case counts.
+bool sameFile(const char *input, const char *output) {
+  struct stat in {};
+  struct stat out {};
+  const bool inputExists = stat(input, &in) == 0;
+  const bool outputExists = stat(output, &out) == 0;
+  if (outputExists)
+    return inputExists && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+  return absolutePath(input) == absolutePath(output);
+}
+
+// Whether the first line end of a file is CR LF; false for LF and for a
+// file without a line end. The file is read up to its first line feed.
+bool firstLineEndIsCrLf(const char *name) {
+  std::unique_ptr<FileStream> raw = FileStream::open(name, "rb");
+  if (!raw)
+    return false;
+  int previous = -1;
+  for (int byte = raw->readByte(); byte >= 0; byte = raw->readByte()) {
+    if (byte == '\n')
+      return previous == '\r';
+    previous = byte;
+  }
+  return false;
+}
+
+// Pulls the output of the run and writes it to `output` until completion
+// or failure. A failed write of a full data area loses that area's bytes
+// and processing goes on.
+void copyRunToFile(TableHandle handle, FileStream &output) {
+  char buffer[kFileBufferSize];
+  int32_t result;
+  do {
+    int32_t length = kFileBufferSize;
+    result = VelGetBuffer(handle, buffer, &length);
+    activate(handle);
+    if (result != 0 && result != 1) {
+      ws().fatalError = true;
+      showInfo("Return code " + std::to_string(result));
+      report(131);
+      return;
+    }
+    for (int32_t i = 0; i < length && i < kFileBufferSize; ++i)
+      output.writeByte(static_cast<uint8_t>(buffer[i]));
+  } while (result == 0);
+}
+
+// Closes the input, then the output; their closing results are not used.
+void closeFiles(std::unique_ptr<FileStream> &input, std::unique_ptr<FileStream> &output) {
+  if (input)
+    input->close();
+  input.reset();
+  if (output)
+    output->close();
+  output.reset();
+}
+
+// Steps 2 onwards of VelProcessFile, for a handle and two names checked
+// not to be null.
+int32_t processFile(TableHandle handle, const char *inputName, const char *outputName,
+                    bool append) {
+  if (!activate(handle))
+    return -1;
+  AbortFrame frame;
+  if (sameFile(inputName, outputName)) {
+    report(21);
+    return -1;
+  }
+  const int32_t setUp = VelSetUpInputFilter(handle, FillFunction, 0);
+  activate(handle);
+  if (setUp != 0) {
+    report(128);
+    return setUp;
+  }
+  const bool binary = ws().binary;
+  std::unique_ptr<FileStream> input = FileStream::open(inputName, binary ? "rb" : "r");
+  if (!input) {
+    report(129, inputName);
+    return -1;
+  }
+  std::unique_ptr<FileStream> output =
+      FileStream::open(outputName, binary ? (append ? "ab" : "wb") : (append ? "a" : "w"));
+  if (!output) {
+    input->close();
+    report(130, outputName);
+    return -1;
+  }
+  // Text output keeps the line-end style of the input.
+  if (!binary)
+    output->setCrLfStyle(firstLineEndIsCrLf(inputName));
+  try {
+    CurrentInputScope scope(input.get());
+    copyRunToFile(handle, *output);
+  } catch (const EngineAbort &) {
+    closeFiles(input, output);
+    throw;
+  }
+  closeFiles(input, output);
+  activate(handle);
+  return ws().fatalError ? -1 : 0;
+}
+
+} // namespace
+
+namespace vel {
+
+int32_t FillFunction(char *buffer, int32_t size, int32_t *data) {
+  if (data)
+    ++*data;
+  int32_t placed = 0;
+  if (currentInput && buffer) {
+    while (placed < size) {
+      const int byte = currentInput->readByte();
+      if (byte < 0)
+        break;
+      buffer[placed++] = static_cast<char>(byte);
+    }
+  }
+  pumpMessages();
+  return placed;
+}
+
+} // namespace vel
+
 extern "C" {
 
 VEL_API int32_t VelProcessFile(TableHandle handle, const char *inputFile, const char *outputFile,
-                               int32_t) {
+                               int32_t append) {
   return guardedCall(-1, [&] {
     if (!handle) {
       report(125);
@@ -22,7 +193,7 @@ VEL_API int32_t VelProcessFile(TableHandle handle, const char *inputFile, const 
       report(127);
       return -1;
     }
-    return -1; // file processing is not built yet
+    return processFile(handle, inputFile, outputFile, append != 0);
   });
 }
 }
