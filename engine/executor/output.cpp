@@ -1,0 +1,151 @@
+// The back buffer, the output area, the aux output buffer and the held
+// second byte.
+#include "output.h"
+
+#include <new>
+#include <vector>
+
+#include "messages.h"
+#include "stores.h"
+
+namespace vel {
+namespace {
+
+void appendToAux(EngineState &s, uint8_t byte) {
+  try {
+    if (s.auxOutput.empty()) {
+      if (!allocationAllowed(kAuxInitialSize)) {
+        report(61);
+        s.fatalError = true;
+        return;
+      }
+      s.auxOutput.assign(kAuxInitialSize, 0);
+    } else if (s.auxWriteCount >= static_cast<int32_t>(s.auxOutput.size())) {
+      const size_t doubled = s.auxOutput.size() * 2;
+      if (!allocationAllowed(doubled)) {
+        report(60);
+        s.fatalError = true;
+        return;
+      }
+      s.auxOutput.resize(doubled, 0);
+    }
+  } catch (const std::bad_alloc &) {
+    report(s.auxOutput.empty() ? 61 : 60);
+    s.fatalError = true;
+    return;
+  }
+  s.auxOutput[static_cast<size_t>(s.auxWriteCount++)] = byte;
+  s.auxPending = true;
+}
+
+// The output filter's area is full: hand it over and start again.
+void handFullAreaToFilter(EngineState &s) {
+  std::vector<char> copy(s.outputArea, s.outputArea + s.outputCount);
+  s.outputCount = 0;
+  callOutputFilter(copy);
+}
+
+} // namespace
+
+void emitCell(Cell cell) {
+  EngineState &s = ws();
+  if (s.activeStore != 0) {
+    appendToStore(s.activeStore, cell);
+    return;
+  }
+  s.backBuffer[static_cast<size_t>(s.backWrite)] = cell;
+  if (++s.backWrite == kBackBufferCells)
+    s.backWrite = 0;
+  if (s.backWrite == s.backRead)
+    flushOldest();
+}
+
+void flushOldest() {
+  EngineState &s = ws();
+  Cell cell = s.backBuffer[static_cast<size_t>(s.backRead)];
+  if (++s.backRead == kBackBufferCells)
+    s.backRead = 0;
+  if (!s.binary && cell == 13)
+    cell = 10;
+  passOn(cell);
+}
+
+void warnIfBelowDoublebyteMinimums(Cell high, Cell low) {
+  const EngineState &s = ws();
+  if (high < s.leadMinimum || (high == s.leadMinimum && low < s.trailMinimum))
+    report(17);
+}
+
+void passOn(Cell cell) {
+  EngineState &s = ws();
+  const int16_t value = static_cast<int16_t>(cell);
+  const bool twoBytes = s.doublebyte && ((value < -255 || value > 255) ||
+                                         (s.leadMinimum == 0 && s.trailMinimum == 0));
+  if (!twoBytes) {
+    writeOutputByte(static_cast<uint8_t>(cell));
+    return;
+  }
+  const uint8_t high = static_cast<uint8_t>(cell >> 8);
+  const uint8_t low = static_cast<uint8_t>(cell);
+  writeOutputByte(high);
+  warnIfBelowDoublebyteMinimums(high, low);
+  if (s.outputCount >= s.outputCapacity && s.auxWriteCount == 0 && !s.hasPendingSecondByte) {
+    s.hasPendingSecondByte = true;
+    s.pendingSecondByte = low;
+    return;
+  }
+  writeOutputByte(low);
+}
+
+void writeOutputByte(uint8_t byte) {
+  EngineState &s = ws();
+  if (s.outputFull || !s.outputArea || s.outputCount >= s.outputCapacity) {
+    s.outputFull = true;
+    appendToAux(s, byte);
+    return;
+  }
+  s.outputArea[s.outputCount++] = static_cast<char>(byte);
+  if (s.outputCount < s.outputCapacity)
+    return;
+  if (outputGoesToFilter(s))
+    handFullAreaToFilter(s);
+  else
+    s.outputFull = true;
+}
+
+void passHeldOutput() {
+  EngineState &s = ws();
+  if (s.hasPendingSecondByte) {
+    s.hasPendingSecondByte = false;
+    writeOutputByte(s.pendingSecondByte);
+  }
+  if (!s.auxPending)
+    return;
+  while (s.auxReadCount < s.auxWriteCount && !s.outputFull)
+    writeOutputByte(s.auxOutput[static_cast<size_t>(s.auxReadCount++)]);
+  if (s.auxReadCount >= s.auxWriteCount) {
+    s.auxPending = false;
+    s.auxReadCount = s.auxWriteCount = 0;
+  }
+}
+
+bool outputLeftOver(const EngineState &s) {
+  return !backBufferEmpty(s) || s.hasPendingSecondByte || s.auxPending;
+}
+
+bool outputGoesToFilter(const EngineState &s) {
+  return s.outputFilter && s.outputFilterBuffer && s.outputArea == s.outputFilterBuffer.get();
+}
+
+int32_t callOutputFilter(std::vector<char> &bytes) {
+  EngineState *state = workingState();
+  const TableHandle handle = activeHandle();
+  // The filter may call any exported function, for this handle too, so
+  // nothing of the state is trusted to stay as it was across the call.
+  const int32_t result = state->outputFilter(bytes.data(), static_cast<int32_t>(bytes.size()),
+                                             &state->outputFilterData);
+  makeCurrent(state, handle);
+  return result;
+}
+
+} // namespace vel

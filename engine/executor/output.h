@@ -1,0 +1,53 @@
+// The output path: the back buffer ring, passing its oldest cell on as
+// bytes, the caller's output area, the aux output buffer for bytes that do
+// not fit, the held second byte of a double-byte cell, and handing a full
+// area to the host's output filter. Entry points: emitCell() (stores.h)
+// feeds the ring; flushOldest() empties it; passHeldOutput() starts each
+// processing step with what an earlier step could not pass on.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine_state.h"
+
+namespace vel {
+
+inline bool backBufferEmpty(const EngineState &s) { return s.backRead == s.backWrite; }
+
+// Cells in the back buffer, oldest first from backRead.
+inline int32_t backBufferCount(const EngineState &s) {
+  const int32_t n = s.backWrite - s.backRead;
+  return n >= 0 ? n : n + kBackBufferCells;
+}
+
+// Passes the oldest back-buffer cell on to the output.
+void flushOldest();
+
+// Writes one cell to the output: one byte, or two in double-byte mode.
+void passOn(Cell cell);
+
+// Writes one byte to the output area, or to the aux buffer when it is full.
+void writeOutputByte(uint8_t byte);
+
+// Message 17 when a double-byte pair no longer meets the lead and trail
+// minimums of the table.
+void warnIfBelowDoublebyteMinimums(Cell high, Cell low);
+
+// The held second byte and the aux bytes of earlier steps, passed on in
+// order as far as the output area allows.
+void passHeldOutput();
+
+// Whether output of the run is still waiting to be passed on: cells in the
+// back buffer, a held second byte or aux bytes.
+bool outputLeftOver(const EngineState &s);
+
+// Hands a copy of collected output to the host's output filter, and makes
+// the handle's state current again afterwards. Returns the filter's result.
+int32_t callOutputFilter(std::vector<char> &bytes);
+
+// Whether output goes to the output filter's buffer, which is handed to
+// the filter whenever it fills.
+bool outputGoesToFilter(const EngineState &s);
+
+} // namespace vel

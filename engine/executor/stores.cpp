@@ -1,0 +1,167 @@
+// The store area: stores 1 to 1000 lie one after the other, each with a
+// room that grows by 10 cells at a time; entry 1001 marks the end of all
+// rooms.
+#include "stores.h"
+
+#include <algorithm>
+
+#include "code_reader.h"
+#include "messages.h"
+#include "names.h"
+#include "output.h"
+#include "predefined_store.h"
+
+namespace vel {
+namespace {
+
+constexpr int32_t kRoomStep = 10;
+constexpr int32_t kEndOfRooms = kStoreSlots - 1; // 1001
+
+// Gives `store` 10 more cells of room by moving every later room up.
+// False when the store area has no room left.
+bool growRoom(EngineState &s, int32_t store) {
+  const int32_t end = s.storeBegin[kEndOfRooms];
+  if (end + kRoomStep + 1 >= static_cast<int32_t>(s.storeArea.size()))
+    return false;
+  Cell *area = s.storeArea.data();
+  const int32_t from = s.storeEnd[store];
+  std::copy_backward(area + from, area + end, area + end + kRoomStep);
+  for (int32_t i = store + 1; i <= kEndOfRooms; ++i) {
+    s.storeBegin[i] += kRoomStep;
+    s.storeEnd[i] += kRoomStep;
+  }
+  return true;
+}
+
+// Emits one cell of a store's text, as outs does: capitalised when a
+// caseless match asks for it, a double-byte cell as its two bytes.
+void emitStoreCell(EngineState &s, Cell cell) {
+  if (s.capitaliseNext) {
+    cell = toUpper(cell);
+    s.capitaliseNext = false;
+  }
+  const int16_t value = static_cast<int16_t>(cell);
+  if (s.doublebyte && (value < -255 || value > 255)) {
+    const Cell high = static_cast<Cell>(cell >> 8);
+    const Cell low = static_cast<Cell>(cell & 0xFF);
+    emitCell(high);
+    warnIfBelowDoublebyteMinimums(high, low);
+    emitCell(low);
+    return;
+  }
+  emitCell(cell);
+}
+
+} // namespace
+
+void appendToStore(int32_t store, Cell cell) {
+  EngineState &s = ws();
+  if (!validStore(store))
+    return;
+  noteStoreChanged(store);
+  if (s.storeEnd[store] >= s.storeBegin[store + 1] && !growRoom(s, store)) {
+    if (!s.storeOverflowReported) {
+      s.storeOverflowReported = true;
+      const std::string name = nameOfNumber(Stores, store);
+      report(4, name.c_str());
+    }
+    return;
+  }
+  s.storeArea[static_cast<size_t>(s.storeEnd[store]++)] = cell;
+}
+
+void emptyStore(int32_t store) {
+  EngineState &s = ws();
+  if (!validStore(store))
+    return;
+  s.storeEnd[store] = s.storeBegin[store];
+  noteStoreChanged(store);
+}
+
+Cell takeLastCell(int32_t store) {
+  EngineState &s = ws();
+  noteStoreChanged(store);
+  return s.storeArea[static_cast<size_t>(--s.storeEnd[store])];
+}
+
+std::span<const Cell> storeCells(int32_t store) {
+  EngineState &s = ws();
+  if (!validStore(store) || s.storeArea.empty())
+    return {};
+  const int32_t begin = s.storeBegin[store];
+  const int32_t end = s.storeEnd[store];
+  if (begin < 0 || end <= begin || end > static_cast<int32_t>(s.storeArea.size()))
+    return {};
+  return {s.storeArea.data() + begin, static_cast<size_t>(end - begin)};
+}
+
+int32_t storeLength(int32_t store) { return static_cast<int32_t>(storeCells(store).size()); }
+
+bool showsPredefinedText(int32_t store) {
+  return validStore(store) && ws().predefinedStoreKind[store] != 0 && storeLength(store) == 0;
+}
+
+std::vector<Cell> storeText(int32_t store) {
+  if (showsPredefinedText(store)) {
+    const std::string text = predefinedStoreText(ws().predefinedStoreKind[store]);
+    return std::vector<Cell>(text.begin(), text.end());
+  }
+  const std::span<const Cell> cells = storeCells(store);
+  return std::vector<Cell>(cells.begin(), cells.end());
+}
+
+void noteStoreChanged(int32_t store) {
+  EngineState &s = ws();
+  if (s.firstCharStores[static_cast<size_t>(store)])
+    s.firstCharSetValid = false;
+}
+
+void startStoring(int32_t store, bool keepContents) {
+  EngineState &s = ws();
+  s.activeStore = store;
+  if (!keepContents) {
+    s.storeOverflowReported = false;
+    emptyStore(store);
+  }
+}
+
+void stopStoring() { ws().activeStore = 0; }
+
+void pushStore() {
+  EngineState &s = ws();
+  if (s.storeStackDepth >= kStoreStackSize) {
+    report(8);
+    return;
+  }
+  s.storeStack[static_cast<size_t>(s.storeStackDepth++)] = s.activeStore;
+}
+
+void popStore() {
+  EngineState &s = ws();
+  if (s.storeStackDepth <= 0) {
+    report(9);
+    return;
+  }
+  s.activeStore = s.storeStack[static_cast<size_t>(--s.storeStackDepth)];
+}
+
+void outputStore(int32_t store) {
+  EngineState &s = ws();
+  if (showsPredefinedText(store)) {
+    for (Cell cell : storeText(store))
+      emitCell(cell);
+    return;
+  }
+  // Emitting may grow other stores (moving this one) or, through an output
+  // filter, let the host touch the handle, so the store is read afresh for
+  // every cell. A store copied into itself copies what it held at the start.
+  const int32_t count = storeLength(store);
+  for (int32_t i = 0; i < count; ++i) {
+    const std::span<const Cell> cells = storeCells(store);
+    if (i >= static_cast<int32_t>(cells.size()))
+      break;
+    emitStoreCell(s, cells[static_cast<size_t>(i)]);
+  }
+}
+
+} // namespace vel

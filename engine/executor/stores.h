@@ -1,0 +1,59 @@
+// Stores: the store area and how a store grows, switching storing on and
+// off, the store stack, and emitting text into the active store or the
+// back buffer. Entry points: emitCell() for everything a replacement
+// produces, appendToStore() for writing one store directly (arithmetic
+// results), storeText() for reading a store as its commands see it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine_state.h"
+
+namespace vel {
+
+// The way a replacement produces text: into the active store while
+// storing, else into the back buffer (which passes its oldest cell on when
+// it is full).
+void emitCell(Cell cell);
+
+// Appends a cell to a store, growing its room by 10 cells when needed. A
+// full store area reports message 4 once until the next store command and
+// drops the cell.
+void appendToStore(int32_t store, Cell cell);
+
+// Empties a store; its room stays.
+void emptyStore(int32_t store);
+
+// Removes and returns the last cell of a non-empty store.
+Cell takeLastCell(int32_t store);
+
+// The cells a store holds now. Valid until the store area next changes
+// (any append, or a host call that reinitialises the handle).
+std::span<const Cell> storeCells(int32_t store);
+int32_t storeLength(int32_t store);
+
+// A store's text as out, outs and the comparisons read it: its cells, or
+// for an empty predefined store (current date, time, version) the bytes of
+// its current value, one cell each.
+std::vector<Cell> storeText(int32_t store);
+
+// Whether a store is empty and predefined, so that its text is made from
+// the clock or the version.
+bool showsPredefinedText(int32_t store);
+
+// Clears the first-character set when it depends on this store's contents.
+void noteStoreChanged(int32_t store);
+
+// store(s), append(s), endstore, store push, store pop.
+void startStoring(int32_t store, bool keepContents);
+void stopStoring();
+void pushStore();
+void popStore();
+
+// out(s) and outs(s): the store's text emitted to where output now goes
+// (out ends storing first).
+void outputStore(int32_t store);
+
+} // namespace vel
