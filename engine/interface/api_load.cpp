@@ -1,9 +1,174 @@
-// Exported calls that load a table and reset a handle for a new run.
+// Exported calls that load a table and reset a handle for a new run, and
+// the run-state initialisation they share.
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
 #include "api_guard.h"
+#include "compile_driver.h"
+#include "compile_errors.h"
 #include "engine_state.h"
 #include "messages.h"
+#include "run_state.h"
 
 using namespace vel;
+
+namespace vel {
+namespace {
+
+constexpr int32_t kMaxTableNameLength = kTableNameRoom - 1;
+constexpr size_t kInitialLineTableRoom = 32767;
+
+// The copy of a table text being compiled on this thread.
+thread_local std::unique_ptr<char[]> tableTextCopy;
+
+// Frees a state that will not become a handle and forgets it.
+void discardState(VelTable &table) {
+  makeCurrent(&table.state, nullptr);
+  releaseState();
+  makeCurrent(nullptr, nullptr);
+}
+
+void clearSwitchesAndStores() {
+  EngineState &s = ws();
+  s.switches.fill(0);
+  std::vector<Cell>().swap(s.storeArea);
+  const int32_t bytes = storeAreaSize();
+  allocateOrAbort(s.storeArea, static_cast<size_t>(bytes / 2), Cell{0});
+  s.storeBegin.fill(0);
+  s.storeEnd.fill(0);
+}
+
+// Counters, the one starting group and the back buffer, shared by load and
+// reinitialisation.
+void resetRunCounters() {
+  EngineState &s = ws();
+  s.activeStore = 0;
+  s.storeOverflowReported = false;
+  s.storeStackDepth = 0;
+  s.firstCharSetValid = false;
+  s.finished = false;
+  // Group 1 is the one active group at the start of every run, whether it
+  // has changes or not; the executor reports an empty start group.
+  s.activeGroups.fill(0);
+  s.activeGroups[0] = 1;
+  s.activeGroupCount = 1;
+  s.backRead = s.backWrite = 0;
+  if (s.backBuffer.size() != static_cast<size_t>(kBackBufferCells))
+    allocateOrAbort(s.backBuffer, kBackBufferCells, Cell{' '});
+  else
+    std::fill(s.backBuffer.begin(), s.backBuffer.end(), Cell{' '});
+}
+
+// The load: compile into a fresh state and make it a handle.
+int32_t loadTable(const TableSource &source, TableHandle *handle) {
+  AbortFrame frame;
+  if (source.fileName) {
+    const size_t length = std::strlen(source.fileName);
+    if (length == 0) {
+      report(69);
+      return -1;
+    }
+    if (length > static_cast<size_t>(kMaxTableNameLength)) {
+      report(135, source.fileName);
+      return -1;
+    }
+  }
+  std::unique_ptr<VelTable> table(new (std::nothrow) VelTable);
+  if (!table) {
+    report(63);
+    return -1;
+  }
+  EngineState &s = table->state;
+  if (source.fileName)
+    std::strcpy(s.tableFileName, source.fileName);
+  makeCurrent(&s, nullptr);
+  try {
+    try {
+      s.lineTable.reserve(kInitialLineTableRoom);
+    } catch (const std::bad_alloc &) {
+      discardState(*table);
+      report(78);
+      return -1;
+    }
+    s.currentLine = 0;
+    ensureRunBuffers();
+    compileTable(source);
+    s.lineTable.resize(static_cast<size_t>(s.currentLine) + 1);
+    s.lineTable.shrink_to_fit();
+    if (!s.fatalError)
+      initialiseRunState();
+  } catch (...) {
+    discardState(*table);
+    throw;
+  }
+  if (s.fatalError) {
+    discardState(*table);
+    report(70);
+    return -2;
+  }
+  TableHandle loaded = table.release();
+  makeCurrent(&loaded->state, loaded);
+  *handle = loaded;
+  return loaded->state.binary ? 1 : 0;
+}
+
+// Loads from a copy of `text` that lives for the load; the caller's text is
+// not referenced afterwards.
+int32_t loadTableText(const char *text, TableHandle *handle) {
+  const size_t length = std::strlen(text);
+  tableTextCopy.reset(new char[length + 1]);
+  std::memcpy(tableTextCopy.get(), text, length + 1);
+  TableSource source;
+  source.text = tableTextCopy.get();
+  struct FreeCopy {
+    ~FreeCopy() { tableTextCopy.reset(); }
+  } freeCopy;
+  return loadTable(source, handle);
+}
+
+int32_t loadFromBuffer(const char *text, TableHandle *handle, VelCompileErrorCallback callback) {
+  if (!handle) {
+    report(98);
+    return -1;
+  }
+  *handle = nullptr;
+  setCompileErrorCallback(callback);
+  // A missing text is taken as an invalid table name.
+  if (!text) {
+    report(69);
+    return -1;
+  }
+  return loadTableText(text, handle);
+}
+
+} // namespace
+
+void initialiseRunState() {
+  clearSwitchesAndStores();
+  resetRunCounters();
+}
+
+void reinitialiseRunState() {
+  EngineState &s = ws();
+  s.outputArea = s.outputFilterBuffer ? s.outputFilterBuffer.get() : nullptr;
+  s.outputCount = 0;
+  std::vector<uint8_t>().swap(s.auxOutput);
+  s.auxWriteCount = s.auxReadCount = 0;
+  s.auxPending = false;
+  s.firstRun = true;
+  s.begun = s.completed = s.moreOutputPending = false;
+  s.hasPushedBackByte = s.hasPendingSecondByte = s.outputFull = false;
+  s.inputLength = s.inputConsumed = 0;
+  clearSwitchesAndStores();
+  s.firstCharStores.fill(false);
+  // After reinitialisation the predefined stores behave as ordinary ones.
+  s.predefinedStoreKind.fill(0);
+  resetRunCounters();
+}
+
+} // namespace vel
 
 extern "C" {
 
@@ -18,25 +183,20 @@ VEL_API int32_t VelLoadTable(const char *tableFileName, TableHandle *handle) {
       report(69);
       return -1;
     }
-    return -1; // the table compiler is not built yet
+    setCompileErrorCallback(nullptr);
+    TableSource source;
+    source.fileName = tableFileName;
+    return loadTable(source, handle);
   });
 }
 
 VEL_API int32_t VelLoadTableFromBuffer(const char *tableText, TableHandle *handle) {
-  return VelLoadTableFromBufferWithErrorCallback(tableText, handle, nullptr);
+  return guardedCall(-1, [&] { return loadFromBuffer(tableText, handle, nullptr); });
 }
 
 VEL_API int32_t VelLoadTableFromBufferWithErrorCallback(const char *tableText, TableHandle *handle,
-                                                        VelCompileErrorCallback) {
-  return guardedCall(-1, [&] {
-    if (!handle) {
-      report(98);
-      return -1;
-    }
-    *handle = nullptr;
-    (void)tableText;
-    return -1; // the table compiler is not built yet
-  });
+                                                        VelCompileErrorCallback callback) {
+  return guardedCall(-1, [&] { return loadFromBuffer(tableText, handle, callback); });
 }
 
 VEL_API int32_t VelReinitializeTable(TableHandle handle) {
@@ -45,7 +205,15 @@ VEL_API int32_t VelReinitializeTable(TableHandle handle) {
       report(71);
       return -1;
     }
-    return -1; // the run state is not built yet
+    if (!activate(handle))
+      return -1;
+    AbortFrame frame;
+    reinitialiseRunState();
+    if (ws().fatalError) {
+      report(72);
+      return -1;
+    }
+    return 0;
   });
 }
 }
