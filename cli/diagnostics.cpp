@@ -1,0 +1,129 @@
+// Diagnostics on standard error. The engine formats its messages for a
+// message box; here they become one "velora: ..." report each, with the
+// engine's internal prefixes ("?VEL-E-", "WARNING: ", ...) taken off.
+#include "diagnostics.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "velora.h"
+
+namespace cli {
+namespace {
+
+// The tool is single-threaded; this is its one record of what it is doing.
+struct Context {
+  const std::string *loadingTable = nullptr;
+  const std::string *runOutput = nullptr;
+  bool stoppedByTool = false;
+  bool fileWriteFailure = false;
+  int compileErrors = 0;
+  void (*progressBreaker)() = nullptr;
+};
+Context context;
+
+// Prefixes with which the engine marks the kind of a message; the tool
+// says the kind in its own words instead.
+constexpr std::string_view kEnginePrefixes[] = {
+    "?VEL-WARNING: ", "?VEL-E-", "?VEL-F-", "?VEL-W-", "VEL-Warning ", "WARNING: ", "Warning, ",
+};
+
+// Engine texts that only say that a call failed; the tool reports the
+// failure itself, naming the files, so these are left out.
+constexpr std::string_view kGenericFailures[] = {
+    "VelLoadTable encountered VEL error",
+    "VelGetBuffer encountered VEL error",
+    "VelProcessFile encountered VEL error",
+    "Return code ",
+};
+
+// The engine's caption for failures of its own file streams.
+constexpr std::string_view kFileStreamCaption = "VEL.DLL";
+
+std::string cleaned(const char *text) {
+  std::string s = text ? text : "";
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+    s.pop_back();
+  size_t start = s.find_first_not_of('\n');
+  s.erase(0, start == std::string::npos ? s.size() : start);
+  for (std::string_view prefix : kEnginePrefixes)
+    if (s.compare(0, prefix.size(), prefix) == 0) {
+      s.erase(0, prefix.size());
+      break;
+    }
+  return s;
+}
+
+bool isGenericFailure(const std::string &text) {
+  for (std::string_view generic : kGenericFailures)
+    if (text.compare(0, generic.size(), generic) == 0)
+      return true;
+  return false;
+}
+
+void writeLine(const std::string &line) {
+  if (context.progressBreaker)
+    context.progressBreaker();
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+int32_t engineMessageBox(const char *text, const char *caption, int32_t style) {
+  const std::string message = cleaned(text);
+  const bool notice = (style & VEL_MB_ICONINFORMATION) != 0;
+  if (isGenericFailure(message) || context.stoppedByTool)
+    return VEL_IDOK;
+  if (context.loadingTable) {
+    writeLine(*context.loadingTable + (notice ? ": warning: " : ": error: ") + message);
+    return VEL_IDOK;
+  }
+  if (caption && kFileStreamCaption == caption) {
+    context.fileWriteFailure = true;
+    const std::string file = context.runOutput ? *context.runOutput : "output file";
+    printError(file + ": " + message);
+    return VEL_IDOK;
+  }
+  if (notice)
+    printWarning(message);
+  else
+    printError(message);
+  return VEL_IDOK;
+}
+
+} // namespace
+
+void printError(const std::string &text) { writeLine("velora: " + text); }
+
+void printWarning(const std::string &text) { writeLine("velora: warning: " + text); }
+
+void installEngineMessageHandler() { VelSetMessageBoxHandler(engineMessageBox); }
+
+void setLoadingTable(const std::string *tableName) { context.loadingTable = tableName; }
+
+void setRunOutput(const std::string *outputName) { context.runOutput = outputName; }
+
+void setRunStoppedByTool(bool stopped) { context.stoppedByTool = stopped; }
+
+bool takeFileWriteFailure() {
+  const bool failed = context.fileWriteFailure;
+  context.fileWriteFailure = false;
+  return failed;
+}
+
+int compileErrorCount() { return context.compileErrors; }
+
+void resetCompileErrorCount() { context.compileErrors = 0; }
+
+extern "C" int32_t printCompileError(const char *message, int32_t line, int32_t column,
+                                     const char *) {
+  ++context.compileErrors;
+  const std::string table = context.loadingTable ? *context.loadingTable : "table";
+  writeLine(table + ":" + std::to_string(line) + ":" + std::to_string(column + 1) +
+            ": error: " + cleaned(message));
+  return 0;
+}
+
+void setProgressLineBreaker(void (*breaker)()) { context.progressBreaker = breaker; }
+
+} // namespace cli

@@ -1,0 +1,44 @@
+// Everything the tool says on standard error: its own errors, the engine's
+// messages (through the engine's message box hook) and compile errors.
+// Entry points: installEngineMessageHandler(), printError(), printWarning().
+#pragma once
+
+#include <string>
+
+namespace cli {
+
+// "velora: TEXT" and "velora: warning: TEXT".
+void printError(const std::string &text);
+void printWarning(const std::string &text);
+
+// Sends the engine's message boxes to standard error, answering OK.
+void installEngineMessageHandler();
+
+// While a table loads, engine messages concern the table and are printed
+// as "TABLE: warning: TEXT" and "TABLE: error: TEXT". Null ends the load.
+void setLoadingTable(const std::string *tableName);
+
+// While a table runs, the output file, whose write errors the engine
+// reports without a name. Null ends the run.
+void setRunOutput(const std::string *outputName);
+
+// Set once the tool itself stops a run (--limit): the engine's reports of
+// the stopped call are then left out, the tool explains the stop.
+void setRunStoppedByTool(bool stopped);
+
+// Whether the engine reported a failure to write or close a file since the
+// last call, which clears the record.
+bool takeFileWriteFailure();
+
+// The compile-error callback for VelLoadTableFromBufferWithErrorCallback:
+// prints "TABLE:LINE:COLUMN: error: TEXT" with the column counted from 1,
+// as editors do, and counts the errors.
+int compileErrorCount();
+void resetCompileErrorCount();
+extern "C" int32_t printCompileError(const char *message, int32_t line, int32_t column,
+                                     const char *messageAgain);
+
+// A function that clears a progress line before other text appears.
+void setProgressLineBreaker(void (*breaker)());
+
+} // namespace cli

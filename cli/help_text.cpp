@@ -1,0 +1,34 @@
+#include "help_text.h"
+
+namespace cli {
+
+const char kHelpText[] =
+    R"(Usage: velora -t TABLE [-o OUTPUT] [-a] [-q] [-n] [-u] [OPTION]... [INPUT]
+Run the change table TABLE over INPUT and write the result to OUTPUT.
+INPUT missing or - is standard input; OUTPUT missing or - is standard output.
+
+  -t, --table=TABLE    the change table to run; a name without an extension
+                       that does not exist is tried with .vlt and .VLT
+  -o, --output=OUTPUT  the output file; an existing file is overwritten
+  -a, --append         append to the output file instead of overwriting it
+  -q                   quietly overwrite the output file (what happens
+                       anyway); -q together with -a cancels both
+  -n                   no completion message (none is shown anyway)
+  -u, --utf8           process the input as UTF-8
+      --check          only compile the table; errors are shown as
+                       TABLE:LINE:COLUMN: error: TEXT
+      --dump           print the compiled table
+      --trace          show each match and each further line of a
+                       replacement on standard error
+      --limit=N        stop a table that has done N million units of work
+                       without finishing
+      --help           show this help and exit
+      --version        show the version and exit
+
+Exit status: 0 success; 1 the table failed while processing; 2 a usage
+error, a missing or unreadable file, or a table that did not load.
+)";
+
+const char kVersionText[] = "velora " VELORA_TOOL_VERSION "\n";
+
+} // namespace cli

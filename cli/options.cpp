@@ -1,0 +1,260 @@
+// Reads the command line: short switches (which may be bundled, as in -aq),
+// long options (--name VALUE or --name=VALUE), "--" to end the options,
+// and at most one input file.
+#include "options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+namespace cli {
+namespace {
+
+enum class Key {
+  Table,
+  Output,
+  Append,
+  Quiet,
+  NoMessage,
+  Utf8,
+  Check,
+  Dump,
+  Trace,
+  Limit,
+  Help,
+  Version
+};
+
+struct OptionSpec {
+  Key key;
+  char shortName; // 0: long form only
+  const char *longName;
+  const char *valueName; // null: the option takes no value
+};
+
+constexpr OptionSpec kOptions[] = {
+    {Key::Table, 't', "table", "a change table file"},
+    {Key::Output, 'o', "output", "an output file"},
+    {Key::Append, 'a', "append", nullptr},
+    {Key::Quiet, 'q', nullptr, nullptr},
+    {Key::NoMessage, 'n', nullptr, nullptr},
+    {Key::Utf8, 'u', "utf8", nullptr},
+    {Key::Check, 0, "check", nullptr},
+    {Key::Dump, 0, "dump", nullptr},
+    {Key::Trace, 0, "trace", nullptr},
+    {Key::Limit, 0, "limit", "a number of millions"},
+    {Key::Help, 0, "help", nullptr},
+    {Key::Version, 0, "version", nullptr},
+};
+
+const OptionSpec *findShort(char letter) {
+  for (const OptionSpec &spec : kOptions)
+    if (spec.shortName == letter)
+      return &spec;
+  return nullptr;
+}
+
+const OptionSpec *findLong(const std::string &name) {
+  for (const OptionSpec &spec : kOptions)
+    if (spec.longName && name == spec.longName)
+      return &spec;
+  return nullptr;
+}
+
+std::string displayName(const OptionSpec &spec) {
+  if (spec.shortName)
+    return std::string("-") + spec.shortName;
+  return std::string("--") + spec.longName;
+}
+
+std::optional<int32_t> parseLimit(const std::string &text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+  if (errno != 0 || value < 1 || value > static_cast<unsigned long long>(kMaxLimitMillions))
+    return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+class Parser {
+public:
+  explicit Parser(const std::vector<std::string> &arguments) : args_(arguments) {}
+
+  ParsedCommandLine run() {
+    bool optionsEnded = false;
+    for (index_ = 0; index_ < args_.size() && result_.error.empty(); ++index_) {
+      const std::string &arg = args_[index_];
+      if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-')
+        addInput(arg);
+      else if (arg == "--")
+        optionsEnded = true;
+      else if (arg.compare(0, 2, "--") == 0)
+        readLongOption(arg.substr(2));
+      else
+        readShortSwitches(arg);
+    }
+    if (result_.error.empty())
+      finish();
+    return result_;
+  }
+
+private:
+  void fail(const std::string &text) {
+    if (result_.error.empty())
+      result_.error = text;
+  }
+
+  void addInput(const std::string &name) {
+    if (inputGiven_) {
+      fail("more than one input file given: '" + result_.options.input + "' and '" + name + "'");
+      return;
+    }
+    if (name.empty()) {
+      fail("an empty input file name was given");
+      return;
+    }
+    inputGiven_ = true;
+    result_.options.input = name;
+  }
+
+  // A value that stands as the next argument. Like the debugger, a value
+  // may not begin with a dash, except "-" itself for the output.
+  std::optional<std::string> nextArgumentValue(const OptionSpec &spec) {
+    if (index_ + 1 < args_.size()) {
+      const std::string &next = args_[index_ + 1];
+      const bool dashAllowed = spec.key == Key::Output && next == "-";
+      if (!next.empty() && (next[0] != '-' || dashAllowed)) {
+        ++index_;
+        return next;
+      }
+    }
+    fail("no argument given for " + displayName(spec) + "; it needs " + spec.valueName);
+    return std::nullopt;
+  }
+
+  void readLongOption(const std::string &body) {
+    const size_t equals = body.find('=');
+    const std::string name = body.substr(0, equals);
+    const OptionSpec *spec = findLong(name);
+    if (!spec) {
+      fail("unknown option '--" + name + "'");
+      return;
+    }
+    if (!spec->valueName) {
+      if (equals != std::string::npos)
+        fail("option '--" + name + "' takes no argument");
+      else
+        apply(*spec, "");
+      return;
+    }
+    std::optional<std::string> value;
+    if (equals != std::string::npos)
+      value = body.substr(equals + 1);
+    else
+      value = nextArgumentValue(*spec);
+    if (value)
+      apply(*spec, *value);
+  }
+
+  void readShortSwitches(const std::string &arg) {
+    for (size_t i = 1; i < arg.size() && result_.error.empty(); ++i) {
+      const OptionSpec *spec = findShort(arg[i]);
+      if (!spec) {
+        fail(std::string("unknown switch '-") + arg[i] + "'");
+        return;
+      }
+      if (!spec->valueName) {
+        apply(*spec, "");
+        continue;
+      }
+      // The rest of the word is the value (-tTABLE), else the next argument.
+      if (i + 1 < arg.size()) {
+        apply(*spec, arg.substr(i + 1));
+      } else if (std::optional<std::string> value = nextArgumentValue(*spec)) {
+        apply(*spec, *value);
+      }
+      return;
+    }
+  }
+
+  void apply(const OptionSpec &spec, const std::string &value) {
+    Options &o = result_.options;
+    switch (spec.key) {
+    case Key::Table:
+      if (value.empty() || value == "-")
+        fail("-t needs a change table file; the table cannot come from standard input");
+      o.table = value;
+      break;
+    case Key::Output:
+      if (value.empty())
+        fail("-o needs an output file name (- for standard output)");
+      o.output = value;
+      break;
+    case Key::Append:
+      o.append = true;
+      break;
+    case Key::Quiet:
+      o.quietOverwrite = true;
+      break;
+    case Key::NoMessage:
+      o.noCompletionMessage = true;
+      break;
+    case Key::Utf8:
+      o.utf8 = true;
+      break;
+    case Key::Check:
+      o.check = true;
+      break;
+    case Key::Dump:
+      o.dump = true;
+      break;
+    case Key::Trace:
+      o.trace = true;
+      break;
+    case Key::Limit:
+      if (std::optional<int32_t> millions = parseLimit(value))
+        o.limitMillions = *millions;
+      else
+        fail("--limit needs a whole number of millions from 1 to " +
+             std::to_string(kMaxLimitMillions) + ", not '" + value + "'");
+      break;
+    case Key::Help:
+      o.help = true;
+      break;
+    case Key::Version:
+      o.version = true;
+      break;
+    }
+  }
+
+  void finish() {
+    Options &o = result_.options;
+    if (o.help || o.version)
+      return;
+    if (o.table.empty()) {
+      fail("no change table given; name one with -t TABLE");
+      return;
+    }
+    if (o.quietOverwrite && o.append) {
+      result_.warnings.push_back(
+          "Both -q (quietly overwrite) and -a (append) command line parms specified.\n"
+          "Both are ignored since they are incompatible!");
+      o.quietOverwrite = false;
+      o.append = false;
+    }
+  }
+
+  const std::vector<std::string> &args_;
+  size_t index_ = 0;
+  bool inputGiven_ = false;
+  ParsedCommandLine result_;
+};
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string> &arguments) {
+  return Parser(arguments).run();
+}
+
+} // namespace cli

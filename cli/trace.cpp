@@ -1,0 +1,78 @@
+// The trace uses the engine's debug callbacks: the match callback reads the
+// matched text with VelQueryInput, whose result is the length of the match
+// at the start of the text it places.
+#include "trace.h"
+
+#include <cstdio>
+
+#include "velora.h"
+
+namespace cli {
+namespace {
+
+// Matches longer than this are shown cut, with "..." after them.
+constexpr int kTraceTextRoom = 4096;
+
+int32_t traceMatch(TableHandle handle, int32_t line) {
+  static char buffer[kTraceTextRoom + 1];
+  int32_t matched = VelQueryInput(handle, buffer, kTraceTextRoom);
+  if (matched < 0)
+    matched = 0;
+  if (matched > kTraceTextRoom)
+    matched = kTraceTextRoom;
+  const std::string text = escapedForTrace(buffer, matched);
+  std::fprintf(stderr, "%d: matched \"%s\"%s\n", line, text.c_str(),
+               matched == kTraceTextRoom ? "..." : "");
+  return 1;
+}
+
+int32_t traceLine(TableHandle, int32_t line) {
+  std::fprintf(stderr, "%d: executing\n", line);
+  return 1;
+}
+
+} // namespace
+
+std::string escapedForTrace(const char *text, int length) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (int i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    switch (c) {
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
+    case '"':
+      out += "\\\"";
+      break;
+    case '\\':
+      out += "\\\\";
+      break;
+    default:
+      if (c < 0x20 || c == 0x7f) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+      } else {
+        out += static_cast<char>(c);
+      }
+    }
+  }
+  return out;
+}
+
+void installTrace(TableHandle handle) {
+  // Many short lines: buffer them; every other message flushes standard
+  // error, so the order of all lines is kept.
+  static char streamBuffer[1 << 16];
+  std::setvbuf(stderr, streamBuffer, _IOFBF, sizeof streamBuffer);
+  VelSetDebugCallbacks(handle, traceMatch, traceLine);
+}
+
+} // namespace cli
