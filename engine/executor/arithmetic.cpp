@@ -1,45 +1,326 @@
-// Stores read as numbers. Until store arithmetic is built these commands
-// do nothing, but each steps over its second operand exactly, so the
-// interpreter continues at the right word.
+// Stores read as numbers. A number here is an optional sign and at most ten
+// decimal digits, the largest magnitude 1,999,999,999; the empty text is 0.
+// Counters (incr, decr) work on the text digit by digit; add, sub, mul, div
+// and mod work on values and report failures with messages 19, 20 and 6;
+// comparisons are numeric when both sides are numbers, else by cells.
 #include "arithmetic.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "code_reader.h"
+#include "engine_state.h"
+#include "messages.h"
+#include "names.h"
+#include "stores.h"
 
 namespace vel {
+namespace {
 
-int32_t skipOperand(int32_t pos) {
+constexpr int64_t kNumericLimit = 1999999999;
+constexpr size_t kMessageTextLength = 19;
+
+enum class OperandKind { Number, NonNumber, TooBig };
+
+struct Operand {
+  OperandKind kind = OperandKind::Number;
+  int64_t value = 0;
+  std::vector<Cell> cells;
+};
+
+// The reasons message 19 names.
+constexpr const char *kNonNumber = "non-number";
+constexpr const char *kTooBig = "number greater than 2,000,000,000";
+constexpr const char *kOverflow = "overflow";
+constexpr const char *kDivideByZero = "divide by zero";
+constexpr const char *kEmptyStoreText = "an empty store";
+
+bool isDigit(Cell c) { return c >= '0' && c <= '9'; }
+
+// The cells of a store for writing in place (incr and decr).
+std::span<Cell> mutableStoreCells(int32_t store) {
+  const std::span<const Cell> cells = storeCells(store);
+  if (cells.empty())
+    return {};
+  EngineState &s = ws();
+  return std::span<Cell>(s.storeArea)
+      .subspan(static_cast<size_t>(s.storeBegin[store]), cells.size());
+}
+
+// Reads a text as a number (readOperand).
+Operand readNumber(std::span<const Cell> cells) {
+  Operand operand;
+  operand.cells.assign(cells.begin(), cells.end());
+  if (cells.empty())
+    return operand;
+  size_t first = 0;
+  bool negative = false;
+  if (cells[0] == '+' || cells[0] == '-') {
+    negative = cells[0] == '-';
+    first = 1;
+  }
+  if (first == cells.size()) {
+    operand.kind = OperandKind::NonNumber;
+    return operand;
+  }
+  if (!std::all_of(cells.begin() + first, cells.end(), isDigit)) {
+    operand.kind = OperandKind::NonNumber;
+    return operand;
+  }
+  const size_t digits = cells.size() - first;
+  if (digits > 10 || (digits == 10 && cells[first] > '1')) {
+    operand.kind = OperandKind::TooBig;
+    return operand;
+  }
+  int64_t value = 0;
+  for (size_t i = first; i < cells.size(); ++i)
+    value = value * 10 + (cells[i] - '0');
+  operand.value = negative ? -value : value;
+  return operand;
+}
+
+// The second operand at `pos`: cont(t), or a literal of character words in
+// which a high-byte prefix and its word stand for one cell. Moves `pos`
+// past it.
+std::vector<Cell> operandCells(int32_t &pos) {
   const EngineState &s = ws();
-  if (codeAt(s, pos) == word(Command::Cont))
-    return pos + 2;
-  // A literal: the character words up to the next command word, a
-  // high-byte prefix with its word counting as one cell.
+  if (codeAt(s, pos) == word(Command::Cont)) {
+    const std::span<const Cell> cells = storeCells(codeAt(s, pos + 1));
+    pos += 2;
+    return std::vector<Cell>(cells.begin(), cells.end());
+  }
+  std::vector<Cell> cells;
   for (;;) {
     const CodeWord w = codeAt(s, pos);
-    if (w >= 0)
+    if (w >= 0) {
+      cells.push_back(static_cast<Cell>(w));
       ++pos;
-    else if (w == word(Command::HighBytePrefix))
+    } else if (w == word(Command::HighBytePrefix)) {
+      cells.push_back(static_cast<Cell>(static_cast<Cell>(codeAt(s, pos + 1)) + 0x8000));
       pos += 2;
-    else
-      return pos;
+    } else {
+      return cells;
+    }
   }
 }
 
-int32_t arithmetic(Command, int32_t, int32_t pos) { return skipOperand(pos); }
-
-void increment(int32_t) {}
-
-void decrement(int32_t) {}
-
-bool comparisonHolds(Command, int32_t, int32_t &pos) {
-  pos = skipOperand(pos);
-  return true;
+// Up to 19 bytes of a text for messages; a double-byte cell gives its lead
+// byte and its second byte.
+std::string messageText(std::span<const Cell> cells) {
+  std::string text;
+  for (const Cell cell : cells) {
+    if (text.size() >= kMessageTextLength)
+      break;
+    if (cell >= 256)
+      text += static_cast<char>(cell >> 8);
+    text += static_cast<char>(cell & 0xFF);
+  }
+  if (text.size() > kMessageTextLength)
+    text.resize(kMessageTextLength);
+  return text;
 }
 
-bool isSubset(int32_t, int32_t &pos) {
-  pos = skipOperand(pos);
-  return true;
+char operatorCharacter(Command command) {
+  switch (command) {
+  case Command::Add:
+    return '+';
+  case Command::Sub:
+    return '-';
+  case Command::Mul:
+    return '*';
+  case Command::Div:
+    return '/';
+  default:
+    return '%';
+  }
 }
 
-void emitLength(int32_t) {}
+// Messages 19, 20 and 6, in this order.
+void reportArithmeticError(const char *reason, std::span<const Cell> first, char op,
+                           std::span<const Cell> second, int32_t store) {
+  const std::string group = nameOfNumber(Groups, ws().matchGroup);
+  report(19, TextPair{reason, group.c_str()});
+  const std::string firstText = first.empty() ? kEmptyStoreText : messageText(first);
+  const std::string secondText = second.empty() ? kEmptyStoreText : messageText(second);
+  report(20, TextCharText{firstText.c_str(), op, secondText.c_str()});
+  const std::string storeName = nameOfNumber(Stores, store);
+  report(6, storeName.c_str());
+}
+
+// Empties a store and writes a value into it in plain decimal form.
+void storeValue(int32_t store, int64_t value) {
+  emptyStore(store);
+  for (const char c : std::to_string(value))
+    appendToStore(store, static_cast<Cell>(c));
+}
+
+// The result of a on b, or the reason it has none.
+const char *compute(Command command, int64_t a, int64_t b, int64_t &result) {
+  const bool sameSign = (a < 0) == (b < 0);
+  const int64_t magnitudes = (a < 0 ? -a : a) + (b < 0 ? -b : b);
+  switch (command) {
+  case Command::Add:
+    if (sameSign && magnitudes > kNumericLimit)
+      return kOverflow;
+    result = a + b;
+    return nullptr;
+  case Command::Sub:
+    if (!sameSign && magnitudes > kNumericLimit)
+      return kOverflow;
+    result = a - b;
+    return nullptr;
+  case Command::Mul:
+    if ((a < 0 ? -a : a) * (b < 0 ? -b : b) > kNumericLimit)
+      return kOverflow;
+    result = a * b;
+    return nullptr;
+  case Command::Div:
+    if (b == 0)
+      return kDivideByZero;
+    result = a / b;
+    return nullptr;
+  default: // mod
+    if (b == 0)
+      return kDivideByZero;
+    result = a % b;
+    return nullptr;
+  }
+}
+
+// Cell by cell as unsigned values; the side that runs out first is less.
+int compareCells(std::span<const Cell> a, std::span<const Cell> b) {
+  const auto [ai, bi] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  if (ai != a.end() && bi != b.end())
+    return *ai < *bi ? -1 : 1;
+  if (ai == a.end() && bi == b.end())
+    return 0;
+  return ai == a.end() ? -1 : 1;
+}
+
+// -1, 0 or 1 for store against the operand at `pos`. A side that is not a
+// number, or is too big to be one, makes the comparison one of text.
+int compareOperands(int32_t store, int32_t &pos) {
+  // A predefined store never stored into compares with its current text.
+  const bool predefined = showsPredefinedText(store);
+  const std::vector<Cell> first = storeText(store);
+  const std::vector<Cell> second = operandCells(pos);
+  const Operand a = readNumber(first);
+  // A predefined store's text counts as a number only when it is all digits.
+  const bool firstIsNumber =
+      a.kind == OperandKind::Number &&
+      (!predefined || (!first.empty() && std::all_of(first.begin(), first.end(), isDigit)));
+  if (firstIsNumber) {
+    const Operand b = readNumber(second);
+    if (b.kind == OperandKind::Number)
+      return a.value > b.value ? 1 : (a.value < b.value ? -1 : 0);
+  }
+  return compareCells(first, second);
+}
+
+bool relationHolds(Command command, int r) {
+  switch (command) {
+  case Command::Ifeq:
+    return r == 0;
+  case Command::Ifneq:
+    return r != 0;
+  case Command::Ifgt:
+    return r > 0;
+  case Command::Ifngt:
+    return r <= 0;
+  case Command::Iflt:
+    return r < 0;
+  case Command::Ifnlt:
+    return r >= 0;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+int32_t arithmetic(Command command, int32_t store, int32_t pos) {
+  if (validStore(store))
+    noteStoreChanged(store);
+  const Operand a = readNumber(storeCells(store));
+  const Operand b = readNumber(operandCells(pos));
+  const char op = operatorCharacter(command);
+  if (a.kind != OperandKind::Number || b.kind != OperandKind::Number) {
+    const bool nonNumber = a.kind == OperandKind::NonNumber || b.kind == OperandKind::NonNumber;
+    reportArithmeticError(nonNumber ? kNonNumber : kTooBig, a.cells, op, b.cells, store);
+    return pos;
+  }
+  int64_t result = 0;
+  if (const char *reason = compute(command, a.value, b.value, result)) {
+    reportArithmeticError(reason, a.cells, op, b.cells, store);
+    result = a.value;
+  }
+  storeValue(store, result);
+  return pos;
+}
+
+void increment(int32_t store) {
+  if (!validStore(store))
+    return;
+  noteStoreChanged(store);
+  std::span<Cell> cells = mutableStoreCells(store);
+  for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+    if (*it != '9') {
+      ++*it;
+      return;
+    }
+    *it = '0';
+  }
+  // Every digit carried (or there were none): one more digit in front.
+  appendToStore(store, '0');
+  cells = mutableStoreCells(store);
+  if (!cells.empty())
+    cells[0] = '1';
+}
+
+void decrement(int32_t store) {
+  if (!validStore(store))
+    return;
+  noteStoreChanged(store);
+  const std::span<Cell> cells = mutableStoreCells(store);
+  if (cells.empty()) {
+    report(12);
+    return;
+  }
+  if (std::all_of(cells.begin(), cells.end(), [](Cell c) { return c == '0'; })) {
+    report(13);
+    return;
+  }
+  for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+    if (*it != '0') {
+      --*it;
+      return;
+    }
+    *it = '9';
+  }
+}
+
+bool comparisonHolds(Command command, int32_t store, int32_t &pos) {
+  return relationHolds(command, compareOperands(store, pos));
+}
+
+bool isSubset(int32_t store, int32_t &pos) {
+  const std::vector<Cell> set = operandCells(pos);
+  const std::span<const Cell> cells = storeCells(store);
+  return std::all_of(cells.begin(), cells.end(),
+                     [&](Cell c) { return std::find(set.begin(), set.end(), c) != set.end(); });
+}
+
+void emitLength(int32_t store) {
+  for (const char c : std::to_string(storeCells(store).size()))
+    emitCell(static_cast<Cell>(c));
+}
+
+int32_t skipOperand(int32_t pos) {
+  operandCells(pos);
+  return pos;
+}
 
 } // namespace vel
