@@ -1,15 +1,21 @@
 // The dump is made by the compiler's disassembler from the table's engine
-// state, which the tool reaches by linking the engine statically.
+// state, which the tool reaches by linking the engine statically: a
+// TableHandle points at the state it owns.
 #include "dump.h"
 
-#include "diagnostics.h"
+#include <cstdio>
+#include <string>
+
+#include "disassembler.h"
+#include "engine_state.h"
 #include "run.h"
 
 namespace cli {
 
 int dumpTable(const LoadedTable &table) {
-  printError(table.path + ": --dump is not available in this build");
-  return kExitUsage;
+  const std::string text = vel::disassemble(table.handle->state);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 ? kExitSuccess : kExitTableFailed;
 }
 
 } // namespace cli
