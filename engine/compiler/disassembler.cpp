@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "code_format.h"
 #include "names.h"
@@ -136,14 +137,18 @@ std::string lineLabel(const EngineState &s, int32_t pos, int32_t linePos) {
   return label + ": ";
 }
 
+// The groups in the order of their changes in the change list.
 void appendGroupOrder(const EngineState &s, std::string &out) {
-  for (int32_t g = 1; g < kGroupSlots; ++g) {
-    const int32_t start = s.groupStart[g];
-    const int32_t end = s.groupEnd[g];
-    if (start == kNoPosition || end == kNoPosition)
-      continue;
+  std::vector<int32_t> groups;
+  for (int32_t g = 1; g < kGroupSlots; ++g)
+    if (s.groupStart[g] != kNoPosition && s.groupEnd[g] != kNoPosition)
+      groups.push_back(g);
+  std::stable_sort(groups.begin(), groups.end(),
+                   [&](int32_t a, int32_t b) { return s.groupStart[a] < s.groupStart[b]; });
+  for (int32_t g : groups) {
     out += "group " + nameOfNumber(s, Groups, g) + ":";
-    for (int32_t e = start; e < end && e < static_cast<int32_t>(s.changeList.size()); ++e) {
+    const int32_t end = std::min(s.groupEnd[g], static_cast<int32_t>(s.changeList.size()));
+    for (int32_t e = s.groupStart[g]; e < end; ++e) {
       if (e == s.groupCommandStart[g])
         out += " |";
       out += " @" + std::to_string(s.changeList[static_cast<size_t>(e)]);

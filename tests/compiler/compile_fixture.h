@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct CompileErrorRecord {
   int32_t column;
   bool operator==(const CompileErrorRecord &) const = default;
 };
+
+inline void PrintTo(const CompileErrorRecord &r, std::ostream *os) {
+  *os << "{\"" << r.text << "\", line " << r.line << ", column " << r.column << "}";
+}
 
 // One load of a table text, unloaded when the object goes.
 class LoadedTable {
