@@ -23,10 +23,16 @@ struct Token {
 };
 
 struct CompileContext {
-  CompileContext(EngineState &s, SourceReader &r) : state(s), source(r) { pending.reserve(512); }
+  CompileContext(EngineState &s, SourceReader &r, VelCompileErrorCallback callback)
+      : state(s), source(r), errorCallback(callback) {
+    pending.reserve(512);
+  }
 
   EngineState &state;
   SourceReader &source;
+  // Taken at the start, so that a load made from inside the callback does
+  // not change where this compilation's errors go.
+  VelCompileErrorCallback errorCallback;
 
   // The current line, NUL-terminated.
   char line[kLineRoom + 1] = {};

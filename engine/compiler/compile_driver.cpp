@@ -8,7 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "compile_context.h"
+#include "compile_errors.h"
 #include "engine_abort.h"
 #include "file_stream.h"
 #include "indexer.h"
@@ -68,14 +71,22 @@ bool hasNoExtension(const std::string &name) {
   return name.find('.', componentStart) == std::string::npos;
 }
 
+// Opens a table file; a directory of that name is no table.
+std::unique_ptr<FileStream> openTable(const std::string &name) {
+  struct stat info;
+  if (::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return nullptr;
+  return FileStream::open(name.c_str(), "rb");
+}
+
 // Opens the table file: the name as given, then with ".VLT" and ".vlt"
 // when it has no extension. Reports message 55 when none opens.
 bool openTableFile(EngineState &s, const char *fileName) {
   std::string name = fileName;
-  s.tableSource = FileStream::open(name.c_str(), "rb");
+  s.tableSource = openTable(name);
   if (!s.tableSource && hasNoExtension(name)) {
     for (const char *extension : {".VLT", ".vlt"}) {
-      s.tableSource = FileStream::open((name + extension).c_str(), "rb");
+      s.tableSource = openTable(name + extension);
       if (s.tableSource)
         break;
     }
@@ -267,7 +278,7 @@ void compileTable(const TableSource &source) {
       return;
     reader = SourceReader::fromFile(*s.tableSource);
   }
-  CompileContext cx(s, reader);
+  CompileContext cx(s, reader, compileErrorCallback());
   s.currentLine = 0;
 
   const int first = reader.readByte();

@@ -38,7 +38,7 @@ std::string caretLine(const char *lineText, int32_t caretColumn) {
 void reportCompileErrorAt(CompileContext &cx, CompileError error, int32_t line, int32_t position) {
   const char *text = compileErrorText(error);
   cx.state.fatalError = true;
-  if (VelCompileErrorCallback callback = compileErrorCallback()) {
+  if (VelCompileErrorCallback callback = cx.errorCallback) {
     callback(text, line, position, text);
     return;
   }

@@ -20,9 +20,6 @@ namespace {
 constexpr int32_t kMaxTableNameLength = kTableNameRoom - 1;
 constexpr size_t kInitialLineTableRoom = 32767;
 
-// The copy of a table text being compiled on this thread.
-thread_local std::unique_ptr<char[]> tableTextCopy;
-
 // Frees a state that will not become a handle and forgets it.
 void discardState(VelTable &table) {
   makeCurrent(&table.state, nullptr);
@@ -95,6 +92,8 @@ int32_t loadTable(const TableSource &source, TableHandle *handle) {
     s.currentLine = 0;
     ensureRunBuffers();
     compileTable(source);
+    // A host callback may have loaded or activated another table meanwhile.
+    makeCurrent(&s, nullptr);
     s.lineTable.resize(static_cast<size_t>(s.currentLine) + 1);
     s.lineTable.shrink_to_fit();
     if (!s.fatalError)
@@ -115,26 +114,25 @@ int32_t loadTable(const TableSource &source, TableHandle *handle) {
 }
 
 // Loads from a copy of `text` that lives for the load; the caller's text is
-// not referenced afterwards.
+// not referenced afterwards. Each load owns its copy, so a load made from
+// inside a compile-error callback cannot take the text from under the load
+// that called it, and loads on other threads never share one.
 int32_t loadTableText(const char *text, TableHandle *handle) {
   const size_t length = std::strlen(text);
-  tableTextCopy.reset(new char[length + 1]);
-  std::memcpy(tableTextCopy.get(), text, length + 1);
+  std::unique_ptr<char[]> copy(new char[length + 1]);
+  std::memcpy(copy.get(), text, length + 1);
   TableSource source;
-  source.text = tableTextCopy.get();
-  struct FreeCopy {
-    ~FreeCopy() { tableTextCopy.reset(); }
-  } freeCopy;
+  source.text = copy.get();
   return loadTable(source, handle);
 }
 
 int32_t loadFromBuffer(const char *text, TableHandle *handle, VelCompileErrorCallback callback) {
+  setCompileErrorCallback(callback);
   if (!handle) {
     report(98);
     return -1;
   }
   *handle = nullptr;
-  setCompileErrorCallback(callback);
   // A missing text is taken as an invalid table name.
   if (!text) {
     report(69);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "compile_errors.h"
 #include "compile_fixture.h"
@@ -127,6 +128,10 @@ TEST_F(TableFiles, ExtensionRule) {
   write("upper.VLT", "'a' > 'b'\n");
   write("lower.vlt", "'a' > 'c'\n");
   write("plain", "'a' > 'd'\n");
+  // A folder of the table's name does not hide the table file.
+  std::filesystem::create_directory(path("folder"));
+  write("folder.vlt", "'a' > 'e'\n");
+  std::filesystem::create_directory(path("only"));
   struct Case {
     std::string name;
     int32_t result;
@@ -136,6 +141,8 @@ TEST_F(TableFiles, ExtensionRule) {
       {path("lower"), 0, ""},
       {path("plain"), 0, ""},
       {path("upper.VLT"), 0, ""},
+      {path("folder"), 0, ""},
+      {path("only"), -2, path("only") + ".VLT"},
       {path("demo.txt"), -2, path("demo.txt")},
       {path("demo"), -2, path("demo") + ".VLT"},
   };
@@ -166,6 +173,8 @@ TEST_F(TableFiles, ByteOrderMarkAndByteFormFiles) {
     std::string code; // the code lines of the dump, or the first message
   } cases[] = {
       {"\xEF\xBB\xBF'a' > 'b'\n", 0, "'a' > 'b'\nend\n"},
+      // NUL bytes and carriage returns in a table file are dropped.
+      {std::string("'a' > 'b\0c'\r\n", 13), 0, "'a' > 'bc'\nend\n"},
       // Not a whole byte order mark: the bytes stay and begin the text.
       {"\xEF\x41 > 'b'\n", -2, "\xEF\x41 > 'b'\n  ^\n?VEL-F-Unrecognized keyword\n"},
       {"\xEF\xBB > 'b'\n", -2, "\xEF\xBB > 'b'\n  ^\n?VEL-F-Unrecognized keyword\n"},
@@ -283,6 +292,54 @@ TEST(LoadedState, TextIsCopied) {
   text.assign(text.size(), 'q');
   EXPECT_EQ(disassembleWords(handle->state, 1, 2), "'a'");
   EXPECT_EQ(VelUnloadTable(handle), 0);
+}
+
+} // namespace
+} // namespace vel::test
+
+namespace vel::test {
+namespace {
+
+int reentryCalls = 0;
+
+// A compile-error callback that loads and unloads another table.
+int32_t loadAnotherTable(const char *, int32_t, int32_t, const char *) {
+  ++reentryCalls;
+  TableHandle inner = nullptr;
+  EXPECT_EQ(VelLoadTableFromBuffer("'x' > 'y'\n", &inner), 0);
+  EXPECT_EQ(VelUnloadTable(inner), 0);
+  return 0;
+}
+
+TEST(Reentry, LoadFromInsideTheCompileErrorCallback) {
+  MessageBoxRecorder boxes;
+  TableHandle handle = nullptr;
+  reentryCalls = 0;
+  // The outer load's errors all reach its own callback, and its text and
+  // state survive the loads made inside it.
+  EXPECT_EQ(VelLoadTableFromBufferWithErrorCallback("'a' > bogus\n'b' > bogus\n'c' > 'd'\n",
+                                                    &handle, loadAnotherTable),
+            -2);
+  EXPECT_EQ(handle, nullptr);
+  EXPECT_EQ(reentryCalls, 2);
+}
+
+TEST(Threads, LoadsOnTwoThreadsAtOnce) {
+  auto loadMany = [](const std::string &table, std::vector<CompileErrorRecord> *first) {
+    for (int i = 0; i < 50; ++i) {
+      LoadedTable t(table);
+      if (i == 0)
+        *first = t.errors;
+      EXPECT_EQ(t.errors, *first);
+    }
+  };
+  std::vector<CompileErrorRecord> a, b;
+  std::thread one(loadMany, "'a' > bogus\n", &a);
+  std::thread two(loadMany, "'a' > 'b'\n\n'c' > out\n", &b);
+  one.join();
+  two.join();
+  EXPECT_EQ(a, (std::vector<CompileErrorRecord>{{"Unrecognized keyword", 1, 6}}));
+  EXPECT_EQ(b, (std::vector<CompileErrorRecord>{{"Missing parenthesis", 3, 9}}));
 }
 
 } // namespace
