@@ -197,3 +197,42 @@ TEST(Limits, SixteenThousandChanges) {
 
 } // namespace
 } // namespace vel::test
+
+namespace vel::test {
+namespace {
+
+TEST(ByteForm, FontMarkEndsTheUsableCode) {
+  LoadedTable t(std::string("\xFE"
+                            "a\xFD"
+                            "b\xFE\xFF"
+                            "c\xFD"
+                            "d\xFE"));
+  ASSERT_EQ(t.result, 0);
+  EXPECT_EQ(t.messages(), "?VEL-W-Font section of table is ignored in VEL\n");
+  EXPECT_EQ(t.state().codeEnd, 5);
+  EXPECT_EQ(t.state().changeList, (std::vector<int32_t>{1}));
+  EXPECT_EQ(t.dump(), "@1: 'a' > 'b'\n@4: end\n@5: font section ignored\ngroup 1: @1\n");
+}
+
+TEST(ByteForm, ParametersOutOfRangeOrMissingAreShownNotFollowed) {
+  // A command word as a store number, and a store cut off by the code end.
+  LoadedTable bad(std::string("\xFE"
+                              "a\xFD\xF0\xC7\xFE"));
+  ASSERT_EQ(bad.result, 0);
+  EXPECT_EQ(bad.code(), "'a' > store(?-57)\nend\n");
+  LoadedTable cut(std::string("\xFE"
+                              "a\xFD\xF0"));
+  ASSERT_EQ(cut.result, 0);
+  EXPECT_EQ(cut.code(), "'a' > store(<missing>)\n");
+  LoadedTable header(std::string("\xFE"
+                                 "a\xFD\xDE\x7F\xFE"
+                                 "b\xFD"
+                                 "c\xFE"));
+  ASSERT_EQ(header.result, 0);
+  // Group 127 is a header; the words before the first change form group 1.
+  EXPECT_EQ(header.dump(), "@1: 'a' >\n@3: group(127)\n@6: 'b' > 'c'\n@9: end\n"
+                           "group 1: @1\ngroup 127: @6\n");
+}
+
+} // namespace
+} // namespace vel::test
