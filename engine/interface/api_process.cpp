@@ -1,40 +1,359 @@
 // Exported calls that run input through a table: one buffer, pushed
 // buffers, the pull loop with an input filter and the push loop with an
-// output filter.
+// output filter. Each sets the input source and the output area and runs
+// the executor's processing step (runExecutor).
+#include <algorithm>
+#include <memory>
+#include <new>
+
 #include "api_guard.h"
 #include "engine_state.h"
+#include "executor.h"
 #include "messages.h"
+#include "output.h"
 
 using namespace vel;
 
+namespace {
+
+// Makes a zero-filled 1024-byte filter buffer if it does not exist yet;
+// false after message `message` when memory runs out.
+bool ensureFilterBuffer(std::unique_ptr<char[]> &buffer, int message) {
+  if (buffer)
+    return true;
+  if (allocationAllowed(kFilterBufferSize))
+    buffer.reset(new (std::nothrow) char[kFilterBufferSize]());
+  if (!buffer)
+    report(message);
+  return static_cast<bool>(buffer);
+}
+
+// Host buffers are only used during the call that receives them: when the
+// call ends, however it ends, the state forgets them.
+class HostBuffersScope {
+public:
+  explicit HostBuffersScope(EngineState &s) : s_(s) {}
+  ~HostBuffersScope() {
+    if (s_.inputSource != s_.inputFilterBuffer.get() && s_.inputSource != s_.carriedInput.data()) {
+      s_.inputSource = nullptr;
+      s_.inputLength = s_.inputConsumed = 0;
+    }
+    if (s_.outputArea != s_.outputFilterBuffer.get())
+      s_.outputArea = nullptr;
+  }
+  HostBuffersScope(const HostBuffersScope &) = delete;
+  HostBuffersScope &operator=(const HostBuffersScope &) = delete;
+
+private:
+  EngineState &s_;
+};
+
+void setOutputArea(EngineState &s, char *output, int32_t capacity) {
+  s.outputArea = output;
+  s.outputCapacity = capacity;
+  s.outputCount = 0;
+  s.outputFull = false;
+  s.needInput = false;
+}
+
+void setInputSource(EngineState &s, const char *input, int32_t length, bool last) {
+  s.inputSource = input;
+  s.inputLength = std::max(length, 0);
+  s.inputConsumed = 0;
+  s.finalInput = last;
+}
+
+// Whether a run has output or work still waiting.
+bool runLeftOver(const EngineState &s) {
+  return !s.finished || s.resumePoint != kNoPosition || outputLeftOver(s);
+}
+
+// The input of a VelMultiProcessBuffer call, after what an earlier call
+// left unread. The engine keeps its own copy when there is such a rest.
+void setMultiInput(EngineState &s, const char *input, int32_t length, bool last) {
+  if (s.firstRun)
+    s.carriedInput.clear();
+  if (s.carriedInput.empty()) {
+    setInputSource(s, input, length, last);
+    return;
+  }
+  if (length > 0)
+    s.carriedInput.insert(s.carriedInput.end(), input, input + length);
+  setInputSource(s, s.carriedInput.data(), static_cast<int32_t>(s.carriedInput.size()), last);
+}
+
+// Keeps the input the executor did not read (because the output area
+// filled, or the call was stopped), so that the next call reads it first.
+void carryUnreadInput(EngineState &s) {
+  const int32_t rest = s.inputLength - s.inputConsumed;
+  if (rest <= 0 || !s.inputSource) {
+    s.carriedInput.clear();
+    return;
+  }
+  std::vector<char> unread(s.inputSource + s.inputConsumed, s.inputSource + s.inputLength);
+  s.carriedInput.swap(unread);
+  setInputSource(s, s.carriedInput.data(), rest, s.finalInput);
+}
+
+class CarryUnreadInputScope {
+public:
+  explicit CarryUnreadInputScope(EngineState &s) : s_(s) {}
+  ~CarryUnreadInputScope() { carryUnreadInput(s_); }
+  CarryUnreadInputScope(const CarryUnreadInputScope &) = delete;
+  CarryUnreadInputScope &operator=(const CarryUnreadInputScope &) = delete;
+
+private:
+  EngineState &s_;
+};
+
+} // namespace
+
 extern "C" {
 
-VEL_API int32_t VelSetUpInputFilter(TableHandle handle, VelInputFilter, int32_t) {
-  return guardedCall(-1, [&] { return handle ? -1 : (report(77), -1); });
+VEL_API int32_t VelSetUpInputFilter(TableHandle handle, VelInputFilter filter, int32_t data) {
+  return guardedCall(-1, [&] {
+    if (!handle) {
+      report(77);
+      return -1;
+    }
+    if (!filter) {
+      report(100);
+      return -1;
+    }
+    activate(handle);
+    AbortFrame frame;
+    EngineState &s = ws();
+    s.inputFilterData = data;
+    s.inputFilter = filter;
+    if (!ensureFilterBuffer(s.inputFilterBuffer, 78))
+      return -1;
+    setInputSource(s, s.inputFilterBuffer.get(), 0, false);
+    return 0;
+  });
 }
 
-VEL_API int32_t VelSetUpOutputFilter(TableHandle handle, VelOutputFilter, int32_t) {
-  return guardedCall(-1, [&] { return handle ? -1 : (report(87), -1); });
+VEL_API int32_t VelSetUpOutputFilter(TableHandle handle, VelOutputFilter filter, int32_t data) {
+  return guardedCall(-1, [&] {
+    if (!handle) {
+      report(87);
+      return -1;
+    }
+    activate(handle);
+    AbortFrame frame;
+    EngineState &s = ws();
+    s.outputFilterData = data;
+    s.outputFilter = filter;
+    s.outputCapacity = kFilterBufferSize;
+    s.outputCount = 0;
+    if (!ensureFilterBuffer(s.outputFilterBuffer, 88))
+      return -1;
+    s.outputArea = s.outputFilterBuffer.get();
+    return 0;
+  });
 }
 
-VEL_API int32_t VelProcessBuffer(TableHandle handle, const char *, int32_t, char *, int32_t *) {
-  return guardedCall(-1, [&] { return handle ? -1 : (report(82), -1); });
+VEL_API int32_t VelProcessBuffer(TableHandle handle, const char *input, int32_t inputLength,
+                                 char *output, int32_t *outputLength) {
+  return guardedCall(-1, [&] {
+    if (!handle) {
+      report(82);
+      return -1;
+    }
+    if (!outputLength) {
+      report(102);
+      return -1;
+    }
+    const int32_t capacity = *outputLength;
+    const auto refuse = [&](int message) {
+      *outputLength = 0;
+      report(message);
+      return -1;
+    };
+    if (capacity <= 0)
+      return refuse(137);
+    if (!input)
+      return refuse(103);
+    if (!output)
+      return refuse(104);
+    if (inputLength <= 0)
+      return refuse(94);
+    if (VelReinitializeTable(handle) != 0)
+      return refuse(97);
+    activate(handle);
+    AbortFrame frame;
+    EngineState &s = ws();
+    HostBuffersScope hostBuffers(s);
+    setInputSource(s, input, inputLength, true);
+    setOutputArea(s, output, capacity);
+    runExecutor();
+    if (runLeftOver(s)) {
+      *outputLength = 0;
+      report(83, capacity);
+      return -1;
+    }
+    if (s.fatalError)
+      return refuse(84);
+    *outputLength = s.outputCount;
+    return 0;
+  });
 }
 
-VEL_API int32_t VelMultiProcessBuffer(TableHandle handle, const char *, int32_t, int32_t, char *,
-                                      int32_t *) {
-  return guardedCall(-1, [&] { return handle ? -1 : (report(105), -1); });
+VEL_API int32_t VelMultiProcessBuffer(TableHandle handle, const char *input, int32_t inputLength,
+                                      int32_t lastInput, char *output, int32_t *outputLength) {
+  return guardedCall(-1, [&] {
+    if (!handle) {
+      report(105);
+      return -1;
+    }
+    if (inputLength > 0 && !input) {
+      if (outputLength)
+        *outputLength = 0;
+      report(106);
+      return -1;
+    }
+    if (!outputLength) {
+      report(107);
+      return -1;
+    }
+    if (*outputLength <= 0) {
+      report(108);
+      return -1;
+    }
+    if (!output) {
+      *outputLength = 0;
+      report(109);
+      return -1;
+    }
+    activate(handle);
+    AbortFrame frame;
+    EngineState &s = ws();
+    const auto refuse = [&](int message) {
+      *outputLength = 0;
+      report(message);
+      return -1;
+    };
+    if (s.completed)
+      return refuse(111);
+    if (s.moreOutputPending && inputLength > 0)
+      return refuse(113);
+    HostBuffersScope hostBuffers(s);
+    setMultiInput(s, input, inputLength, lastInput != 0);
+    setOutputArea(s, output, *outputLength);
+    {
+      CarryUnreadInputScope carry(s);
+      runExecutor();
+    }
+    if (s.fatalError)
+      return refuse(110);
+    *outputLength = s.outputCount;
+    if (!lastInput) {
+      s.moreOutputPending = false;
+      return 0;
+    }
+    if (runLeftOver(s) || !s.carriedInput.empty()) {
+      s.moreOutputPending = true;
+      return 2;
+    }
+    s.completed = true;
+    return 1;
+  });
 }
 
-VEL_API int32_t VelGetBuffer(TableHandle handle, char *, int32_t *) {
-  return guardedCall(-1, [&] { return handle ? -1 : (report(80), -1); });
+VEL_API int32_t VelGetBuffer(TableHandle handle, char *output, int32_t *outputLength) {
+  return guardedCall(-1, [&] {
+    if (!handle) {
+      report(80);
+      return -1;
+    }
+    if (!output) {
+      report(101);
+      return -1;
+    }
+    if (!outputLength || *outputLength <= 0) {
+      report(93);
+      return -1;
+    }
+    activate(handle);
+    AbortFrame frame;
+    EngineState &s = ws();
+    const auto refuse = [&](int message) {
+      *outputLength = 0;
+      report(message);
+      return -1;
+    };
+    if (!s.inputFilter || !s.inputFilterBuffer)
+      return refuse(85);
+    if (s.completed)
+      return refuse(112);
+    HostBuffersScope hostBuffers(s);
+    if (s.inputSource != s.inputFilterBuffer.get())
+      setInputSource(s, s.inputFilterBuffer.get(), 0, false);
+    setOutputArea(s, output, *outputLength);
+    while (s.outputCount < s.outputCapacity) {
+      runExecutor();
+      if (s.fatalError)
+        return refuse(81);
+      if (!runLeftOver(s)) {
+        s.completed = true;
+        *outputLength = s.outputCount;
+        return 1;
+      }
+    }
+    *outputLength = s.outputCount;
+    return 0;
+  });
 }
 
-VEL_API int32_t VelPutBuffer(TableHandle handle, const char *, int32_t, int32_t) {
-  return guardedCall(-1, [&] { return handle ? -1 : (report(90), -1); });
+VEL_API int32_t VelPutBuffer(TableHandle handle, const char *input, int32_t inputLength,
+                             int32_t lastInput) {
+  return guardedCall(-1, [&] {
+    if (!handle) {
+      report(90);
+      return -1;
+    }
+    activate(handle);
+    EngineState &s = ws();
+    if (!s.outputFilter || !s.outputFilterBuffer) {
+      report(86);
+      return -1;
+    }
+    AbortFrame frame;
+    const bool last = (lastInput & 0xFF) != 0;
+    HostBuffersScope hostBuffers(s);
+    setInputSource(s, input, inputLength, last);
+    s.needInput = false;
+    if (inputLength > 0 && !input) {
+      report(96);
+      return -1;
+    }
+    s.outputArea = s.outputFilterBuffer.get();
+    s.outputCapacity = kFilterBufferSize;
+    s.outputFull = false;
+    runExecutor();
+    if (s.fatalError) {
+      report(91);
+      return -1;
+    }
+    if (last && s.outputCount > 0) {
+      std::vector<char> collected(s.outputArea, s.outputArea + s.outputCount);
+      s.outputCount = 0;
+      s.outputFull = false;
+      if (callOutputFilter(collected) != 0) {
+        report(92);
+        return -1;
+      }
+    }
+    return 0;
+  });
 }
 
 VEL_API int32_t VelFlush(TableHandle handle) {
-  return guardedCall(-1, [&] { return handle ? -1 : (report(133), -1); });
+  return guardedCall(-1, [&] {
+    if (!handle) {
+      report(133);
+      return -1;
+    }
+    return VelPutBuffer(handle, nullptr, 0, 1);
+  });
 }
 }

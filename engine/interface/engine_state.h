@@ -142,12 +142,19 @@ struct EngineState {
   std::vector<Cell> matchedText;
   bool matchedTextValid = false;
   MatchRecord match;
+  // Input of a VelMultiProcessBuffer call left unread because the output
+  // area filled; it is read first at the next call.
+  std::vector<char> carriedInput;
 
   // Execution
   int32_t resumePoint = kNoPosition;
   std::array<int32_t, kDoStackSize> doStack{};
   int32_t doDepth = 0;
   bool capitaliseNext = false;
+  // A fwd or omit that stopped for more input part way: the steps still to
+  // go, and whether the step in progress is inside a UTF-8 character.
+  int32_t pendingMoveCount = 0;
+  bool pendingMoveInCharacter = false;
 
   // Output
   std::vector<Cell> backBuffer; // kBackBufferCells, a ring

@@ -17,7 +17,7 @@ struct MessageEntry {
   const char *text;
 };
 
-constexpr int kMessageCount = 139;
+constexpr int kMessageCount = 141;
 
 const MessageEntry &messageEntry(int number);
 

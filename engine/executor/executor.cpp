@@ -1,0 +1,131 @@
+// The processing step and the match loop.
+#include "executor.h"
+
+#include "code_reader.h"
+#include "engine_abort.h"
+#include "groups.h"
+#include "input.h"
+#include "interpreter.h"
+#include "matcher.h"
+#include "output.h"
+#include "progress.h"
+#include "stores.h"
+
+namespace vel {
+namespace {
+
+// The first processing step of a run starts from nothing: an empty input
+// window, no pushed-back byte, no held or aux output, no replacement in
+// progress and group 1 alone active. Input left unread by an earlier run
+// that was stopped never reaches this one.
+void startRun(EngineState &s) {
+  s.firstRun = false;
+  s.inputConsumed = 0;
+  s.endOfInput = false;
+  s.hasPendingSecondByte = false;
+  s.auxPending = false;
+  std::vector<uint8_t>().swap(s.auxOutput);
+  s.auxWriteCount = s.auxReadCount = 0;
+  s.begun = false;
+  s.finished = false;
+  emptyInputWindow();
+  s.capitaliseNext = false;
+  s.resumePoint = kNoPosition;
+  s.matchedText.clear();
+  s.matchedTextValid = false;
+  s.match = MatchRecord{};
+  s.doDepth = 0;
+  s.pendingMoveCount = 0;
+  s.pendingMoveInCharacter = false;
+  s.storeOverflowReported = false;
+  activateFirstGroup();
+}
+
+// Tries the active groups in order; true when one yields a winner.
+bool findWinner(EngineState &s) {
+  for (int32_t i = 0; i < s.activeGroupCount; ++i)
+    if (tryGroup(s.activeGroups[static_cast<size_t>(i)]) >= 0)
+      return true;
+  return false;
+}
+
+void runWinner(EngineState &s) {
+  s.doDepth = 0;
+  s.matchedTextValid = false;
+  const MatchSlot winner = s.match.winner;
+  s.match.matchedLength = winner.length;
+  if (s.matchCallback) {
+    s.currentLine = lineOfPosition(s.lineTable, winner.replacement);
+    if (s.matchCallback(activeHandle(), s.currentLine) == 0)
+      abortRun(1);
+  }
+  s.resumePoint = executeReplacement(winner.length, winner.replacement, false);
+}
+
+// Looks at the cell at the cursor: folds it in caseless mode and tells
+// whether any change of the active groups can begin with it.
+bool cellCanBeginMatch(EngineState &s) {
+  Cell c = s.inputWindow[static_cast<size_t>(s.inputCursor)];
+  s.match.cell = c;
+  if (s.caseless) {
+    s.capitaliseNext = isUpper(c);
+    c = toLower(c);
+  }
+  s.match.foldedCell = c;
+  // While a store the set depends on is being stored into, it is not
+  // rebuilt and every position tries all groups.
+  if (!s.firstCharSetValid && !s.firstCharStores[static_cast<size_t>(s.activeStore)])
+    buildFirstCharSet();
+  return !s.firstCharSetValid || s.firstCharSet[c & 0xFF];
+}
+
+} // namespace
+
+void matchLoop() {
+  EngineState &s = ws();
+  for (;;) {
+    if (s.needInput || s.outputFull)
+      return;
+    if (s.resumePoint != kNoPosition) {
+      s.resumePoint = executeReplacement(s.match.matchedLength, s.resumePoint, false);
+      continue;
+    }
+    if (s.finished)
+      break;
+    progressTick(s);
+    fillWindow();
+    if (s.needInput)
+      return;
+    const bool cellAhead = s.inputCursor < s.inputEnd;
+    if ((!cellAhead || cellCanBeginMatch(s)) && findWinner(s)) {
+      runWinner(s);
+    } else if (cellAhead) {
+      ++s.inputCursor;
+      emitCell(s.match.cell);
+    } else if (s.endOfInput) {
+      endProcessing();
+    } else {
+      return; // nothing to look at until more input comes
+    }
+  }
+  while (!backBufferEmpty(s) && !s.outputFull)
+    flushOldest();
+}
+
+void runExecutor() {
+  EngineState &s = ws();
+  if (s.firstRun)
+    startRun(s);
+  else
+    passHeldOutput();
+  if (s.outputFull)
+    return;
+  if (!s.begun) {
+    runBeginSection();
+    if (!s.begun)
+      return;
+  }
+  matchLoop();
+}
+
+} // namespace vel

@@ -1,0 +1,163 @@
+// Reading input bytes into text cells and filling the input window.
+#include "input.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "code_reader.h"
+
+namespace vel {
+namespace {
+
+constexpr int32_t kNoByte = -1;     // nothing can be had now (needInput)
+constexpr int32_t kInputEnded = -2; // the input has ended
+
+// Whether the source is the input filter's buffer, which the filter
+// refills; the push calls give sources of their own.
+bool readsFromFilter(const EngineState &s) {
+  return s.inputFilter && s.inputFilterBuffer && s.inputSource == s.inputFilterBuffer.get();
+}
+
+bool sourceUsedUp(const EngineState &s) { return s.inputConsumed >= s.inputLength; }
+
+// Asks the input filter for the next source; false at the end of input.
+bool refillFromFilter(EngineState &s) {
+  int32_t placed = s.inputFilter(s.inputFilterBuffer.get(), kFilterBufferSize, &s.inputFilterData);
+  if (placed <= 0) {
+    s.finalInput = true;
+    return false;
+  }
+  s.inputSource = s.inputFilterBuffer.get();
+  s.inputLength = std::min(placed, kFilterBufferSize);
+  s.inputConsumed = 0;
+  s.finalInput = false;
+  return true;
+}
+
+// The next raw byte, from the pushed-back byte or the source.
+int32_t takeByte(EngineState &s) {
+  if (s.hasPushedBackByte) {
+    s.hasPushedBackByte = false;
+    return s.pushedBackByte;
+  }
+  while (sourceUsedUp(s)) {
+    if (readsFromFilter(s)) {
+      if (!refillFromFilter(s))
+        return kInputEnded;
+      continue;
+    }
+    if (s.finalInput)
+      return kInputEnded;
+    s.needInput = true;
+    return kNoByte;
+  }
+  return static_cast<uint8_t>(s.inputSource[s.inputConsumed++]);
+}
+
+// The second byte of a double-byte character; in text mode bytes 0 and 13
+// are dropped here too.
+int32_t takeSecondByte(EngineState &s) {
+  for (;;) {
+    const int32_t b = takeByte(s);
+    if (b < 0 || s.binary || (b != 0 && b != 13))
+      return b;
+  }
+}
+
+// Pairs lead byte b with the byte after it when that is a trail byte.
+// Returns the pair's cell, or b when it stands alone (the byte after it is
+// left unread), or kNoByte when the pair must wait for the next source (b
+// is then pushed back and formed into a pair on the next read).
+int32_t pairDoubleByte(EngineState &s, int32_t b) {
+  const int32_t t = takeSecondByte(s);
+  if (t == kNoByte) {
+    s.hasPushedBackByte = true;
+    s.pushedBackByte = static_cast<uint8_t>(b);
+    return kNoByte;
+  }
+  if (t == kInputEnded) {
+    // The last byte of the whole input stands alone as its own cell.
+    s.endOfInput = true;
+    return b;
+  }
+  if (t >= s.trailMinimum)
+    return b * 256 + t;
+  --s.inputConsumed; // t is read again as a character of its own
+  return b;
+}
+
+// The next cell; kNoByte when input is needed, kInputEnded at the end.
+int32_t nextCell(EngineState &s) {
+  for (;;) {
+    if (s.endOfInput)
+      return kInputEnded;
+    const int32_t b = takeByte(s);
+    if (b == kNoByte)
+      return kNoByte;
+    if (b == kInputEnded) {
+      s.endOfInput = true;
+      return kInputEnded;
+    }
+    if (s.doublebyte && b >= s.leadMinimum) {
+      const int32_t cell = pairDoubleByte(s, b);
+      if (cell != b)
+        return cell;
+    }
+    if (s.binary)
+      return b;
+    if (b == 0 || b == 13)
+      continue;
+    return b == 10 ? 13 : b;
+  }
+}
+
+} // namespace
+
+int32_t readInputCell() {
+  const int32_t cell = nextCell(ws());
+  if (cell == kInputEnded)
+    return kEndCode;
+  return cell == kNoByte ? kNoCellNow : cell;
+}
+
+void emptyInputWindow() {
+  EngineState &s = ws();
+  s.inputCursor = kWindowStart;
+  s.inputEnd = kWindowStart;
+  s.hasPushedBackByte = false;
+}
+
+void fillWindow() {
+  EngineState &s = ws();
+  const int32_t ahead = s.inputEnd - s.inputCursor;
+  if (ahead >= s.windowMinimum || s.endOfInput)
+    return;
+  // Cells moved back in front of the window start by back can be more than
+  // the window takes fresh; such a window is left as it is until matching
+  // has used them.
+  if (ahead > kWindowFillLimit - kWindowStart)
+    return;
+  Cell *window = s.inputWindow.data();
+  if (s.inputCursor != kWindowStart && ahead > 0)
+    std::memmove(window + kWindowStart, window + s.inputCursor, sizeof(Cell) * ahead);
+  int32_t fill = kWindowStart + ahead;
+  while (fill < kWindowFillLimit && !s.endOfInput && !s.needInput) {
+    const int32_t cell = nextCell(s);
+    if (cell < 0)
+      break;
+    window[fill++] = static_cast<Cell>(cell);
+    if (!s.utf8 || (cell & 0xC0) != 0xC0)
+      continue;
+    // Complete the UTF-8 character, even past the fill limit.
+    for (int n = continuationCount(static_cast<Cell>(cell)); n > 0; --n) {
+      const int32_t next = nextCell(s);
+      if (next < 0)
+        break;
+      window[fill++] = static_cast<Cell>(next);
+    }
+  }
+  s.inputCursor = kWindowStart;
+  s.inputEnd = fill;
+}
+
+} // namespace vel

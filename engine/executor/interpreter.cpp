@@ -1,0 +1,441 @@
+// Executing replacements: the walk, the dispatch of every command word,
+// conditions, loops, next, do, the begin-only commands and suspension.
+#include "interpreter.h"
+
+#include "arithmetic.h"
+#include "code_reader.h"
+#include "engine_abort.h"
+#include "groups.h"
+#include "messages.h"
+#include "movement.h"
+#include "names.h"
+#include "output.h"
+#include "progress.h"
+#include "stores.h"
+
+namespace vel {
+namespace {
+
+constexpr int kUtf8OutsideBegin = 139;
+constexpr int kUtf8WithDoublebyte = 140;
+
+// One call of the interpreter.
+class Replacement {
+public:
+  Replacement(EngineState &s, bool inBegin) : s_(s), inBegin_(inBegin) {}
+
+  // Runs from pos; true when the replacement has ended, false when it is
+  // suspended (pos is then where it resumes).
+  bool run(int32_t &pos) {
+    for (;;) {
+      if (codeAt(s_, pos) == kChangeMark)
+        return true;
+      if (ranOut_)
+        return true;
+      if (s_.outputFull || s_.needInput)
+        return false;
+      if (s_.lineCallback)
+        reportLine(pos);
+      progressTick(s_);
+      const CodeWord w = codeAt(s_, pos++);
+      if (w >= 0)
+        outputCharacter(w, pos);
+      else
+        execute(w, pos);
+      while (s_.doDepth > 0 && codeAt(s_, pos) == kChangeMark)
+        pos = s_.doStack[static_cast<size_t>(--s_.doDepth)];
+    }
+  }
+
+private:
+  void reportLine(int32_t pos) {
+    const int32_t line = lineOfPosition(s_.lineTable, pos);
+    if (line == s_.currentLine)
+      return;
+    s_.currentLine = line;
+    if (s_.lineCallback(activeHandle(), line) == 0) {
+      s_.matchedText.clear();
+      s_.matchedTextValid = false;
+      abortRun(1);
+    }
+  }
+
+  // A character word; in double-byte mode it may pair with the next word.
+  void outputCharacter(CodeWord w, int32_t &pos) {
+    Cell cell = static_cast<Cell>(w);
+    if (s_.capitaliseNext) {
+      cell = toUpper(cell);
+      s_.capitaliseNext = false;
+    }
+    if (s_.doublebyte && cell >= s_.leadMinimum) {
+      const CodeWord next = codeAt(s_, pos);
+      if (next >= 0 && next >= s_.trailMinimum) {
+        ++pos;
+        cell = static_cast<Cell>(cell * 256 + (next & 0xFF));
+      }
+    }
+    emitCell(cell);
+  }
+
+  void illegal(CodeWord w) { report(49, keywordOfCommand(static_cast<uint8_t>(w), false)); }
+
+  // Reads the parameter of a command; a word outside its range makes the
+  // command illegal (message 49) and is stepped over.
+  bool parameter(const CommandInfo &info, int32_t &pos, int32_t &value) {
+    value = codeAt(s_, pos++);
+    if (parameterInRange(info.parameter, static_cast<CodeWord>(value)))
+      return true;
+    illegal(info.value);
+    return false;
+  }
+
+  bool beginOnly(int message) {
+    if (inBegin_)
+      return true;
+    report(message);
+    return false;
+  }
+
+  void execute(CodeWord w, int32_t &pos);
+  void executeWithParameter(Command c, int32_t value, int32_t &pos);
+  void move(Command c, int32_t count, int32_t &pos);
+  void back(Command c, int32_t &pos);
+  void callDefine(int32_t define, int32_t &pos);
+  void dup();
+  int32_t repeatTarget(int32_t repeatPos) const;
+  int32_t afterNextWedge(int32_t pos) const;
+
+  EngineState &s_;
+  bool inBegin_;
+  bool ranOut_ = false;
+};
+
+void Replacement::execute(CodeWord w, int32_t &pos) {
+  const CommandInfo *info = commandInfo(w);
+  if (!info) {
+    illegal(w);
+    return;
+  }
+  const Command c = static_cast<Command>(w);
+  switch (c) {
+  case Command::Else:
+    pos = skipBranch(pos);
+    return;
+  case Command::Endif:
+  case Command::Begin:
+  case Command::End:
+  case Command::Read:
+    return;
+  case Command::Endstore:
+    stopStoring();
+    return;
+  case Command::Dup:
+    dup();
+    return;
+  case Command::Next:
+    pos = afterNextWedge(pos);
+    return;
+  case Command::Repeat:
+    pos = repeatTarget(pos - 1);
+    return;
+  case Command::HighBytePrefix:
+    emitCell(static_cast<Cell>(codeAt(s_, pos++) + 0x8000));
+    return;
+  case Command::Group:
+    report(41);
+    ++pos;
+    return;
+  case Command::GroupReset:
+    resetGroups();
+    return;
+  case Command::Write:
+    while (codeAt(s_, pos) >= 0 && codeAt(s_, pos) != 26)
+      ++pos;
+    return;
+  case Command::StorePush:
+    pushStore();
+    return;
+  case Command::StorePop:
+    popStore();
+    return;
+  case Command::Endfile:
+    endProcessing();
+    return;
+  case Command::Back:
+  case Command::Backu:
+    back(c, pos);
+    return;
+  case Command::Caseless:
+    if (beginOnly(45)) {
+      if (s_.doublebyte) {
+        report(1);
+      } else {
+        s_.caseless = true;
+        s_.firstCharSetValid = false;
+      }
+    }
+    return;
+  case Command::Binary:
+    beginOnly(46);
+    return;
+  case Command::Unsorted:
+    beginOnly(48);
+    return;
+  case Command::Doublebyte:
+    ++pos;
+    beginOnly(47);
+    return;
+  case Command::Utf8:
+    if (beginOnly(kUtf8OutsideBegin)) {
+      if (s_.doublebyte)
+        report(kUtf8WithDoublebyte);
+      else
+        s_.utf8 = true;
+    }
+    return;
+  case Command::If:
+  case Command::Ifn:
+  case Command::Set:
+  case Command::Clear:
+  case Command::Store:
+  case Command::Append:
+  case Command::Out:
+  case Command::Outs:
+  case Command::Fwd:
+  case Command::Omit:
+  case Command::Fwdu:
+  case Command::Omitu:
+  case Command::Ifeq:
+  case Command::Ifneq:
+  case Command::Ifgt:
+  case Command::Ifngt:
+  case Command::Iflt:
+  case Command::Ifnlt:
+  case Command::Ifsubset:
+  case Command::Incr:
+  case Command::Decr:
+  case Command::Add:
+  case Command::Sub:
+  case Command::Mul:
+  case Command::Div:
+  case Command::Mod:
+  case Command::Len:
+  case Command::Do:
+  case Command::Wrstore:
+  case Command::Incl:
+  case Command::Excl: {
+    int32_t value = 0;
+    if (parameter(*info, pos, value))
+      executeWithParameter(c, value, pos);
+    return;
+  }
+  default: // search-side, byte-form-only and compiler-internal words
+    illegal(w);
+    return;
+  }
+}
+
+void Replacement::executeWithParameter(Command c, int32_t value, int32_t &pos) {
+  switch (c) {
+  case Command::If:
+  case Command::Ifn:
+    if ((s_.switches[static_cast<size_t>(value)] != 0) != (c == Command::If))
+      pos = skipBranch(pos);
+    return;
+  case Command::Set:
+  case Command::Clear:
+    s_.switches[static_cast<size_t>(value)] = c == Command::Set ? 1 : 0;
+    return;
+  case Command::Store:
+  case Command::Append:
+    startStoring(value, c == Command::Append);
+    return;
+  case Command::Out:
+    stopStoring();
+    outputStore(value);
+    return;
+  case Command::Outs:
+    outputStore(value);
+    return;
+  case Command::Fwd:
+  case Command::Omit:
+  case Command::Fwdu:
+  case Command::Omitu:
+    move(c, value, pos);
+    return;
+  case Command::Ifsubset:
+    if (!isSubset(value, pos))
+      pos = skipBranch(pos);
+    return;
+  case Command::Ifeq:
+  case Command::Ifneq:
+  case Command::Ifgt:
+  case Command::Ifngt:
+  case Command::Iflt:
+  case Command::Ifnlt:
+    if (!comparisonHolds(c, value, pos))
+      pos = skipBranch(pos);
+    return;
+  case Command::Incr:
+    increment(value);
+    return;
+  case Command::Decr:
+    decrement(value);
+    return;
+  case Command::Len:
+    emitLength(value);
+    return;
+  case Command::Do:
+    callDefine(value, pos);
+    return;
+  case Command::Incl:
+    includeGroup(value);
+    return;
+  case Command::Excl:
+    excludeGroup(value);
+    return;
+  default: // add, sub, mul, div, mod
+    if (c == Command::Wrstore)
+      return;
+    pos = arithmetic(c, value, pos);
+    return;
+  }
+}
+
+void Replacement::move(Command c, int32_t count, int32_t &pos) {
+  const bool characterForm = c == Command::Fwdu || c == Command::Omitu || s_.utf8;
+  const bool copy = c == Command::Fwd || c == Command::Fwdu;
+  switch (moveForward(count, copy, characterForm)) {
+  case MoveResult::Done:
+    return;
+  case MoveResult::NeedInput:
+    pos -= 2; // execute the command again when resumed
+    return;
+  case MoveResult::RanOut:
+    ranOut_ = true;
+    return;
+  }
+}
+
+void Replacement::back(Command c, int32_t &pos) {
+  int32_t count = codeAt(s_, pos++);
+  if (c == Command::Back && count == word(Command::StoreValue)) {
+    // back, store value, an unused word, the store holding the count
+    pos += 1;
+    const int32_t store = codeAt(s_, pos++);
+    if (!validStore(store)) {
+      illegal(word(c));
+      return;
+    }
+    count = backCountFromStore(store);
+  } else if (!parameterInRange(ParameterKind::Count, static_cast<CodeWord>(count))) {
+    illegal(word(c));
+    return;
+  }
+  backUp(count, c == Command::Backu || s_.utf8);
+}
+
+void Replacement::callDefine(int32_t define, int32_t &pos) {
+  if (s_.doDepth >= kDoStackSize) {
+    report(42, kDoStackSize);
+    return;
+  }
+  const int32_t body = s_.defineTable[static_cast<size_t>(define)];
+  if (body < 0) {
+    const std::string name = nameOfNumber(Defines, define);
+    report(26, name.c_str());
+    return;
+  }
+  s_.doStack[static_cast<size_t>(s_.doDepth++)] = pos;
+  pos = body + 1;
+}
+
+void Replacement::dup() {
+  s_.capitaliseNext = false;
+  // Read afresh for every cell: an output filter may touch the handle.
+  for (size_t i = 0; i < s_.matchedText.size(); ++i)
+    emitCell(s_.matchedText[i]);
+  if (s_.match.winner.endfile)
+    endProcessing();
+}
+
+int32_t Replacement::repeatTarget(int32_t repeatPos) const {
+  for (int32_t i = repeatPos - 1; i >= 0; --i) {
+    const CodeWord w = codeAt(s_, i);
+    if (w == word(Command::Begin))
+      return i;
+    if (w == kWedgeMark)
+      return i + 1;
+  }
+  return codeLimit(s_); // no start found: the replacement ends
+}
+
+int32_t Replacement::afterNextWedge(int32_t pos) const {
+  const int32_t limit = codeLimit(s_);
+  for (; pos < limit; ++pos)
+    if (codeAt(s_, pos) == kWedgeMark)
+      return pos + 1;
+  return limit;
+}
+
+} // namespace
+
+int32_t skipBranch(int32_t pos) {
+  const EngineState &s = ws();
+  int32_t depth = 0;
+  for (;; ++pos) {
+    const CodeWord w = codeAt(s, pos);
+    switch (static_cast<Command>(w)) {
+    case Command::ChangeMark:
+      return pos;
+    case Command::Begin:
+      ++depth;
+      break;
+    case Command::End:
+      --depth;
+      if (depth < 0)
+        return pos + 1;
+      if (depth == 0)
+        return codeAt(s, pos + 1) == word(Command::Else) ? pos + 2 : pos + 1;
+      break;
+    case Command::Else:
+    case Command::Endif:
+      if (depth == 0)
+        return pos + 1;
+      break;
+    default:
+      break;
+    }
+  }
+}
+
+void endProcessing() {
+  EngineState &s = ws();
+  s.activeStore = 0;
+  s.activeGroupCount = 0;
+  s.firstCharSetValid = false;
+  s.finished = true;
+}
+
+int32_t executeReplacement(int32_t length, int32_t pos, bool inBegin) {
+  EngineState &s = ws();
+  if (!s.matchedTextValid) {
+    const int32_t from = std::max(0, s.inputCursor - length);
+    s.matchedText.assign(s.inputWindow.begin() + from, s.inputWindow.begin() + s.inputCursor);
+    s.matchedTextValid = true;
+  }
+  Replacement replacement(s, inBegin);
+  const bool ended = replacement.run(pos);
+  if (ended) {
+    s.matchedText.clear();
+    s.matchedTextValid = false;
+  }
+  if (s.activeGroupCount == 0 && !s.finished) {
+    const std::string name = nameOfNumber(Groups, s.matchGroup);
+    report(50, name.c_str());
+    abortRun(1);
+  }
+  return ended ? kNoPosition : pos;
+}
+
+} // namespace vel

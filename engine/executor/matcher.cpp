@@ -1,0 +1,423 @@
+// Group trials, search sides and the first-character set.
+#include "matcher.h"
+
+#include <algorithm>
+
+#include "code_reader.h"
+#include "messages.h"
+#include "stores.h"
+
+namespace vel {
+namespace {
+
+constexpr int kMaxPrecRun = 10;
+constexpr int kMaxCharacterCells = 6;
+
+// A UTF-8 character (or one cell) of the output that precedes the match.
+struct PrecedingCharacter {
+  Cell cells[kMaxCharacterCells];
+  int32_t count = 0;
+};
+
+// Walks backwards over the output before the match: the active store's
+// cells from its last, then the back buffer from its newest.
+class PrecedingOutput {
+public:
+  explicit PrecedingOutput(const EngineState &s) : s_(s) {
+    const std::span<const Cell> stored = storeCells(s.activeStore);
+    store_ = stored.data();
+    storeLeft_ = static_cast<int32_t>(stored.size());
+    backLeft_ = s.backWrite - s.backRead;
+    if (backLeft_ < 0)
+      backLeft_ += kBackBufferCells;
+  }
+
+  // The next preceding character; false when the output runs out.
+  bool next(bool characterForm, PrecedingCharacter &out) {
+    if (storeLeft_ > 0)
+      return take(characterForm, out, storeLeft_, [&](int32_t k) { return store_[k]; });
+    if (backLeft_ > 0)
+      return take(characterForm, out, backLeft_, [&](int32_t k) { return backCell(k); });
+    return false;
+  }
+
+private:
+  // The k-th cell of the unread back buffer, 0 the oldest.
+  Cell backCell(int32_t k) const {
+    int32_t i = s_.backRead + k;
+    if (i >= kBackBufferCells)
+      i -= kBackBufferCells;
+    return s_.backBuffer[static_cast<size_t>(i)];
+  }
+
+  // Takes one cell, or one character, from the end of a region of `left`
+  // cells. A character starts at the nearest cell before the end that is
+  // not a continuation cell, at most five cells back and never before the
+  // region's start.
+  template <typename CellAt>
+  bool take(bool characterForm, PrecedingCharacter &out, int32_t &left, CellAt cellAt) {
+    int32_t first = left - 1;
+    if (characterForm)
+      for (int steps = 0;
+           steps < kMaxCharacterCells - 1 && first > 0 && isContinuation(cellAt(first)); ++steps)
+        --first;
+    const int32_t extent = left - first;
+    out.count = characterForm ? std::min(continuationCount(cellAt(first)) + 1, extent) : 1;
+    for (int32_t k = 0; k < out.count; ++k)
+      out.cells[k] = cellAt(first + k);
+    left = first;
+    return true;
+  }
+
+  const EngineState &s_;
+  const Cell *store_ = nullptr;
+  int32_t storeLeft_ = 0;
+  int32_t backLeft_ = 0;
+};
+
+// Cells of the UTF-8 character at window position p, within the window.
+int32_t characterLength(const EngineState &s, int32_t p) {
+  return std::min(continuationCount(s.inputWindow[static_cast<size_t>(p)]) + 1, s.inputEnd - p);
+}
+
+// Whether the cell, or the character, at window position p is in a store;
+// `length` receives the cells it spans.
+bool inputIsInStore(const EngineState &s, int32_t store, int32_t p, bool characterForm,
+                    int32_t &length) {
+  const Cell *at = s.inputWindow.data() + p;
+  if (!characterForm) {
+    length = 1;
+    return storeHasCell(store, *at);
+  }
+  length = characterLength(s, p);
+  return storeHasCharacter(store, at, length);
+}
+
+bool precedingIsInStore(int32_t store, const PrecedingCharacter &c, bool characterForm) {
+  return characterForm ? storeHasCharacter(store, c.cells, c.count)
+                       : storeHasCell(store, c.cells[0]);
+}
+
+// The store parameter of the search command at pos; 0 (after message 52)
+// when it is outside the range of store numbers.
+int32_t searchStoreParameter(const EngineState &s, int32_t pos) {
+  const CodeWord store = codeAt(s, pos + 1);
+  if (validStore(store))
+    return store;
+  report(52, keywordOfCommand(static_cast<uint8_t>(codeAt(s, pos)), true));
+  return 0;
+}
+
+// A run of prec and precu commands starting at pos: one test of the
+// characters before the match, the last command testing the nearest.
+bool testPrecRun(EngineState &s, int32_t &pos) {
+  const bool characterForm = s.utf8 || codeAt(s, pos) == word(Command::Precu);
+  int32_t stores[kMaxPrecRun];
+  int32_t used = 0;
+  int32_t total = 0;
+  bool valid = true;
+  for (CodeWord w = codeAt(s, pos); w == word(Command::Prec) || w == word(Command::Precu);
+       w = codeAt(s, pos)) {
+    const int32_t store = searchStoreParameter(s, pos);
+    valid = valid && store != 0;
+    if (used < kMaxPrecRun)
+      stores[used++] = store;
+    ++total;
+    pos += 2;
+  }
+  if (total > kMaxPrecRun)
+    report(51, kMaxPrecRun);
+  if (!valid)
+    return false;
+  PrecedingOutput preceding(s);
+  PrecedingCharacter c;
+  for (int32_t i = used - 1; i >= 0; --i)
+    if (!preceding.next(characterForm, c) || !precedingIsInStore(stores[i], c, characterForm))
+      return false;
+  return true;
+}
+
+// A run of fol commands (led by fol or folu) at input position p: the k-th
+// command tests the k-th cell or character from p. Nothing is consumed.
+bool testFolRun(EngineState &s, int32_t &pos, int32_t p) {
+  const bool characterForm = s.utf8 || codeAt(s, pos) == word(Command::Folu);
+  bool holds = true;
+  bool first = true;
+  while (first || codeAt(s, pos) == word(Command::Fol)) {
+    first = false;
+    const int32_t store = searchStoreParameter(s, pos);
+    pos += 2;
+    if (!holds)
+      continue;
+    int32_t length = 0;
+    holds = store != 0 && p < s.inputEnd && inputIsInStore(s, store, p, characterForm, length);
+    p += length;
+  }
+  return holds;
+}
+
+bool testWd(EngineState &s, int32_t store, int32_t p, bool characterForm) {
+  PrecedingOutput preceding(s);
+  PrecedingCharacter c;
+  if (!preceding.next(characterForm, c)) {
+    c.cells[0] = ' '; // the value the back buffer is filled with
+    c.count = 1;
+  }
+  int32_t length = 0;
+  return precedingIsInStore(store, c, characterForm) &&
+         inputIsInStore(s, store, p, characterForm, length);
+}
+
+bool testCont(EngineState &s, int32_t store, int32_t &p) {
+  const std::span<const Cell> cells = storeCells(store);
+  if (static_cast<int32_t>(cells.size()) > s.inputEnd - p)
+    return false;
+  const Cell *at = s.inputWindow.data() + p;
+  for (size_t k = 0; k < cells.size(); ++k)
+    if (at[k] != cells[k] && !(s.caseless && toLower(at[k]) == toLower(cells[k])))
+      return false;
+  p += static_cast<int32_t>(cells.size());
+  return true;
+}
+
+// Evaluates the search command at pos with the input at p. Advances pos
+// past the words it used and p past the cells it consumed.
+bool testSearchCommand(EngineState &s, int32_t &pos, int32_t &p, MatchSlot &slot) {
+  const CodeWord w = codeAt(s, pos);
+  switch (static_cast<Command>(w)) {
+  case Command::Prec:
+  case Command::Precu:
+    return testPrecRun(s, pos);
+  case Command::Endfile:
+    ++pos;
+    if (!s.endOfInput || p != s.inputEnd)
+      return false;
+    slot.endfile = true;
+    return true;
+  default:
+    break;
+  }
+  if (p >= s.inputEnd) // every other command needs a cell
+    return false;
+  switch (static_cast<Command>(w)) {
+  case Command::Fol:
+  case Command::Folu:
+    return testFolRun(s, pos, p);
+  case Command::HighBytePrefix: {
+    const Cell expected = static_cast<Cell>(codeAt(s, pos + 1) + 0x8000);
+    pos += 2;
+    return s.inputWindow[static_cast<size_t>(p++)] == expected;
+  }
+  case Command::Any:
+  case Command::Anyu:
+  case Command::Wd:
+  case Command::Wdu:
+  case Command::Cont: {
+    const int32_t store = searchStoreParameter(s, pos);
+    pos += 2;
+    if (store == 0)
+      return false;
+    const bool characterForm = s.utf8 || w == word(Command::Anyu) || w == word(Command::Wdu);
+    if (w == word(Command::Cont))
+      return testCont(s, store, p);
+    if (w == word(Command::Wd) || w == word(Command::Wdu))
+      return testWd(s, store, p, characterForm);
+    int32_t length = 0;
+    if (!inputIsInStore(s, store, p, characterForm, length))
+      return false;
+    p += length;
+    return true;
+  }
+  default:
+    report(52, keywordOfCommand(static_cast<uint8_t>(w), true));
+    return false;
+  }
+}
+
+// Whether the search side from `pos` matches the input from `p`; on
+// success fills the slot's length and replacement position.
+bool matchChange(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot) {
+  slot.endfile = false;
+  const Cell *window = s.inputWindow.data();
+  for (;;) {
+    const CodeWord w = codeAt(s, pos);
+    if (w >= 0) {
+      if (p >= s.inputEnd || window[p] != static_cast<Cell>(w))
+        return false;
+      ++p;
+      ++pos;
+    } else if (w == kWedgeMark) {
+      slot.length = p - s.inputCursor;
+      slot.replacement = pos + 1;
+      return true;
+    } else if (w == kChangeMark || !testSearchCommand(s, pos, p, slot)) {
+      slot.endfile = false;
+      return false;
+    }
+  }
+}
+
+// The slot that wins the choice between both, or -1 when neither matched.
+int32_t chooseSlot(const EngineState &s, const MatchSlot (&slots)[2]) {
+  const bool command = slots[0].length >= 0;
+  const bool character = slots[1].length >= 0;
+  if (!command || !character)
+    return command ? 0 : character ? 1 : -1;
+  // A match that went through endfile counts one cell longer.
+  const int32_t commandLength = slots[0].length + (slots[0].endfile ? 1 : 0);
+  const int32_t characterLength = slots[1].length + (slots[1].endfile ? 1 : 0);
+  if (commandLength == characterLength || s.unsorted)
+    return slots[0].replacement < slots[1].replacement ? 0 : 1;
+  return commandLength > characterLength ? 0 : 1;
+}
+
+// A group's stretch of the change list, cut to the list.
+struct GroupRange {
+  int32_t start = 0;
+  int32_t commandStart = 0;
+  int32_t end = 0;
+};
+
+bool groupRange(const EngineState &s, int32_t group, GroupRange &range) {
+  if (!validGroup(group) || s.groupStart[group] < 0)
+    return false;
+  const int32_t size = static_cast<int32_t>(s.changeList.size());
+  range.start = std::clamp(s.groupStart[group], 0, size);
+  range.end = std::clamp(s.groupEnd[group], range.start, size);
+  range.commandStart = std::clamp(s.groupCommandStart[group], range.start, range.end);
+  return range.start < range.end;
+}
+
+} // namespace
+
+bool storeHasCell(int32_t store, Cell cell) {
+  const std::span<const Cell> cells = storeCells(store);
+  if (!ws().caseless)
+    return std::find(cells.begin(), cells.end(), cell) != cells.end();
+  const Cell folded = toLower(cell);
+  return std::any_of(cells.begin(), cells.end(), [&](Cell c) { return toLower(c) == folded; });
+}
+
+bool storeHasCharacter(int32_t store, const Cell *cells, int32_t count) {
+  const std::span<const Cell> text = storeCells(store);
+  const size_t size = text.size();
+  for (size_t i = 0; i < size; i += static_cast<size_t>(continuationCount(text[i])) + 1)
+    if (i + static_cast<size_t>(count) <= size && std::equal(cells, cells + count, &text[i]))
+      return true;
+  return false;
+}
+
+int32_t tryGroup(int32_t group) {
+  EngineState &s = ws();
+  MatchRecord &m = s.match;
+  m.slots[0] = MatchSlot{};
+  m.slots[1] = MatchSlot{};
+  GroupRange range;
+  if (!groupRange(s, group, range))
+    return -1;
+  const auto &list = s.changeList;
+  if (s.inputCursor < s.inputEnd && range.start < range.commandStart) {
+    // Character-led changes are sorted by first word: go straight to the
+    // run that begins with the cell at the cursor.
+    const CodeWord c = static_cast<CodeWord>(m.foldedCell);
+    auto first =
+        std::lower_bound(list.begin() + range.start, list.begin() + range.commandStart, c,
+                         [&](int32_t change, CodeWord cell) { return codeAt(s, change) < cell; });
+    for (; first != list.begin() + range.commandStart && codeAt(s, *first) == c; ++first)
+      if (matchChange(s, *first + 1, s.inputCursor + 1, m.slots[1]))
+        break;
+  }
+  for (int32_t i = range.commandStart; i < range.end; ++i)
+    if (matchChange(s, list[static_cast<size_t>(i)], s.inputCursor, m.slots[0]))
+      break;
+  const int32_t winner = chooseSlot(s, m.slots);
+  if (winner < 0)
+    return -1;
+  m.winner = m.slots[winner];
+  s.matchGroup = group;
+  s.inputCursor += m.winner.length;
+  return winner;
+}
+
+namespace {
+
+void markLowByte(EngineState &s, Cell cell) { s.firstCharSet[cell & 0xFF] = true; }
+
+// Marks what can begin a command-led change. False when the change can
+// match without consuming a cell, so that every position must be tried.
+bool markCommandLedChange(EngineState &s, int32_t pos) {
+  for (;;) {
+    const CodeWord w = codeAt(s, pos);
+    if (w >= 0) {
+      markLowByte(s, static_cast<Cell>(w));
+      return true;
+    }
+    switch (static_cast<Command>(w)) {
+    case Command::WedgeMark:
+      return false;
+    case Command::ChangeMark:
+      return true;
+    case Command::Prec:
+    case Command::Precu:
+    case Command::Fol:
+    case Command::Folu:
+    case Command::Wd:
+    case Command::Wdu:
+      pos += 2;
+      break;
+    case Command::HighBytePrefix:
+      markLowByte(s, static_cast<Cell>(codeAt(s, pos + 1)));
+      return true;
+    case Command::Any:
+    case Command::Anyu:
+    case Command::Cont: {
+      const CodeWord store = codeAt(s, pos + 1);
+      if (!validStore(store))
+        return true; // the change can never match
+      s.firstCharStores[static_cast<size_t>(store)] = true;
+      const std::span<const Cell> cells = storeCells(store);
+      if (w != word(Command::Cont)) {
+        for (Cell cell : cells)
+          markLowByte(s, cell);
+        return true;
+      }
+      if (!cells.empty()) {
+        markLowByte(s, cells[0]);
+        return true;
+      }
+      pos += 2;
+      break;
+    }
+    default:
+      pos += 1 + parameterWordCount(w);
+      break;
+    }
+  }
+}
+
+} // namespace
+
+void buildFirstCharSet() {
+  EngineState &s = ws();
+  s.firstCharSetValid = true;
+  s.firstCharSet.fill(false);
+  s.firstCharStores.fill(false);
+  for (int32_t g = 0; g < s.activeGroupCount; ++g) {
+    GroupRange range;
+    if (!groupRange(s, s.activeGroups[static_cast<size_t>(g)], range))
+      continue;
+    for (int32_t i = range.start; i < range.commandStart; ++i)
+      markLowByte(s, static_cast<Cell>(codeAt(s, s.changeList[static_cast<size_t>(i)])));
+    for (int32_t i = range.commandStart; i < range.end; ++i)
+      if (!markCommandLedChange(s, s.changeList[static_cast<size_t>(i)])) {
+        s.firstCharSet.fill(true);
+        return;
+      }
+  }
+  if (s.caseless)
+    for (Cell c = 'A'; c <= 'Z'; ++c)
+      if (s.firstCharSet[c])
+        s.firstCharSet[toLower(c)] = true;
+}
+
+} // namespace vel

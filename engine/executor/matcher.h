@@ -1,0 +1,30 @@
+// Matching changes at the input cursor: the group trial with its two
+// candidate slots, the walk over a search side, the search-side commands
+// (any, prec, fol, wd, cont, endfile and the u forms) and the
+// first-character set with which the match loop passes over positions at
+// which no change can begin. Entry point: tryGroup().
+#pragma once
+
+#include <cstdint>
+
+#include "engine_state.h"
+
+namespace vel {
+
+// Tries the changes of one group at the cursor (whose cell, folded in
+// caseless mode, is match.foldedCell). On a winner: fills match.winner,
+// sets matchGroup, advances the cursor past the match and returns the
+// winning slot (0 command-led, 1 character-led); otherwise -1.
+int32_t tryGroup(int32_t group);
+
+// Marks the low bytes that can begin a match in the active groups.
+void buildFirstCharSet();
+
+// Whether a store holds a cell (in caseless mode, by lower-case forms).
+bool storeHasCell(int32_t store, Cell cell);
+
+// Whether a store holds the UTF-8 character made of `count` cells, walking
+// the store character by character and comparing exactly.
+bool storeHasCharacter(int32_t store, const Cell *cells, int32_t count);
+
+} // namespace vel

@@ -1,0 +1,19 @@
+// The progress callback: a count of work units (code words executed,
+// input positions examined) after which the host is called and may stop
+// the run. One decrement and test per unit.
+#pragma once
+
+#include "engine_state.h"
+
+namespace vel {
+
+// Calls the progress callback, if set, and starts the count again; a 0
+// result aborts the processing call.
+void progressDue(EngineState &s);
+
+inline void progressTick(EngineState &s) {
+  if (--s.progressCountdown <= 0)
+    progressDue(s);
+}
+
+} // namespace vel
