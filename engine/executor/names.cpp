@@ -1,14 +1,12 @@
 // Looking a number up in the working state's name lists.
 #include "names.h"
 
+#include "../compiler/names.h" // the compiler's lookup, same name
+
 namespace vel {
 
 std::string nameOfNumber(NameListKind list, int32_t number) {
-  if (list >= Stores && list <= Defines)
-    for (const NameEntry &entry : ws().names[list].entries)
-      if (entry.number == number)
-        return entry.name;
-  return std::to_string(number);
+  return nameOfNumber(ws(), list, number);
 }
 
 } // namespace vel

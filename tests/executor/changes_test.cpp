@@ -1,0 +1,120 @@
+// Tables run end to end through VelProcessBuffer: matching, search-side
+// commands, the replacement commands, stores, groups and the begin
+// section. Each case is a table text, an input and the expected output.
+#include <gtest/gtest.h>
+
+#include "run_support.h"
+
+namespace vel::test {
+namespace {
+
+struct Case {
+  const char *name;
+  const char *table;
+  std::string input;
+  const char *output;
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+class Changes : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Changes, GiveTheExpectedOutput) {
+  const Case &c = GetParam();
+  LoadedTable table(c.table);
+  ASSERT_NE(table.handle(), nullptr);
+  EXPECT_EQ(processOnce(table, c.input), c.output) << c.table;
+}
+
+const Case kMatching[] = {
+    {"unmatched input passes unchanged", "'a' > 'b'\n", "xyz", "xyz"},
+    {"longer search wins when sorted", "'ab' > 'X'\n'abc' > 'Y'\n", "abcd", "Yd"},
+    {"unsorted: first written wins", "begin > unsorted\n'ab' > 'X'\n'abc' > 'Y'\n", "abcd", "Xcd"},
+    {"equal lengths: command-led written first wins",
+     "begin > store(v) 'a' endstore\nany(v) > 'C'\n'a' > 'L'\n", "a", "C"},
+    {"equal lengths: character-led written first wins",
+     "begin > store(v) 'a' endstore\n'a' > 'L'\nany(v) > 'C'\n", "a", "L"},
+    {"caseless folds only the first cell", "begin > caseless\n'apple' > 'pear'\n",
+     "Apple APPLE apple", "Pear APPLE pear"},
+    {"text mode reads CR LF as one line end", "nl > '|'\n", "a\r\nb\nc\r\n", "a|b|c|"},
+    {"text mode drops byte 0", "'b' > 'B'\n", std::string("a\0b", 3), "aB"},
+    {"endfile matches only at the end", "'x' endfile > 'E'\n", "xax", "xaE"},
+    {"endfile alone matches at the end", "endfile > 'END' endfile\n", "ab", "abEND"},
+    {"cont matches a store's text", "begin > store(k) 'ab' endstore\ncont(k) > 'K'\n", "xabab",
+     "xKK"},
+    {"cont longer than the rest does not match", "begin > store(k) 'abc' endstore\ncont(k) > 'K'\n",
+     "xab", "xab"},
+    {"any consumes one cell of the store", "begin > store(v) 'aeiou' endstore\nany(v) > '*'\n",
+     "banana", "b*n*n*"},
+    {"fol looks ahead without consuming", "begin > store(v) 'aeiou' endstore\n'n' fol(v) > 'N'\n",
+     "banana nn", "baNaNa nn"},
+    {"a run of fol tests successive cells",
+     "begin > store(v) 'aeiou' endstore\n'x' fol(v) fol(v) > 'X'\n", "xaa xab", "Xaa xab"},
+    {"prec at the very start is false", "begin > store(v) 'a' endstore\nprec(v) 'b' > 'B'\n",
+     "b ab", "b aB"},
+    {"a run of prec tests back from the nearest",
+     "begin > store(x) 'x' store(y) 'y' endstore\nprec(x) prec(y) 'z' > 'Z'\n", "xyz yxz",
+     "xyZ yxz"},
+    {"wd treats nothing before as a space", "begin > store(s) ' a' endstore\nwd(s) 'a' > 'A'\n",
+     "a ba a", "A ba A"},
+    {"prec sees the store being stored into",
+     "begin > store(v) 'q' endstore\n'q' > store(t) 'q'\nprec(v) 'u' > 'U' endstore out(t)\n", "qu",
+     "qU"},
+};
+INSTANTIATE_TEST_SUITE_P(Matching, Changes, ::testing::ValuesIn(kMatching));
+
+const Case kReplacements[] = {
+    {"if false takes else", "'a' > if(s) 'x' else 'y' endif\n", "a", "y"},
+    {"if true takes the branch", "begin > set(s)\n'a' > if(s) 'x' else 'y' endif\n", "a", "x"},
+    {"a false block and its else are passed over together",
+     "'a' > if(a) begin if(b) 'x' endif end else 'y' endif\n", "a", "y"},
+    {"repeat goes back to begin", "'a' > begin 'x' incr(n) ifneq(n) '3' repeat endif\n", "a",
+     "xxx"},
+    {"next runs the following replacement", "'a' > 'A' next\n'b' > 'B'\n", "ab", "ABB"},
+    {"next in the last change ends it", "'a' > 'A' next\n", "a", "A"},
+    {"do calls a define", "'a' > 'x' do(d) 'z'\ndefine(d) > 'y'\n", "a", "xyz"},
+    {"defines return through several levels",
+     "'a' > do(one) '3'\ndefine(one) > '1' do(two)\n"
+     "define(two) > '2'\n",
+     "a", "123"},
+    {"endfile ends processing after the rest of its replacement", "'a' > endfile 'z'\n", "abc",
+     "z"},
+    {"dup outputs the match", "'ab' > dup dup\n", "xab", "xabab"},
+    {"dup of an endfile match ends processing", "'b' endfile > dup '!'\n'a' > 'A'\n", "ab", "Ab!"},
+    {"write outputs nothing", "'a' > write 'abc'\n", "a", ""},
+    {"store then out", "'a' > store(a) 'xyz' endstore out(a)\n", "a", "xyz"},
+    {"append keeps the contents",
+     "'a' > store(a) 'xyz' endstore\n'b' > append(a) 'q' endstore out(a)\n", "ab", "xyzq"},
+    {"outs copies into the active store",
+     "'a' > store(a) 'xy' store(b) outs(a) outs(a) endstore out(b)\n", "a", "xyxy"},
+    {"out ends storing", "'a' > store(a) 'x' store(b) out(a) 'y'\n", "a", "xy"},
+    {"store of two names empties both",
+     "'a' > store(a) 'x' store(a,b) 'y' endstore out(a) out(b)\n", "a", "y"},
+    {"back makes output input again", "'a' > 'bc' back(2)\n'bc' > 'X'\n", "a", "X"},
+    {"fwd moves input on unchanged", "'a' > fwd(2)\n'b' > 'B'\n", "abbb", "bbB"},
+    {"omit drops input", "'a' > omit(2) '-'\n", "axyz", "-z"},
+    {"fwd past the end ends processing and drops the rest", "'a' > fwd(5) 'never'\n", "abc", "bc"},
+    {"back after endfile steps over the end",
+     "'z' > 'y' endfile back(2) use(main)\n"
+     "group(main)\n'y' > 'Y'\n",
+     "z", "Y"},
+    {"high cells of nl compile as line ends", "'a' > 'x' nl 'y'\n", "a", "x\ny"},
+    {"capitalisation carries to the replacement", "begin > caseless\n'q' > 'kw'\n", "Qq", "Kwkw"},
+};
+INSTANTIATE_TEST_SUITE_P(Replacements, Changes, ::testing::ValuesIn(kReplacements));
+
+const Case kGroups[] = {
+    {"use makes exactly the named groups active, in order",
+     "begin > use(b, a)\ngroup(a)\n'x' > 'A'\ngroup(b)\n'x' > 'B'\n'y' > 'b'\n", "xy", "Bb"},
+    {"incl moves an active group to the end",
+     "begin > use(a, b) incl(a)\ngroup(a)\n'x' > 'A'\ngroup(b)\n'x' > 'B'\n", "x", "B"},
+    {"excl then incl in one replacement is accepted",
+     "'s' > excl(1) incl(two)\n'x' > '1'\ngroup(two)\n'x' > '2'\n", "xsx", "12"},
+    {"changes all after headers start in the first group written",
+     "group(main)\n'a' > 'b'\ngroup(other)\n'a' > 'c'\n", "a", "b"},
+    {"an empty table copies its input", "", "abc", "abc"},
+};
+INSTANTIATE_TEST_SUITE_P(Groups, Changes, ::testing::ValuesIn(kGroups));
+
+} // namespace
+} // namespace vel::test

@@ -1,0 +1,178 @@
+#include "run_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "messages.h"
+
+namespace vel::test {
+namespace {
+
+thread_local std::vector<Report> recorded;
+
+intptr_t recordReport(uint16_t message, uint16_t, intptr_t argument, int32_t *) {
+  recorded.push_back({message, formatMessage(message, argument)});
+  return 0;
+}
+
+// The input the pull way's filter hands out, piece by piece.
+struct FilterInput {
+  const std::string *text = nullptr;
+  size_t offset = 0;
+  int32_t piece = 1024;
+};
+thread_local FilterInput filterInput;
+
+int32_t giveInput(char *buffer, int32_t size, int32_t *) {
+  const size_t left = filterInput.text->size() - filterInput.offset;
+  const size_t n =
+      std::min({left, static_cast<size_t>(size), static_cast<size_t>(filterInput.piece)});
+  std::copy_n(filterInput.text->data() + filterInput.offset, n, buffer);
+  filterInput.offset += n;
+  return static_cast<int32_t>(n);
+}
+
+thread_local std::string *collected = nullptr;
+
+int32_t collectOutput(char *buffer, int32_t length, int32_t *) {
+  collected->append(buffer, static_cast<size_t>(length));
+  return 0;
+}
+
+constexpr int kCallLimit = 1000000; // a run that never ends fails the test
+
+std::string viaMulti(TableHandle h, const std::string &input, int32_t piece, int32_t area) {
+  std::string out;
+  std::vector<char> buffer(static_cast<size_t>(area));
+  size_t offset = 0;
+  for (int calls = 0; calls < kCallLimit; ++calls) {
+    const size_t n = std::min(input.size() - offset, static_cast<size_t>(piece));
+    const bool last = offset + n == input.size();
+    int32_t length = area;
+    const int32_t result = VelMultiProcessBuffer(h, input.data() + offset, static_cast<int32_t>(n),
+                                                 last, buffer.data(), &length);
+    if (result < 0)
+      return "<failed>";
+    out.append(buffer.data(), static_cast<size_t>(length));
+    offset += n;
+    if (result == 1)
+      return out;
+    if (result == 2) { // the rest of the output, with no more input
+      while (result == 2 && calls++ < kCallLimit) {
+        length = area;
+        const int32_t more = VelMultiProcessBuffer(h, nullptr, 0, 1, buffer.data(), &length);
+        if (more < 0)
+          return "<failed>";
+        out.append(buffer.data(), static_cast<size_t>(length));
+        if (more == 1)
+          return out;
+      }
+    }
+  }
+  return "<never ended>";
+}
+
+std::string viaGet(TableHandle h, const std::string &input, int32_t piece, int32_t area) {
+  filterInput = {&input, 0, piece};
+  if (VelSetUpInputFilter(h, giveInput, 0) != 0)
+    return "<failed>";
+  std::string out;
+  std::vector<char> buffer(static_cast<size_t>(area));
+  for (int calls = 0; calls < kCallLimit; ++calls) {
+    int32_t length = area;
+    const int32_t result = VelGetBuffer(h, buffer.data(), &length);
+    if (result < 0)
+      return "<failed>";
+    out.append(buffer.data(), static_cast<size_t>(length));
+    if (result == 1)
+      return out;
+  }
+  return "<never ended>";
+}
+
+std::string viaPut(TableHandle h, const std::string &input, int32_t piece) {
+  std::string out;
+  collected = &out;
+  if (VelSetUpOutputFilter(h, collectOutput, 0) != 0)
+    return "<failed>";
+  for (size_t offset = 0; offset < input.size(); offset += static_cast<size_t>(piece)) {
+    const size_t n = std::min(input.size() - offset, static_cast<size_t>(piece));
+    if (VelPutBuffer(h, input.data() + offset, static_cast<int32_t>(n), 0) != 0)
+      return "<failed>";
+  }
+  if (VelFlush(h) != 0)
+    return "<failed>";
+  collected = nullptr;
+  return out;
+}
+
+} // namespace
+
+LoadedTable::LoadedTable(const std::string &text) {
+  const int32_t result = VelLoadTableFromBuffer(text.c_str(), &handle_);
+  EXPECT_GE(result, 0) << "table did not load:\n" << text;
+}
+
+LoadedTable::~LoadedTable() {
+  if (handle_)
+    VelUnloadTable(handle_);
+}
+
+void recordReports(TableHandle handle) {
+  recorded.clear();
+  VelSetErrorCallBack(handle, recordReport);
+}
+
+const std::vector<Report> &reports() { return recorded; }
+
+std::vector<int> reportNumbers() {
+  std::vector<int> numbers;
+  for (const Report &r : recorded)
+    numbers.push_back(r.number);
+  return numbers;
+}
+
+const char *callWayName(CallWay way) {
+  switch (way) {
+  case CallWay::ProcessBuffer:
+    return "VelProcessBuffer";
+  case CallWay::MultiProcessBuffer:
+    return "VelMultiProcessBuffer";
+  case CallWay::GetBuffer:
+    return "VelGetBuffer";
+  case CallWay::PutBuffer:
+    return "VelPutBuffer";
+  }
+  return "?";
+}
+
+std::string runTable(TableHandle handle, const std::string &input, CallWay way, int32_t piece,
+                     int32_t area) {
+  if (way == CallWay::ProcessBuffer) {
+    if (input.empty())
+      return ""; // one buffer needs input
+    std::vector<char> buffer(std::max<size_t>(static_cast<size_t>(area), 65536));
+    int32_t length = static_cast<int32_t>(buffer.size());
+    if (VelProcessBuffer(handle, input.data(), static_cast<int32_t>(input.size()), buffer.data(),
+                         &length) != 0)
+      return "<failed>";
+    return std::string(buffer.data(), static_cast<size_t>(length));
+  }
+  if (VelReinitializeTable(handle) != 0)
+    return "<failed>";
+  switch (way) {
+  case CallWay::MultiProcessBuffer:
+    return viaMulti(handle, input, piece, area);
+  case CallWay::GetBuffer:
+    return viaGet(handle, input, piece, area);
+  default:
+    return viaPut(handle, input, piece);
+  }
+}
+
+std::string processOnce(TableHandle handle, const std::string &input) {
+  return runTable(handle, input, CallWay::ProcessBuffer);
+}
+
+} // namespace vel::test

@@ -1,0 +1,55 @@
+// Running table texts end to end in the executor tests: loading, the four
+// ways of calling (one buffer, pushed buffers, the pull loop, the push loop
+// with an output filter) with chosen piece and output area sizes, and
+// recording the messages a run reports.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "velora.h"
+
+namespace vel::test {
+
+// A loaded table, unloaded at the end of its life. Fails the test when the
+// text does not load.
+class LoadedTable {
+public:
+  explicit LoadedTable(const std::string &text);
+  ~LoadedTable();
+  LoadedTable(const LoadedTable &) = delete;
+  LoadedTable &operator=(const LoadedTable &) = delete;
+  TableHandle handle() const { return handle_; }
+  operator TableHandle() const { return handle_; }
+
+private:
+  TableHandle handle_ = nullptr;
+};
+
+// Messages reported through a handle's error callback, in order.
+struct Report {
+  int number;
+  std::string text; // the message formatted with its argument
+};
+
+// Installs the recording error callback on `handle` and clears the record.
+void recordReports(TableHandle handle);
+const std::vector<Report> &reports();
+std::vector<int> reportNumbers();
+
+enum class CallWay { ProcessBuffer, MultiProcessBuffer, GetBuffer, PutBuffer };
+const char *callWayName(CallWay way);
+
+// The output of a whole run on a freshly reinitialised handle, or
+// "<failed>" when a call returned -1. `piece` is the size of the input
+// pieces (pushed, or placed by the input filter), `area` the size of the
+// output area (the pull and one-buffer ways; one-buffer uses the larger
+// of `area` and 64 KiB since it has no second call).
+std::string runTable(TableHandle handle, const std::string &input, CallWay way,
+                     int32_t piece = 1024, int32_t area = 1024);
+
+// One-shot VelProcessBuffer with a large output buffer.
+std::string processOnce(TableHandle handle, const std::string &input);
+
+} // namespace vel::test
