@@ -20,6 +20,7 @@ struct Context {
   bool fileWriteFailure = false;
   int compileErrors = 0;
   void (*progressBreaker)() = nullptr;
+  void (*traceFlusher)() = nullptr;
 };
 Context context;
 
@@ -63,6 +64,8 @@ bool isGenericFailure(const std::string &text) {
 }
 
 void writeLine(const std::string &line) {
+  if (context.traceFlusher)
+    context.traceFlusher();
   if (context.progressBreaker)
     context.progressBreaker();
   std::fprintf(stderr, "%s\n", line.c_str());
@@ -125,5 +128,7 @@ extern "C" int32_t printCompileError(const char *message, int32_t line, int32_t 
 }
 
 void setProgressLineBreaker(void (*breaker)()) { context.progressBreaker = breaker; }
+
+void setTraceFlusher(void (*flusher)()) { context.traceFlusher = flusher; }
 
 } // namespace cli

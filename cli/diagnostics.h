@@ -40,5 +40,7 @@ extern "C" int32_t printCompileError(const char *message, int32_t line, int32_t 
 
 // A function that clears a progress line before other text appears.
 void setProgressLineBreaker(void (*breaker)());
+// A function that writes trace lines held back before other text appears.
+void setTraceFlusher(void (*flusher)());
 
 } // namespace cli

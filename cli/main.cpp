@@ -31,6 +31,7 @@ int runCommandLine(const cli::Options &options) {
       cli::installTrace(table.handle);
     cli::installWorkLimit(table.handle, options.limitMillions);
     status = cli::runTable(table, options);
+    cli::finishTrace();
   }
   cli::unloadTable(table);
   std::fflush(stderr);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "diagnostics.h"
 #include "velora.h"
 
 namespace cli {
@@ -12,6 +13,24 @@ namespace {
 
 // Matches longer than this are shown cut, with "..." after them.
 constexpr int kTraceTextRoom = 4096;
+// Trace lines are many and short: they are collected and written in
+// blocks of about this size, and before any other message.
+constexpr size_t kTraceBlock = 1 << 16;
+
+std::string pendingLines;
+
+void writePendingLines() {
+  std::fwrite(pendingLines.data(), 1, pendingLines.size(), stderr);
+  std::fflush(stderr);
+  pendingLines.clear();
+}
+
+void addLine(const std::string &line) {
+  pendingLines += line;
+  pendingLines += '\n';
+  if (pendingLines.size() >= kTraceBlock)
+    writePendingLines();
+}
 
 int32_t traceMatch(TableHandle handle, int32_t line) {
   static char buffer[kTraceTextRoom + 1];
@@ -21,13 +40,13 @@ int32_t traceMatch(TableHandle handle, int32_t line) {
   if (matched > kTraceTextRoom)
     matched = kTraceTextRoom;
   const std::string text = escapedForTrace(buffer, matched);
-  std::fprintf(stderr, "%d: matched \"%s\"%s\n", line, text.c_str(),
-               matched == kTraceTextRoom ? "..." : "");
+  addLine(std::to_string(line) + ": matched \"" + text + "\"" +
+          (matched == kTraceTextRoom ? "..." : ""));
   return 1;
 }
 
 int32_t traceLine(TableHandle, int32_t line) {
-  std::fprintf(stderr, "%d: executing\n", line);
+  addLine(std::to_string(line) + ": executing");
   return 1;
 }
 
@@ -68,11 +87,13 @@ std::string escapedForTrace(const char *text, int length) {
 }
 
 void installTrace(TableHandle handle) {
-  // Many short lines: buffer them; every other message flushes standard
-  // error, so the order of all lines is kept.
-  static char streamBuffer[1 << 16];
-  std::setvbuf(stderr, streamBuffer, _IOFBF, sizeof streamBuffer);
+  setTraceFlusher(writePendingLines);
   VelSetDebugCallbacks(handle, traceMatch, traceLine);
+}
+
+void finishTrace() {
+  if (!pendingLines.empty())
+    writePendingLines();
 }
 
 } // namespace cli

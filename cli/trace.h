@@ -9,6 +9,8 @@
 namespace cli {
 
 void installTrace(TableHandle handle);
+// Writes the trace lines still held back.
+void finishTrace();
 
 // The matched text as the trace shows it: printable, in double quotes'
 // escape style (\n, \t, \", \\, \xHH for other control bytes).
