@@ -28,7 +28,7 @@ int runCommandLine(const cli::Options &options) {
     status = cli::dumpTable(table);
   if (!options.check && !options.dump) {
     if (options.trace)
-      cli::installTrace(table.handle);
+      cli::installTrace(table.handle, table.binary);
     cli::installWorkLimit(table.handle, options.limitMillions);
     status = cli::runTable(table, options);
     cli::finishTrace();

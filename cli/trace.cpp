@@ -18,6 +18,9 @@ constexpr int kTraceTextRoom = 4096;
 constexpr size_t kTraceBlock = 1 << 16;
 
 std::string pendingLines;
+// Whether the table runs in text mode, where the queries show a line end
+// as CR LF; the trace shows it as \n.
+bool textMode = true;
 
 void writePendingLines() {
   std::fwrite(pendingLines.data(), 1, pendingLines.size(), stderr);
@@ -39,7 +42,11 @@ int32_t traceMatch(TableHandle handle, int32_t line) {
     matched = 0;
   if (matched > kTraceTextRoom)
     matched = kTraceTextRoom;
-  const std::string text = escapedForTrace(buffer, matched);
+  std::string raw(buffer, static_cast<size_t>(matched));
+  if (textMode)
+    for (size_t at = raw.find("\r\n"); at != std::string::npos; at = raw.find("\r\n", at))
+      raw.erase(at, 1);
+  const std::string text = escapedForTrace(raw.data(), static_cast<int>(raw.size()));
   addLine(std::to_string(line) + ": matched \"" + text + "\"" +
           (matched == kTraceTextRoom ? "..." : ""));
   return 1;
@@ -86,7 +93,8 @@ std::string escapedForTrace(const char *text, int length) {
   return out;
 }
 
-void installTrace(TableHandle handle) {
+void installTrace(TableHandle handle, bool binaryTable) {
+  textMode = !binaryTable;
   setTraceFlusher(writePendingLines);
   VelSetDebugCallbacks(handle, traceMatch, traceLine);
 }

@@ -8,7 +8,7 @@
 
 namespace cli {
 
-void installTrace(TableHandle handle);
+void installTrace(TableHandle handle, bool binaryTable);
 // Writes the trace lines still held back.
 void finishTrace();
 
