@@ -66,7 +66,7 @@ TEST(Dump, PrintsTheCompiledTable) {
   EXPECT_TRUE(contains(r.out, "L2: 'c' > dup\n")) << r.out;
 }
 
-TEST(Trace, DISABLED_OneLinePerMatchAndPerFurtherLineOfAReplacement) {
+TEST(Trace, OneLinePerMatchAndPerFurtherLineOfAReplacement) {
   TempFolder folder;
   const std::string table = folder.write("t.vlt", "begin > store(s) 'x'\n"
                                                   "        endstore\n"
@@ -85,7 +85,7 @@ TEST(Trace, DISABLED_OneLinePerMatchAndPerFurtherLineOfAReplacement) {
                    "6: matched \"\\n\"\n");
 }
 
-TEST(Limit, DISABLED_StopsATableThatLoopsForever) {
+TEST(Limit, StopsATableThatLoopsForever) {
   TempFolder folder;
   // The a goes back into the input and matches again, for ever.
   const std::string table = folder.write("loop.vlt", "'x' > 'y'\n'a' > 'a' back(1)\n");

@@ -12,7 +12,7 @@ struct Example {
   std::vector<std::string> extraArguments;
 };
 
-TEST(Examples, DISABLED_EachTurnsItsInputIntoItsExpectedOutput) {
+TEST(Examples, EachTurnsItsInputIntoItsExpectedOutput) {
   const Example examples[] = {
       {"greek-latin", "greek-latin.vlt", {}},
       {"typography", "typography.vlt", {}},

@@ -10,7 +10,7 @@ bool contains(const std::string &text, const std::string &part) {
   return text.find(part) != std::string::npos;
 }
 
-TEST(Progress, DISABLED_ShownForALargeFileWhenStandardErrorIsATerminal) {
+TEST(Progress, ShownForALargeFileWhenStandardErrorIsATerminal) {
   TempFolder folder;
   const std::string table = folder.write("t.vlt", "'a' > 'b'\n");
   std::string line(63, 'x');

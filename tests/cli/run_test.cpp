@@ -20,7 +20,7 @@ struct PipeCase {
   std::string output;
 };
 
-TEST(Run, DISABLED_StandardInputToStandardOutput) {
+TEST(Run, StandardInputToStandardOutput) {
   const PipeCase cases[] = {
       {"a plain change", "'a' > 'b'\n", {}, "banana\n", "bbnbnb\n"},
       {"the longer change first", "'a' > 'x'\n'ab' > 'Y'\n", {}, "abaa\n", "Yxx\n"},
@@ -47,7 +47,7 @@ TEST(Run, DISABLED_StandardInputToStandardOutput) {
   }
 }
 
-TEST(Run, DISABLED_LargeInputStreamsThroughAPipe) {
+TEST(Run, LargeInputStreamsThroughAPipe) {
   TempFolder folder;
   const std::string table = folder.write("t.vlt", "'a' > 'bb'\n");
   std::string input;
@@ -61,7 +61,7 @@ TEST(Run, DISABLED_LargeInputStreamsThroughAPipe) {
   EXPECT_TRUE(r.out == expected) << "output of " << r.out.size() << " bytes differs";
 }
 
-TEST(Run, DISABLED_FilesInAndOutOverwriteOrAppend) {
+TEST(Run, FilesInAndOutOverwriteOrAppend) {
   TempFolder folder;
   const std::string table = folder.write("t.vlt", "'a' > 'b'\n");
   const std::string input = folder.write("in.txt", "aXa\n");
@@ -101,7 +101,7 @@ TEST(Run, DISABLED_FilesInAndOutOverwriteOrAppend) {
   EXPECT_EQ(readFile(piped), "bb\nb\n");
 }
 
-TEST(Run, DISABLED_TableNameWithoutExtensionFindsTheVltFile) {
+TEST(Run, TableNameWithoutExtensionFindsTheVltFile) {
   TempFolder folder;
   folder.write("swap.vlt", "'a' > 'b'\n");
   const ToolResult r = runTool({"-t", folder.file("swap")}, "a");
@@ -111,7 +111,7 @@ TEST(Run, DISABLED_TableNameWithoutExtensionFindsTheVltFile) {
 
 // The line ends of the output follow the first line end of the input, on
 // every road through the tool; a binary table copies bytes unchanged.
-TEST(Run, DISABLED_LineEndsFollowTheInput) {
+TEST(Run, LineEndsFollowTheInput) {
   struct LineEndCase {
     const char *what;
     std::string table;
@@ -189,7 +189,7 @@ TEST(Run, OutputThatIsTheInputIsRefusedAndTheInputKept) {
   }
 }
 
-TEST(Run, DISABLED_OutputThatCannotBeWrittenFailsTheRun) {
+TEST(Run, OutputThatCannotBeWrittenFailsTheRun) {
   TempFolder folder;
   const std::string table = folder.write("t.vlt", "'a' > 'b'\n");
   const std::string input = folder.write("in.txt", std::string(100000, 'a'));
@@ -205,7 +205,7 @@ TEST(Run, DISABLED_OutputThatCannotBeWrittenFailsTheRun) {
   EXPECT_TRUE(contains(r.err, "/dev/full")) << r.err;
 }
 
-TEST(Run, DISABLED_EngineMessagesGoToStandardError) {
+TEST(Run, EngineMessagesGoToStandardError) {
   TempFolder folder;
   // decr of an empty store is a notice; processing goes on.
   ToolResult r = runTool({"-t", folder.write("notice.vlt", "'a' > decr(n) 'b'\n")}, "a");
