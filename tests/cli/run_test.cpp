@@ -35,6 +35,21 @@ TEST(Run, StandardInputToStandardOutput) {
       {"without -u omit drops one byte", "'<' > omit(1)\n", {}, "<\xc3\xa9>", "\xa9>"},
       {"with -u omit drops one character", "'<' > omit(1)\n", {"-u"}, "<\xc3\xa9>", ">"},
       {"--utf8 is -u", "'<' > omit(1)\n", {"--utf8"}, "<\xc3\xa9>", ">"},
+      // Byte-form tables: change mark, search, wedge mark, replacement, change mark.
+      {"a byte-form table",
+       "\xfe"
+       "a\xfd"
+       "b\xfe",
+       {},
+       "xay",
+       "xby"},
+      {"a byte-form table with a zero byte",
+       std::string("\xfe"
+                   "a\xfd\0b\xfe",
+                   6),
+       {},
+       "xay",
+       std::string("x\0by", 4)},
   };
   for (const PipeCase &c : cases) {
     TempFolder folder;
