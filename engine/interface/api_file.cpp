@@ -64,8 +64,13 @@ bool sameFile(const char *input, const char *output) {
 }
 
 // Whether the first line end of a file is CR LF; false for LF and for a
-// file without a line end. The file is read up to its first line feed.
+// file without a line end. A regular file is read a second time up to its
+// first line feed; anything else (a pipe, a device) could lose the bytes
+// read that way, so it counts as LF.
 bool firstLineEndIsCrLf(const char *name) {
+  struct stat info {};
+  if (stat(name, &info) != 0 || !S_ISREG(info.st_mode))
+    return false;
   std::unique_ptr<FileStream> raw = FileStream::open(name, "rb");
   if (!raw)
     return false;
