@@ -1,4 +1,4 @@
-// Two roads through the engine. A file to a file goes through
+// Two roads through the engine. A regular file to a file goes through
 // VelProcessFile, which keeps the input's line-end style itself. Anything
 // involving standard input or output goes through the pull loop
 // (VelSetUpInputFilter and VelGetBuffer) with the same line-end rule kept
@@ -249,8 +249,11 @@ int runTable(const LoadedTable &table, const Options &options) {
     closeInput(input);
     return kExitUsage;
   }
+  // Only a regular file goes to VelProcessFile: a pipe or device given by
+  // name (such as a shell's <(...)) can be read only once, from the front.
   int status;
-  if (!isStandardStream(options.input) && !isStandardStream(options.output)) {
+  if (S_ISREG(input.info.st_mode) && !isStandardStream(options.input) &&
+      !isStandardStream(options.output)) {
     closeInput(input);
     status = runFileToFile(table, options, input);
   } else {

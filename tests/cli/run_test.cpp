@@ -2,6 +2,11 @@
 // line ends, UTF-8, and the errors of input, output and processing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 #include "tool_process.h"
 
 namespace cli_test {
@@ -114,6 +119,26 @@ TEST(Run, FilesInAndOutOverwriteOrAppend) {
   EXPECT_EQ(readFile(piped), "bb\n");
   r = runTool({"-t", table, "-a", "-o", piped}, "a\n");
   EXPECT_EQ(readFile(piped), "bb\nb\n");
+}
+
+TEST(Run, ANamedPipeAsInputLosesNothing) {
+  TempFolder folder;
+  const std::string table = folder.write("t.vlt", "'a' > 'x'\n");
+  const std::string fifo = folder.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string output = folder.file("out.txt");
+  std::thread writer([&] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    const std::string content = "a\r\nba\r\n";
+    if (fd >= 0) {
+      EXPECT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+      close(fd);
+    }
+  });
+  const ToolResult r = runTool({"-t", table, "-o", output, fifo});
+  writer.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(output), "x\r\nbx\r\n");
 }
 
 TEST(Run, TableNameWithoutExtensionFindsTheVltFile) {
