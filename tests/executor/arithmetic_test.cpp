@@ -271,5 +271,25 @@ TEST(Comparisons, DriveALoopWithACounter) {
   EXPECT_EQ(run.process("a"), "xxx!3");
 }
 
+// The store value form of back (byte-form tables only) backs as many cells
+// as the store's number says; a store without a number backs one cell.
+TEST(BackByStoreValue, CountsTheStoresNumberOrOne) {
+  struct Case {
+    const char *value;
+    const char *output;
+  } cases[] = {{"2", "XpZ"}, {"1", "XYZ"}, {"zz", "XYZ"}, {"", "XYZ"}, {"-", "XYZ"}};
+  for (const Case &c : cases) {
+    // 'a' > store(5) VALUE endstore 'XYZ' back(value of store 5)
+    // 'Y' > 'p'
+    std::string table = "\xFE"
+                        "a\xFD\xF0\x05";
+    table += c.value;
+    table += "\xEFXYZ\xEB\xC2\x01\x05\xFEY\xFDp\xFE";
+    TableRun run(table);
+    EXPECT_EQ(run.process("a"), c.output) << "'" << c.value << "'";
+    EXPECT_TRUE(run.reports().empty()) << "'" << c.value << "'";
+  }
+}
+
 } // namespace
 } // namespace vel
