@@ -1,6 +1,7 @@
 // Diagnostics on standard error. The engine formats its messages for a
-// message box; here they become one "velora: ..." report each, with the
-// engine's internal prefixes ("?VEL-E-", "WARNING: ", ...) taken off.
+// message box; here each becomes one "velora: ..." report holding the
+// engine's text as it stands (users search for those texts), less the line
+// feeds around it.
 #include "diagnostics.h"
 
 #include <cstdint>
@@ -24,12 +25,6 @@ struct Context {
 };
 Context context;
 
-// Prefixes with which the engine marks the kind of a message; the tool
-// says the kind in its own words instead.
-constexpr std::string_view kEnginePrefixes[] = {
-    "?VEL-WARNING: ", "?VEL-E-", "?VEL-F-", "?VEL-W-", "VEL-Warning ", "WARNING: ", "Warning, ",
-};
-
 // Engine texts that only say that a call failed; the tool reports the
 // failure itself, naming the files, so these are left out.
 constexpr std::string_view kGenericFailures[] = {
@@ -48,11 +43,6 @@ std::string cleaned(const char *text) {
     s.pop_back();
   size_t start = s.find_first_not_of('\n');
   s.erase(0, start == std::string::npos ? s.size() : start);
-  for (std::string_view prefix : kEnginePrefixes)
-    if (s.compare(0, prefix.size(), prefix) == 0) {
-      s.erase(0, prefix.size());
-      break;
-    }
   return s;
 }
 

@@ -43,8 +43,9 @@ TEST(Check, AGoodTableExitsWithZeroAndShowsItsWarnings) {
   const std::string warned = folder.write("warned.vlt", "'a' > out(never) if(flag) 'x' endif\n");
   r = runTool({"--check", "-t", warned});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, warned + ": warning: Store never used but never stored into\n" + warned +
-                       ": warning: Switch flag tested but never set or cleared\n");
+  EXPECT_EQ(r.err, warned + ": warning: WARNING: Store never used but never stored into\n" +
+                       warned +
+                       ": warning: WARNING: Switch flag tested but never set or cleared\n");
 }
 
 TEST(Check, ATableThatFailsWithoutALineIsStillNamed) {
@@ -53,7 +54,7 @@ TEST(Check, ATableThatFailsWithoutALineIsStillNamed) {
       folder.write("twice.vlt", "group(a)\n'x' > 'y'\ngroup(b)\n'y' > 'z'\ngroup(a)\n'z' > 'x'\n");
   const ToolResult r = runTool({"--check", "-t", table});
   EXPECT_EQ(r.status, 2);
-  EXPECT_TRUE(contains(r.err, table + ": error: Group a multiply defined\n")) << r.err;
+  EXPECT_TRUE(contains(r.err, table + ": error: ?VEL-F-Group a multiply defined\n")) << r.err;
   EXPECT_TRUE(contains(r.err, "velora: " + table + ": the table was not loaded\n")) << r.err;
 }
 

@@ -251,7 +251,7 @@ TEST(Run, EngineMessagesGoToStandardError) {
   ToolResult r = runTool({"-t", folder.write("notice.vlt", "'a' > decr(n) 'b'\n")}, "a");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "b");
-  EXPECT_EQ(r.err, "velora: warning: cannot decr new variable, it is not decremented\n");
+  EXPECT_EQ(r.err, "velora: warning: Warning, cannot decr new variable, it is not decremented\n");
 
   // Leaving no group active is fatal: the run fails with status 1.
   const std::string fatal = folder.write("fatal.vlt", "group(main)\n'a' > excl(main)\n");
