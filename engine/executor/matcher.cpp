@@ -301,9 +301,15 @@ bool storeHasCell(int32_t store, Cell cell) {
 bool storeHasCharacter(int32_t store, const Cell *cells, int32_t count) {
   const std::span<const Cell> text = storeCells(store);
   const size_t size = text.size();
-  for (size_t i = 0; i < size; i += static_cast<size_t>(continuationCount(text[i])) + 1)
-    if (i + static_cast<size_t>(count) <= size && std::equal(cells, cells + count, &text[i]))
+  const size_t n = static_cast<size_t>(count);
+  // Characters cut short by the end of the text are only equal to ones cut
+  // the same way: the lengths must agree as well as the cells.
+  for (size_t i = 0; i < size;) {
+    const size_t length = std::min(static_cast<size_t>(continuationCount(text[i])) + 1, size - i);
+    if (length == n && std::equal(cells, cells + n, &text[i]))
       return true;
+    i += length;
+  }
   return false;
 }
 

@@ -86,7 +86,8 @@ void setMultiInput(EngineState &s, const char *input, int32_t length, bool last)
 // filled, or the call was stopped), so that the next call reads it first.
 void carryUnreadInput(EngineState &s) {
   const int32_t rest = s.inputLength - s.inputConsumed;
-  if (rest <= 0 || !s.inputSource) {
+  const bool inputNeeded = !s.finished || s.resumePoint != kNoPosition;
+  if (rest <= 0 || !s.inputSource || !inputNeeded) {
     s.carriedInput.clear();
     return;
   }

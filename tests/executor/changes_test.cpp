@@ -12,7 +12,7 @@ struct Case {
   const char *name;
   const char *table;
   std::string input;
-  const char *output;
+  std::string output;
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
@@ -62,6 +62,38 @@ const Case kMatching[] = {
      "qU"},
 };
 INSTANTIATE_TEST_SUITE_P(Matching, Changes, ::testing::ValuesIn(kMatching));
+
+// In UTF-8 mode the store tests and moves work on whole characters; the u
+// forms do so in any mode. "é" is two cells, "€" three.
+const Case kCharacters[] = {
+    {"any matches a whole character", "begin > utf8 store(v) 'é€' endstore\nany(v) > '<' dup '>'\n",
+     "aé€e", "a<é><€>e"},
+    {"anyu works on characters without UTF-8 mode",
+     "begin > store(v) '€' endstore\nanyu(v) > 'E'\n", "x€\xE2\x82y", "xE\xE2\x82y"},
+    {"any in cells without UTF-8 mode", "begin > store(v) '€' endstore\nany(v) > '.'\n", "€",
+     "..."},
+    {"fol tests the next character", "begin > utf8 store(v) 'é' endstore\n'x' fol(v) > 'X'\n",
+     "xé x\xC3", "Xé x\xC3"},
+    {"a run of fol steps over characters",
+     "begin > utf8 store(v) 'é€' endstore\n'x' fol(v) fol(v) > 'X'\n", "xé€ xée", "Xé€ xée"},
+    {"prec finds the character that ends the output",
+     "begin > utf8 store(v) '€' endstore\n'!' > '€'\nprec(v) 'a' > 'A'\n", "!a a", "€A a"},
+    {"precu without UTF-8 mode", "begin > store(v) 'é' endstore\nprecu(v) 'a' > 'A'\n",
+     "éa \xA9"
+     "a",
+     "éA \xA9"
+     "a"},
+    {"wd tests the characters on both sides",
+     "begin > utf8 store(v) 'éx ' endstore\nwd(v) 'x' > 'X'\n", "éx ax x", "éX ax X"},
+    {"fwd and omit move characters in UTF-8 mode", "begin > utf8\n'<' > fwd(1) '|' omit(1)\n",
+     "<é€>", "é|>"},
+    {"backu moves a whole character back", "'a' > '€' backu(1)\n'€' > 'E'\n", "a", "E"},
+    {"a character cut short by the end of input",
+     "begin > utf8 store(v) '€' endstore\nany(v) > 'E'\n'!' > fwdu(2)\n", "!\xE2\x82", "\xE2\x82"},
+    {"caseless membership folds letters", "begin > caseless store(v) 'AB' endstore\nany(v) > '*'\n",
+     "abcAB", "**c**"},
+};
+INSTANTIATE_TEST_SUITE_P(Characters, Changes, ::testing::ValuesIn(kCharacters));
 
 const Case kReplacements[] = {
     {"if false takes else", "'a' > if(s) 'x' else 'y' endif\n", "a", "y"},

@@ -259,3 +259,29 @@ TEST(DebugCallbacks, ReportEachMatchAndEachFurtherLineAndCanStopTheRun) {
 
 } // namespace
 } // namespace vel::test
+
+namespace vel::test {
+namespace {
+
+TEST(NewRun, StartsWithNothingLeftFromAStoppedOne) {
+  LoadedTable table("'!' > excl(1)\n");
+  recordReports(table);
+  char out[64];
+  int32_t length = sizeof out;
+  const std::string input = "ab!" + std::string(500, 'y');
+  EXPECT_EQ(VelMultiProcessBuffer(table, input.data(), static_cast<int32_t>(input.size()), 0, out,
+                                  &length),
+            -1);
+  EXPECT_EQ(reportNumbers(), std::vector<int>{50});
+  EXPECT_EQ(runTable(table, "zz", CallWay::MultiProcessBuffer), "zz");
+  EXPECT_EQ(runTable(table, "zz", CallWay::GetBuffer), "zz");
+}
+
+TEST(NewRun, DoesNotCapitaliseAfterARunThatEndedOnACapital) {
+  LoadedTable table("begin > caseless\n'a' > 'b'\n");
+  EXPECT_EQ(runTable(table, "X", CallWay::MultiProcessBuffer), "X");
+  EXPECT_EQ(runTable(table, "a", CallWay::MultiProcessBuffer), "b");
+}
+
+} // namespace
+} // namespace vel::test

@@ -1,0 +1,119 @@
+// Byte-form tables hold arbitrary code words and parameters. Whatever they
+// hold, a run reads nothing outside the code, the stores, the window or the
+// back buffer, and parameters outside their range make illegal commands.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "commands.h"
+#include "run_support.h"
+
+namespace vel::test {
+namespace {
+
+// A byte-form table text: one byte per code word, commands as their
+// opcode byte, ending with a change mark.
+std::string byteForm(std::initializer_list<int> words) {
+  std::string text;
+  for (int w : words)
+    text += static_cast<char>(w < 0 ? (w & 0xFF) : w);
+  return text;
+}
+
+constexpr int kChange = -2;
+constexpr int kWedge = -3;
+
+TEST(ByteForm, ParametersOutOfRangeMakeIllegalCommands) {
+  struct Case {
+    const char *name;
+    std::string table;
+    std::string output;
+    std::vector<int> messages;
+  };
+  const int store = word(Command::Store);
+  const int out = word(Command::Out);
+  const int fwd = word(Command::Fwd);
+  const int any = word(Command::Any);
+  const Case cases[] = {
+      {"store of a command word",
+       byteForm({kChange, 'a', kWedge, store, kChange, 'b', kChange}),
+       "bx",
+       {49}},
+      {"out of store 127 is an ordinary store",
+       byteForm({kChange, 'a', kWedge, out, 127, kChange}),
+       "x",
+       {}},
+      {"fwd with a command word as count",
+       byteForm({kChange, 'a', kWedge, fwd, kWedge, 'z', kChange}),
+       "zx",
+       {49}},
+      {"any of a command word on the search side",
+       byteForm({kChange, 'a', any, store, kWedge, 'A', kChange}),
+       "ax",
+       {52}},
+  };
+  for (const Case &c : cases) {
+    LoadedTable table(c.table);
+    ASSERT_NE(table.handle(), nullptr) << c.name;
+    recordReports(table);
+    EXPECT_EQ(processOnce(table, "ax"), c.output) << c.name;
+    EXPECT_EQ(reportNumbers(), c.messages) << c.name;
+  }
+}
+
+// Random code words: characters, every command opcode and parameters of
+// any value, in random order.
+std::string randomTable(std::mt19937 &random) {
+  std::string text(1, static_cast<char>(random() % 2 ? 0xFE : 0xFD));
+  const int length = 2 + static_cast<int>(random() % 40);
+  for (int i = 0; i < length; ++i) {
+    const unsigned pick = random() % 10;
+    if (pick < 4)
+      text += static_cast<char>('a' + random() % 3);
+    else if (pick < 6)
+      text += static_cast<char>(1 + random() % 0x7F); // a parameter or character
+    else if (pick < 7)
+      text += static_cast<char>(random() % 2 ? 0xFE : 0xFD);
+    else
+      text += static_cast<char>(0x80 + random() % 0x7F); // any command but the font mark
+  }
+  return text + static_cast<char>(0xFE);
+}
+
+std::string randomInput(std::mt19937 &random) {
+  std::string input;
+  const int length = static_cast<int>(random() % 60);
+  for (int i = 0; i < length; ++i)
+    input += static_cast<char>(random() % 4 ? 'a' + random() % 3 : random() % 256);
+  return input;
+}
+
+TEST(ByteForm, RandomTablesRunWithinTheirBuffers) {
+  std::mt19937 random(20240607);
+  int loaded = 0;
+  for (int n = 0; n < 120; ++n) {
+    const std::string text = randomTable(random);
+    TableHandle handle = nullptr;
+    if (VelLoadTableFromBuffer(text.c_str(), &handle) < 0 || !handle)
+      continue;
+    ++loaded;
+    recordReports(handle);
+    // Tables that loop are stopped after a bounded amount of work.
+    VelSetProgressCallback(
+        handle, [](TableHandle, int32_t) -> int32_t { return 0; }, 50000);
+    for (int run = 0; run < 3; ++run) {
+      const std::string input = randomInput(random);
+      const std::string once = runTable(handle, input, CallWay::ProcessBuffer);
+      const std::string pushed = runTable(handle, input, CallWay::MultiProcessBuffer, 3, 7);
+      if (!input.empty() && once != "<failed>" && pushed != "<failed>") {
+        EXPECT_EQ(pushed, once) << n << " table " << ::testing::PrintToString(text) << " input "
+                                << ::testing::PrintToString(input);
+      }
+    }
+    VelUnloadTable(handle);
+  }
+  EXPECT_GT(loaded, 30);
+}
+
+} // namespace
+} // namespace vel::test
