@@ -93,7 +93,7 @@ void matchLoop() {
     if (s.finished)
       break;
     progressTick(s);
-    fillWindow();
+    fillWindow(s);
     if (s.needInput)
       return;
     const bool cellAhead = s.inputCursor < s.inputEnd;
@@ -101,7 +101,7 @@ void matchLoop() {
       runWinner(s);
     } else if (cellAhead) {
       ++s.inputCursor;
-      emitCell(s.match.cell);
+      emitCell(s, s.match.cell);
     } else if (s.endOfInput) {
       endProcessing();
     } else {
@@ -109,7 +109,7 @@ void matchLoop() {
     }
   }
   while (!backBufferEmpty(s) && !s.outputFull)
-    flushOldest();
+    flushOldest(s);
 }
 
 void runExecutor() {

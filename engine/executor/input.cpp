@@ -11,6 +11,7 @@ namespace {
 
 constexpr int32_t kNoByte = -1;     // nothing can be had now (needInput)
 constexpr int32_t kInputEnded = -2; // the input has ended
+constexpr int32_t kMaxContinuation = 5;
 
 // Whether the source is the input filter's buffer, which the filter
 // refills; the push calls give sources of their own.
@@ -111,6 +112,34 @@ int32_t nextCell(EngineState &s) {
   }
 }
 
+// The fast way to fill the window when every byte is a cell of its own:
+// straight from the source, up to the fill limit (in UTF-8 mode short of
+// it, so that the last character is completed the careful way). Returns
+// the new fill position.
+int32_t copySingleBytes(EngineState &s, int32_t fill) {
+  if (s.hasPushedBackByte || s.endOfInput || s.needInput)
+    return fill;
+  const int32_t limit = kWindowFillLimit - (s.utf8 ? kMaxContinuation + 1 : 0);
+  Cell *window = s.inputWindow.data();
+  const auto *source = reinterpret_cast<const uint8_t *>(s.inputSource);
+  int32_t consumed = s.inputConsumed;
+  const int32_t length = s.inputLength;
+  if (s.binary) {
+    const int32_t n = std::max(0, std::min(limit - fill, length - consumed));
+    std::copy(source + consumed, source + consumed + n, window + fill);
+    s.inputConsumed = consumed + n;
+    return fill + n;
+  }
+  while (fill < limit && consumed < length) {
+    const uint8_t b = source[consumed++];
+    if (b == 0 || b == 13)
+      continue;
+    window[fill++] = b == 10 ? 13 : b;
+  }
+  s.inputConsumed = consumed;
+  return fill;
+}
+
 } // namespace
 
 int32_t readInputCell() {
@@ -127,11 +156,10 @@ void emptyInputWindow() {
   s.hasPushedBackByte = false;
 }
 
-void fillWindow() {
-  EngineState &s = ws();
+void fillWindow() { fillWindow(ws()); }
+
+void refillWindow(EngineState &s) {
   const int32_t ahead = s.inputEnd - s.inputCursor;
-  if (ahead >= s.windowMinimum || s.endOfInput)
-    return;
   // Cells moved back in front of the window start by back can be more than
   // the window takes fresh; such a window is left as it is until matching
   // has used them.
@@ -142,6 +170,11 @@ void fillWindow() {
     std::memmove(window + kWindowStart, window + s.inputCursor, sizeof(Cell) * ahead);
   int32_t fill = kWindowStart + ahead;
   while (fill < kWindowFillLimit && !s.endOfInput && !s.needInput) {
+    if (!s.doublebyte) {
+      fill = copySingleBytes(s, fill);
+      if (fill >= kWindowFillLimit)
+        break;
+    }
     const int32_t cell = nextCell(s);
     if (cell < 0)
       break;

@@ -19,6 +19,11 @@ int32_t readInputCell();
 
 // Keeps at least windowMinimum cells ahead of the cursor while input lasts.
 void fillWindow();
+void refillWindow(EngineState &s);
+inline void fillWindow(EngineState &s) {
+  if (s.inputEnd - s.inputCursor < s.windowMinimum && !s.endOfInput)
+    refillWindow(s);
+}
 
 // Forgets everything read ahead: an empty window, no pushed-back byte.
 void emptyInputWindow();

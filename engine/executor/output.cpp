@@ -47,27 +47,20 @@ void handFullAreaToFilter(EngineState &s) {
 
 } // namespace
 
-void emitCell(Cell cell) {
-  EngineState &s = ws();
-  if (s.activeStore != 0) {
-    appendToStore(s.activeStore, cell);
-    return;
-  }
-  s.backBuffer[static_cast<size_t>(s.backWrite)] = cell;
-  if (++s.backWrite == kBackBufferCells)
-    s.backWrite = 0;
-  if (s.backWrite == s.backRead)
-    flushOldest();
-}
+void emitCell(Cell cell) { emitCell(ws(), cell); }
 
-void flushOldest() {
-  EngineState &s = ws();
+void flushOldest() { flushOldest(ws()); }
+
+void flushOldest(EngineState &s) {
   Cell cell = s.backBuffer[static_cast<size_t>(s.backRead)];
   if (++s.backRead == kBackBufferCells)
     s.backRead = 0;
   if (!s.binary && cell == 13)
     cell = 10;
-  passOn(cell);
+  if (s.doublebyte)
+    passOn(cell);
+  else
+    writeOutputByte(s, static_cast<uint8_t>(cell));
 }
 
 void warnIfBelowDoublebyteMinimums(Cell high, Cell low) {
@@ -97,8 +90,9 @@ void passOn(Cell cell) {
   writeOutputByte(low);
 }
 
-void writeOutputByte(uint8_t byte) {
-  EngineState &s = ws();
+void writeOutputByte(uint8_t byte) { writeOutputByte(ws(), byte); }
+
+void writeOutputByte(EngineState &s, uint8_t byte) {
   if (s.outputFull || !s.outputArea || s.outputCount >= s.outputCapacity) {
     s.outputFull = true;
     appendToAux(s, byte);

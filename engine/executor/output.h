@@ -23,12 +23,28 @@ inline int32_t backBufferCount(const EngineState &s) {
 
 // Passes the oldest back-buffer cell on to the output.
 void flushOldest();
+void flushOldest(EngineState &s);
+
+// emitCell() for callers that hold the working state.
+void appendToStore(int32_t store, Cell cell);
+inline void emitCell(EngineState &s, Cell cell) {
+  if (s.activeStore != 0) {
+    appendToStore(s.activeStore, cell);
+    return;
+  }
+  s.backBuffer[static_cast<size_t>(s.backWrite)] = cell;
+  if (++s.backWrite == kBackBufferCells)
+    s.backWrite = 0;
+  if (s.backWrite == s.backRead) // the ring is full
+    flushOldest(s);
+}
 
 // Writes one cell to the output: one byte, or two in double-byte mode.
 void passOn(Cell cell);
 
 // Writes one byte to the output area, or to the aux buffer when it is full.
 void writeOutputByte(uint8_t byte);
+void writeOutputByte(EngineState &s, uint8_t byte);
 
 // Message 17 when a double-byte pair no longer meets the lead and trail
 // minimums of the table.

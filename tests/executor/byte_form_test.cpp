@@ -61,6 +61,35 @@ TEST(ByteForm, ParametersOutOfRangeMakeIllegalCommands) {
   }
 }
 
+TEST(ByteForm, BackTakesItsCountFromAStore) {
+  const int store = word(Command::Store);
+  const int endstore = word(Command::Endstore);
+  const int back = word(Command::Back);
+  const int value = word(Command::StoreValue);
+  struct Case {
+    const char *count;
+    std::string output;
+    std::vector<int> messages;
+  };
+  // 'a' > store(5) COUNT endstore 'xy' back(value of store 5); 'xy' > 'Z'
+  const Case cases[] = {
+      {"2", "Z!", {}},       {"1", "xy!", {}}, // only y goes back and passes unchanged
+      {"40000", "xy!", {3}}, {"25000", "xy!", {10}},
+      {"none", "xy!", {}}, // a store without a number backs one cell
+  };
+  for (const Case &c : cases) {
+    std::string table = byteForm({kChange, 'a', kWedge, store, 5});
+    table += c.count;
+    table += byteForm({endstore, 'x', 'y', back, value, 1, 5, kChange, 'x', 'y', kWedge, 'Z'});
+    table += byteForm({kChange});
+    LoadedTable loaded(table);
+    ASSERT_NE(loaded.handle(), nullptr);
+    recordReports(loaded);
+    EXPECT_EQ(processOnce(loaded, "a!"), c.output) << c.count;
+    EXPECT_EQ(reportNumbers(), c.messages) << c.count;
+  }
+}
+
 // Random code words: characters, every command opcode and parameters of
 // any value, in random order.
 std::string randomTable(std::mt19937 &random) {

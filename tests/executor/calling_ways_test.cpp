@@ -139,3 +139,42 @@ TEST(Handles, OnTwoThreadsAtOnceGiveTheOutputOfEachAlone) {
 
 } // namespace
 } // namespace vel::test
+
+namespace vel::test {
+namespace {
+
+// An output filter that runs another table from inside; the run it is
+// called from goes on with its own handle afterwards.
+thread_local TableHandle nestedTable = nullptr;
+thread_local std::string outerOutput;
+thread_local std::string nestedOutput;
+
+int32_t filterThatRunsAnotherTable(char *buffer, int32_t length, int32_t *) {
+  outerOutput.append(buffer, static_cast<size_t>(length));
+  nestedOutput += processOnce(nestedTable, std::string(buffer, static_cast<size_t>(length)));
+  char query[16];
+  VelGetActiveStore(nestedTable, query, sizeof query);
+  return 0;
+}
+
+TEST(OutputFilter, MayRunAnotherHandleFromInside) {
+  LoadedTable outer("'a' > 'bb'\n");
+  LoadedTable nested("'b' > 'c'\n");
+  const std::string input = longText();
+  const std::string outerAlone = processOnce(outer, input);
+  nestedTable = nested;
+  outerOutput.clear();
+  nestedOutput.clear();
+  ASSERT_EQ(VelSetUpOutputFilter(outer, filterThatRunsAnotherTable, 0), 0);
+  ASSERT_EQ(VelReinitializeTable(outer), 0);
+  for (size_t offset = 0; offset < input.size(); offset += 1000)
+    ASSERT_EQ(VelPutBuffer(outer, input.data() + offset,
+                           static_cast<int32_t>(std::min<size_t>(1000, input.size() - offset)), 0),
+              0);
+  ASSERT_EQ(VelFlush(outer), 0);
+  EXPECT_EQ(outerOutput, outerAlone);
+  EXPECT_EQ(nestedOutput, processOnce(nested, outerAlone));
+}
+
+} // namespace
+} // namespace vel::test
