@@ -1,0 +1,6 @@
+# Formats the manual page with every groff warning on; any warning fails.
+execute_process(COMMAND ${GROFF} -man -ww -z "${PAGE}"
+  RESULT_VARIABLE result ERROR_VARIABLE warnings)
+if(NOT result EQUAL 0 OR NOT warnings STREQUAL "")
+  message(FATAL_ERROR "velora.3 does not format cleanly:\n${warnings}")
+endif()
