@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 
 #include "markdown_blocks.h"
+#include "messages.h"
 #include "tool_process.h"
 
 namespace docs_test {
@@ -38,6 +40,59 @@ TEST(ApiGuide, DescribesEveryExportedCallInTheGuideAndTheManualPage) {
     const bool declared = manual.find("\n.BI \"int32_t " + call + "(") != std::string::npos ||
                           manual.find("\n.BI \"void " + call + "(") != std::string::npos;
     EXPECT_TRUE(declared) << "docs/velora.3 has no synopsis entry for " << call;
+  }
+}
+
+// A catalogue text as the guide's table shows it: line feeds as \n and
+// bars escaped.
+std::string shownText(const char *text) {
+  std::string shown;
+  for (const char *p = text; *p; ++p) {
+    if (*p == '\n')
+      shown += "\\n";
+    else if (*p == '|')
+      shown += "\\|";
+    else
+      shown += *p;
+  }
+  return shown;
+}
+
+const char *kindName(vel::MessageKind kind) {
+  switch (kind) {
+  case vel::MessageKind::TwoTexts:
+    return "two texts";
+  case vel::MessageKind::TextCharText:
+    return "text, character, text";
+  case vel::MessageKind::Text:
+    return "text";
+  case vel::MessageKind::Number:
+    return "number";
+  case vel::MessageKind::None:
+    break;
+  }
+  return "none";
+}
+
+// The list of message numbers is the engine's catalogue, entry by entry:
+// the number, the kind of argument a host's error callback gets with it,
+// its class and its text.
+TEST(ApiGuide, ListsEveryMessageAsTheEngineHasIt) {
+  const std::string guide = readTextFile(VELORA_DOCS "/api.md");
+  const std::regex row(R"(\n\| (\d+) \| ([a-z, ]+) \| (error|notice) \| `(.*)` \|)");
+  std::map<int, std::string> rows;
+  for (auto m = std::sregex_iterator(guide.begin(), guide.end(), row); m != std::sregex_iterator();
+       ++m)
+    rows[std::stoi((*m)[1])] =
+        std::string((*m)[2]) + " | " + std::string((*m)[3]) + " | " + std::string((*m)[4]);
+  EXPECT_EQ(rows.size(), static_cast<size_t>(vel::kMessageCount));
+  for (int number = 0; number < vel::kMessageCount; ++number) {
+    const vel::MessageEntry &entry = vel::messageEntry(number);
+    const std::string expected =
+        std::string(kindName(entry.kind)) + " | " +
+        (entry.messageClass == vel::MessageClass::Error ? "error" : "notice") + " | " +
+        shownText(entry.text);
+    EXPECT_EQ(rows[number], expected) << "message " << number << " in docs/api.md";
   }
 }
 
@@ -87,7 +142,7 @@ protected:
   std::vector<FencedBlock> blocks_;
 };
 
-TEST_F(HostProgram, DISABLED_TurnsTheInputShownIntoTheOutputShown) {
+TEST_F(HostProgram, TurnsTheInputShownIntoTheOutputShown) {
   const HostRun r = run("host-program", block("input", "host-program"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, block("output", "host-program"));

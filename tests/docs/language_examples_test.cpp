@@ -142,7 +142,7 @@ TEST(LanguageGuide, CompileMessagesAreThoseShown) {
   runExamples([](const ExampleRun &run) { return run.checkOnly; });
 }
 
-TEST(LanguageGuide, DISABLED_TablesTurnEachInputIntoTheOutputShown) {
+TEST(LanguageGuide, TablesTurnEachInputIntoTheOutputShown) {
   runExamples([](const ExampleRun &run) { return !run.checkOnly; });
 }
 
