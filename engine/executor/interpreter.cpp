@@ -294,9 +294,9 @@ void Replacement::executeWithParameter(Command c, int32_t value, int32_t &pos) {
   case Command::Excl:
     excludeGroup(value);
     return;
+  case Command::Wrstore: // writes nothing here; the parameter is passed over
+    return;
   default: // add, sub, mul, div, mod
-    if (c == Command::Wrstore)
-      return;
     pos = arithmetic(c, value, pos);
     return;
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine_state.h"
 #include "run_support.h"
 
 namespace vel::test {
@@ -281,6 +282,35 @@ TEST(NewRun, DoesNotCapitaliseAfterARunThatEndedOnACapital) {
   LoadedTable table("begin > caseless\n'a' > 'b'\n");
   EXPECT_EQ(runTable(table, "X", CallWay::MultiProcessBuffer), "X");
   EXPECT_EQ(runTable(table, "a", CallWay::MultiProcessBuffer), "b");
+}
+
+} // namespace
+} // namespace vel::test
+
+namespace vel::test {
+namespace {
+
+TEST(Suspension, AReplacementStopsWhenAOneByteAreaIsFullAndGoesOnAtTheNextCall) {
+  // Once 19,999 cells wait in the back buffer, each emitted cell passes
+  // one byte on, so the replacement of x fills a 1-byte area at once.
+  LoadedTable table("'x' > 'ABCDEFGHIJ'\n");
+  const std::string input = std::string(20000, 'y') + "x";
+  char out[1];
+  std::string output;
+  bool suspendedMidReplacement = false;
+  int32_t length = 1;
+  int32_t result = VelMultiProcessBuffer(table, input.data(), static_cast<int32_t>(input.size()), 1,
+                                         out, &length);
+  for (int calls = 0; result == 2 && calls < 100000; ++calls) {
+    output.append(out, static_cast<size_t>(length));
+    suspendedMidReplacement |= table.handle()->state.resumePoint != kNoPosition;
+    length = 1;
+    result = VelMultiProcessBuffer(table, nullptr, 0, 1, out, &length);
+  }
+  output.append(out, static_cast<size_t>(length));
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(suspendedMidReplacement);
+  EXPECT_EQ(output, std::string(20000, 'y') + "ABCDEFGHIJ");
 }
 
 } // namespace
