@@ -41,7 +41,6 @@ void appendToAux(EngineState &s, uint8_t byte) {
 // The output filter's area is full: hand it over and start again.
 void handFullAreaToFilter(EngineState &s) {
   std::vector<char> copy(s.outputArea, s.outputArea + s.outputCount);
-  s.outputCount = 0;
   callOutputFilter(copy);
 }
 
@@ -135,10 +134,19 @@ int32_t callOutputFilter(std::vector<char> &bytes) {
   EngineState *state = workingState();
   const TableHandle handle = activeHandle();
   // The filter may call any exported function, for this handle too, so
-  // nothing of the state is trusted to stay as it was across the call.
+  // nothing of the state is trusted to stay as it was across the call (a
+  // filter may even have removed itself).
+  if (!state->outputFilter)
+    return 0;
   const int32_t result = state->outputFilter(bytes.data(), static_cast<int32_t>(bytes.size()),
                                              &state->outputFilterData);
   makeCurrent(state, handle);
+  // The area has been handed over: collecting starts again at its start,
+  // whatever a call from inside the filter did to the output area.
+  state->outputArea = state->outputFilterBuffer.get();
+  state->outputCapacity = state->outputArea ? kFilterBufferSize : 0;
+  state->outputCount = 0;
+  state->outputFull = false;
   return result;
 }
 

@@ -337,8 +337,6 @@ VEL_API int32_t VelPutBuffer(TableHandle handle, const char *input, int32_t inpu
     }
     if (last && s.outputCount > 0) {
       std::vector<char> collected(s.outputArea, s.outputArea + s.outputCount);
-      s.outputCount = 0;
-      s.outputFull = false;
       if (callOutputFilter(collected) != 0) {
         report(92);
         return -1;
