@@ -44,7 +44,7 @@ void startRun(EngineState &s) {
 // Tries the active groups in order; true when one yields a winner.
 bool findWinner(EngineState &s) {
   for (int32_t i = 0; i < s.activeGroupCount; ++i)
-    if (tryGroup(s.activeGroups[static_cast<size_t>(i)]) >= 0)
+    if (tryGroup(s, s.activeGroups[static_cast<size_t>(i)]) >= 0)
       return true;
   return false;
 }

@@ -74,7 +74,7 @@ private:
         cell = static_cast<Cell>(cell * 256 + (next & 0xFF));
       }
     }
-    emitCell(cell);
+    emitCell(s_, cell);
   }
 
   void illegal(CodeWord w) { report(49, keywordOfCommand(static_cast<uint8_t>(w), false)); }

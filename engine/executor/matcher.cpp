@@ -313,8 +313,9 @@ bool storeHasCharacter(int32_t store, const Cell *cells, int32_t count) {
   return false;
 }
 
-int32_t tryGroup(int32_t group) {
-  EngineState &s = ws();
+int32_t tryGroup(int32_t group) { return tryGroup(ws(), group); }
+
+int32_t tryGroup(EngineState &s, int32_t group) {
   MatchRecord &m = s.match;
   m.slots[0] = MatchSlot{};
   m.slots[1] = MatchSlot{};

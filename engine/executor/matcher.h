@@ -16,6 +16,7 @@ namespace vel {
 // sets matchGroup, advances the cursor past the match and returns the
 // winning slot (0 command-led, 1 character-led); otherwise -1.
 int32_t tryGroup(int32_t group);
+int32_t tryGroup(EngineState &s, int32_t group);
 
 // Marks the low bytes that can begin a match in the active groups.
 void buildFirstCharSet();
