@@ -90,6 +90,8 @@ const Case kCharacters[] = {
     {"backu moves a whole character back", "'a' > '€' backu(1)\n'€' > 'E'\n", "a", "E"},
     {"a character cut short by the end of input",
      "begin > utf8 store(v) '€' endstore\nany(v) > 'E'\n'!' > fwdu(2)\n", "!\xE2\x82", "\xE2\x82"},
+    {"a store that changes changes what can begin a match",
+     "begin > store(v) 'a' endstore\nany(v) > 'X'\n'b' > store(v) 'c' endstore\n", "acbac", "XcaX"},
     {"caseless membership folds letters", "begin > caseless store(v) 'AB' endstore\nany(v) > '*'\n",
      "abcAB", "**c**"},
 };

@@ -2,6 +2,7 @@
 // a run: fatal errors, debug callbacks and the progress callback.
 #include <gtest/gtest.h>
 
+#include "engine_state.h"
 #include "run_support.h"
 
 namespace vel::test {
@@ -112,6 +113,12 @@ const MessageCase kMessages[] = {
      {45, 46, 47, 48, 139},
      "?VEL-E-'caseless' command not in begin section\n",
      "b"},
+    {"a begin section that ends processing needs no group",
+     "begin > 'x' endfile\n'a' > 'b'\n",
+     "aaa",
+     {},
+     "",
+     "x"},
     {"caseless and utf8 with doublebyte",
      "begin > doublebyte(x81,x40) caseless utf8\n'a' > 'b'\n",
      "a",
@@ -132,6 +139,25 @@ TEST(StoreOverflow, IsReportedOnceAndLaterStoresStaySilentUntilTheNextStore) {
   EXPECT_EQ(reportNumbers(), (std::vector<int>{4, 4}));
   EXPECT_EQ(reports()[0].text, "Storage overflow of store a\n");
   EXPECT_EQ(reports()[1].text, "Storage overflow of store c\n");
+}
+
+TEST(AuxOutput, ThatCannotBeMadeIsAFatalError) {
+  // out(s) passes 20 cells on in one command, beyond a full area.
+  LoadedTable table("begin > store(s) 'bbbbbbbbbbbbbbbbbbbb' endstore\n'a' > out(s)\n");
+  recordReports(table);
+  const std::string input(1001, 'a'); // output leaves the back buffer
+  char out[10];
+  int32_t length = sizeof out;
+  setAllocationLimitForTesting(kAuxInitialSize - 1);
+  const int32_t result = VelMultiProcessBuffer(table, input.data(),
+                                               static_cast<int32_t>(input.size()), 1, out, &length);
+  setAllocationLimitForTesting(0);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(length, 0);
+  ASSERT_GE(reports().size(), 2u);
+  EXPECT_EQ(reportNumbers().front(), 61);
+  EXPECT_EQ(reportNumbers().back(), 110);
+  EXPECT_EQ(VelReinitializeTable(table), -1); // the handle must be loaded again
 }
 
 TEST(ProgressCallback, StopsATableThatLoopsForever) {
