@@ -99,7 +99,16 @@ void carryUnreadInput(EngineState &s) {
 class CarryUnreadInputScope {
 public:
   explicit CarryUnreadInputScope(EngineState &s) : s_(s) {}
-  ~CarryUnreadInputScope() { carryUnreadInput(s_); }
+  ~CarryUnreadInputScope() {
+    try {
+      carryUnreadInput(s_);
+    } catch (const std::bad_alloc &) {
+      // Out of memory while a call unwinds: the unread input is lost.
+      s_.carriedInput.clear();
+      s_.inputSource = nullptr;
+      s_.inputLength = s_.inputConsumed = 0;
+    }
+  }
   CarryUnreadInputScope(const CarryUnreadInputScope &) = delete;
   CarryUnreadInputScope &operator=(const CarryUnreadInputScope &) = delete;
 
