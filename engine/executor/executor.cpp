@@ -34,6 +34,7 @@ void startRun(EngineState &s) {
   s.matchedText.clear();
   s.matchedTextValid = false;
   s.match = MatchRecord{};
+  s.matchGroup = 0; // no match yet: messages must not name the last run's group
   s.doDepth = 0;
   s.pendingMoveCount = 0;
   s.pendingMoveInCharacter = false;

@@ -122,7 +122,12 @@ inline intptr_t recordMessage(uint16_t number, uint16_t extra, intptr_t argument
           std::to_string(number));
   require(extra == 0, "message with extra value", std::to_string(extra));
   require(data != nullptr, "message callback without its data word");
-  messageLog().push_back({number, vel::formatMessage(number, argument)});
+  // A runaway table may report at every step: past the first messages only
+  // the numbers are kept, which is enough to compare runs and much cheaper.
+  constexpr size_t kFormattedMessages = 1000;
+  std::vector<Message> &log = messageLog();
+  log.push_back({number, log.size() < kFormattedMessages ? vel::formatMessage(number, argument)
+                                                         : std::string()});
   return 0;
 }
 
@@ -177,7 +182,7 @@ inline void checkLoad(int32_t result, TableHandle handle) {
 // The work budget of one run: the progress callback is called every
 // kInterval units and stops the run after kCalls calls.
 struct Budget {
-  static constexpr int32_t kInterval = 4096;
+  static constexpr int32_t kInterval = 1024;
   static constexpr int32_t kCalls = 64;
   static inline int32_t callsLeft = 0;
   static inline bool spent = false;
