@@ -93,7 +93,7 @@ void matchLoop() {
     }
     if (s.finished)
       break;
-    progressTick(s);
+    progressTick(s, s.match.winner.length >= 0 ? s.match.winner.replacement : kNoPosition);
     fillWindow(s);
     if (s.needInput)
       return;

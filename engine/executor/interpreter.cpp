@@ -36,7 +36,7 @@ public:
         return false;
       if (s_.lineCallback)
         reportLine(pos);
-      progressTick(s_);
+      progressTick(s_, pos);
       const CodeWord w = codeAt(s_, pos++);
       if (w >= 0)
         outputCharacter(w, pos);

@@ -7,13 +7,14 @@
 
 namespace vel {
 
-// Calls the progress callback, if set, and starts the count again; a 0
-// result aborts the processing call.
-void progressDue(EngineState &s);
+// Calls the progress callback, if set, with the table line of `position`
+// (the code being executed, or the replacement of the last match), and
+// starts the count again; a 0 result aborts the processing call.
+void progressDue(EngineState &s, int32_t position);
 
-inline void progressTick(EngineState &s) {
+inline void progressTick(EngineState &s, int32_t position) {
   if (--s.progressCountdown <= 0)
-    progressDue(s);
+    progressDue(s, position);
 }
 
 } // namespace vel

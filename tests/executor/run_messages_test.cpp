@@ -188,5 +188,35 @@ TEST(ProgressCallback, StopsATableThatLoopsForever) {
   EXPECT_EQ(VelSetProgressCallback(nullptr, nullptr, 0), -1);
 }
 
+TEST(ProgressCallback, GetsTheLineOfTheCodeThatRuns) {
+  // No debug callbacks are set, so the line must come from the code itself
+  // and not from what compiling the table left behind.
+  static std::vector<int32_t> lines;
+  const auto record = [](TableHandle, int32_t line) -> int32_t {
+    lines.push_back(line);
+    return lines.size() < 5;
+  };
+  char buffer[100];
+  int32_t length = sizeof buffer;
+
+  LoadedTable looping("'x' > 'y'\n'a' > begin\n  repeat\n'z' > 'w'\nc the end\n");
+  lines.clear();
+  VelSetProgressCallback(looping, record, 100);
+  EXPECT_EQ(VelProcessBuffer(looping, "xa", 2, buffer, &length), -1);
+  ASSERT_EQ(lines.size(), 5u);
+  for (int32_t line : lines)
+    EXPECT_TRUE(line == 2 || line == 3) << line;
+
+  // A zero-length match with an empty replacement only ticks in the match
+  // loop: the line is that of the last match.
+  LoadedTable repeating("'x' > 'y'\nendfile >\n'z' > 'w'\n");
+  lines.clear();
+  VelSetProgressCallback(repeating, record, 100);
+  length = sizeof buffer;
+  EXPECT_EQ(VelProcessBuffer(repeating, "x", 1, buffer, &length), -1);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines.back(), 2);
+}
+
 } // namespace
 } // namespace vel::test

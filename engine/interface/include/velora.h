@@ -139,7 +139,8 @@ VEL_API int32_t VelProcessFile(TableHandle handle, const char *inputFile, const 
  * another table line); either may be null. 0, or -1 (76 null handle). */
 VEL_API int32_t VelSetDebugCallbacks(TableHandle handle, VelDebugCallback matchCallback,
                                      VelDebugCallback lineCallback);
-/* Called with the handle and the current table line after every `interval`
+/* Called with the handle and the table line being executed (or, between
+ * replacements, the line of the last match) after every `interval`
  * units of work (0 or less: 65,536); a 0 result stops the processing call,
  * which returns -1. A null callback removes it. 0, or -1 (76 null
  * handle). */
