@@ -48,23 +48,23 @@ constexpr OptionSpec kOptions[] = {
 };
 
 const OptionSpec *findShort(char letter) {
-  for (const OptionSpec &spec : kOptions)
-    if (spec.shortName == letter)
-      return &spec;
+  for (const OptionSpec &known : kOptions)
+    if (known.shortName == letter)
+      return &known;
   return nullptr;
 }
 
 const OptionSpec *findLong(const std::string &name) {
-  for (const OptionSpec &spec : kOptions)
-    if (spec.longName && name == spec.longName)
-      return &spec;
+  for (const OptionSpec &known : kOptions)
+    if (known.longName && name == known.longName)
+      return &known;
   return nullptr;
 }
 
-std::string displayName(const OptionSpec &spec) {
-  if (spec.shortName)
-    return std::string("-") + spec.shortName;
-  return std::string("--") + spec.longName;
+std::string displayName(const OptionSpec &known) {
+  if (known.shortName)
+    return std::string("-") + known.shortName;
+  return std::string("--") + known.longName;
 }
 
 std::optional<int32_t> parseLimit(const std::string &text) {
@@ -120,7 +120,7 @@ private:
 
   // A value that stands as the next argument. Like the debugger, a value
   // may not begin with a dash, except "-" itself for the output.
-  std::optional<std::string> nextArgumentValue(const OptionSpec &spec) {
+  std::optional<std::string> nextArgumentValue(const OptionSpec &known) {
     if (index_ + 1 < args_.size()) {
       const std::string &next = args_[index_ + 1];
       const bool dashAllowed = spec.key == Key::Output && next == "-";
@@ -178,7 +178,7 @@ private:
     }
   }
 
-  void apply(const OptionSpec &spec, const std::string &value) {
+  void apply(const OptionSpec &known, const std::string &value) {
     Options &o = result_.options;
     switch (spec.key) {
     case Key::Table:
