@@ -123,56 +123,56 @@ private:
   std::optional<std::string> nextArgumentValue(const OptionSpec &known) {
     if (index_ + 1 < args_.size()) {
       const std::string &next = args_[index_ + 1];
-      const bool dashAllowed = spec.key == Key::Output && next == "-";
+      const bool dashAllowed = known.key == Key::Output && next == "-";
       if (!next.empty() && (next[0] != '-' || dashAllowed)) {
         ++index_;
         return next;
       }
     }
-    fail("no argument given for " + displayName(spec) + "; it needs " + spec.valueName);
+    fail("no argument given for " + displayName(known) + "; it needs " + known.valueName);
     return std::nullopt;
   }
 
   void readLongOption(const std::string &body) {
     const size_t equals = body.find('=');
     const std::string name = body.substr(0, equals);
-    const OptionSpec *spec = findLong(name);
-    if (!spec) {
+    const OptionSpec *known = findLong(name);
+    if (!known) {
       fail("unknown option '--" + name + "'");
       return;
     }
-    if (!spec->valueName) {
+    if (!known->valueName) {
       if (equals != std::string::npos)
         fail("option '--" + name + "' takes no argument");
       else
-        apply(*spec, "");
+        apply(*known, "");
       return;
     }
     std::optional<std::string> value;
     if (equals != std::string::npos)
       value = body.substr(equals + 1);
     else
-      value = nextArgumentValue(*spec);
+      value = nextArgumentValue(*known);
     if (value)
-      apply(*spec, *value);
+      apply(*known, *value);
   }
 
   void readShortSwitches(const std::string &arg) {
     for (size_t i = 1; i < arg.size() && result_.error.empty(); ++i) {
-      const OptionSpec *spec = findShort(arg[i]);
-      if (!spec) {
+      const OptionSpec *known = findShort(arg[i]);
+      if (!known) {
         fail(std::string("unknown switch '-") + arg[i] + "'");
         return;
       }
-      if (!spec->valueName) {
-        apply(*spec, "");
+      if (!known->valueName) {
+        apply(*known, "");
         continue;
       }
       // The rest of the word is the value (-tTABLE), else the next argument.
       if (i + 1 < arg.size()) {
-        apply(*spec, arg.substr(i + 1));
-      } else if (std::optional<std::string> value = nextArgumentValue(*spec)) {
-        apply(*spec, *value);
+        apply(*known, arg.substr(i + 1));
+      } else if (std::optional<std::string> value = nextArgumentValue(*known)) {
+        apply(*known, *value);
       }
       return;
     }
@@ -180,7 +180,7 @@ private:
 
   void apply(const OptionSpec &known, const std::string &value) {
     Options &o = result_.options;
-    switch (spec.key) {
+    switch (known.key) {
     case Key::Table:
       if (value.empty() || value == "-")
         fail("-t needs a change table file; the table cannot come from standard input");
