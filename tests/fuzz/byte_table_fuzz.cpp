@@ -27,6 +27,9 @@ std::string byteFormTable(std::string table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   installHooks();
+  // Random code loops more often than not; its inputs are short, so a
+  // smaller budget loses nothing and keeps the runs many.
+  Budget::calls = 16;
   const FuzzCase c = splitCase(data, size);
   const std::string table = byteFormTable(c.table);
   TableHandle handle = nullptr;

@@ -180,10 +180,10 @@ inline void checkLoad(int32_t result, TableHandle handle) {
 }
 
 // The work budget of one run: the progress callback is called every
-// kInterval units and stops the run after kCalls calls.
+// kInterval units and stops the run after `calls` calls.
 struct Budget {
   static constexpr int32_t kInterval = 1024;
-  static constexpr int32_t kCalls = 64;
+  static inline int32_t calls = 64;
   static inline int32_t callsLeft = 0;
   static inline bool spent = false;
 
@@ -196,7 +196,7 @@ struct Budget {
   }
 
   static void start(TableHandle handle, VelDebugCallback callback = onProgress) {
-    callsLeft = kCalls;
+    callsLeft = calls;
     spent = false;
     require(VelSetProgressCallback(handle, callback, kInterval) == 0, "progress callback set-up");
   }
