@@ -1,0 +1,49 @@
+#!/usr/bin/perl
+# Prints the benchmark's table from the list bench/run writes: one line per
+# task and tool with the input size, hyperfine's JSON file and, for velora,
+# its peak resident memory in KiB.
+use strict;
+use warnings;
+use JSON::PP;
+
+my %taskNames = (
+    pass     => 'pass-through (no changes)',
+    letters  => '26-letter substitution',
+    translit => '212 rules Greek to Latin, longest first',
+    context  => 'context (prec, fol, wd)',
+    count    => 'word and line count',
+    compile  => 'load 16,000 changes',
+);
+
+sub medianSeconds {
+    my ($file) = @_;
+    open my $in, '<', $file or die "$file: $!\n";
+    local $/;
+    my $result = decode_json(<$in>)->{results}[0];
+    return $result->{median};
+}
+
+my (@order, %rows);
+open my $list, '<', $ARGV[0] or die "$ARGV[0]: $!\n";
+while (my $line = <$list>) {
+    chomp $line;
+    my ($task, $tool, $bytes, $json, $rss) = split /\t/, $line, -1;
+    push @order, $task unless $rows{$task};
+    push @{ $rows{$task} }, { tool => $tool, bytes => $bytes, seconds => medianSeconds($json),
+                              rss => $rss };
+}
+
+print "| task | tool | median | MB/s | velora is × as fast | velora peak RSS |\n";
+print "|---|---|---:|---:|---:|---:|\n";
+for my $task (@order) {
+    my ($velora) = grep { $_->{tool} eq 'velora' } @{ $rows{$task} };
+    for my $row (@{ $rows{$task} }) {
+        my $seconds = $row->{seconds};
+        my $time = $seconds < 1 ? sprintf('%.1f ms', $seconds * 1000) : sprintf('%.2f s', $seconds);
+        my $rate = sprintf '%.1f', $row->{bytes} / 1e6 / $seconds;
+        my $ratio = $row->{tool} eq 'velora' ? '' : sprintf '%.2f', $seconds / $velora->{seconds};
+        my $rss = $row->{rss} ne '' ? sprintf('%.1f MB', $row->{rss} / 1024) : '';
+        printf "| %s | %s | %s | %s | %s | %s |\n", $taskNames{$task} // $task, $row->{tool}, $time,
+          $rate, $ratio, $rss;
+    }
+}
