@@ -1,5 +1,7 @@
 // Exported calls that load a table and reset a handle for a new run, and
 // the run-state initialisation they share.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -27,12 +29,44 @@ void discardState(VelTable &table) {
   makeCurrent(nullptr, nullptr);
 }
 
-void clearSwitchesAndStores() {
+// Cells of the store area a run may have written: every store lies below
+// the end of all rooms, which only grows during a run.
+size_t usedStoreCells(const EngineState &s) {
+  const int32_t end = s.storeBegin[kStoreSlots - 1];
+  return std::clamp<size_t>(end > 0 ? static_cast<size_t>(end) : 0, 0, s.storeArea.size());
+}
+
+// Whether storeAreaSize() would find the largest area: a block of that
+// size can be had now.
+bool fullStoreAreaObtainable() {
+  if (!allocationAllowed(static_cast<size_t>(kMaxStoreAreaBytes)))
+    return false;
+  void *probe = std::malloc(static_cast<size_t>(kMaxStoreAreaBytes));
+  std::free(probe);
+  return probe != nullptr;
+}
+
+// Gives the state an empty, zeroed store area of the size storeAreaSize()
+// finds. A reinitialisation that finds the largest area again keeps the
+// area it has and zeroes only the cells the run used, so a run over a small
+// buffer does not pay for filling 4 MB. In any other case the old area is
+// freed before the size is found, as at load.
+void prepareStoreArea() {
   EngineState &s = ws();
-  s.switches.fill(0);
+  const size_t fullCells = static_cast<size_t>(kMaxStoreAreaBytes / 2);
+  if (s.storeArea.size() == fullCells && fullStoreAreaObtainable()) {
+    std::fill_n(s.storeArea.begin(), usedStoreCells(s), Cell{0});
+    return;
+  }
   std::vector<Cell>().swap(s.storeArea);
   const int32_t bytes = storeAreaSize();
   allocateOrAbort(s.storeArea, static_cast<size_t>(bytes / 2), Cell{0});
+}
+
+void clearSwitchesAndStores() {
+  EngineState &s = ws();
+  s.switches.fill(0);
+  prepareStoreArea();
   s.storeBegin.fill(0);
   s.storeEnd.fill(0);
 }
