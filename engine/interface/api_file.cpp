@@ -2,6 +2,7 @@
 // through the pull loop with FillFunction as the input filter.
 #include "api_file.h"
 
+#include <algorithm>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,8 +100,7 @@ void copyRunToFile(TableHandle handle, FileStream &output) {
       report(131);
       return;
     }
-    for (int32_t i = 0; i < length && i < kFileBufferSize; ++i)
-      output.writeByte(static_cast<uint8_t>(buffer[i]));
+    output.writeBytes(buffer, std::clamp(length, 0, kFileBufferSize));
   } while (result == 0);
 }
 
@@ -167,14 +167,8 @@ int32_t FillFunction(char *buffer, int32_t size, int32_t *data) {
   if (data)
     ++*data;
   int32_t placed = 0;
-  if (currentInput && buffer) {
-    while (placed < size) {
-      const int byte = currentInput->readByte();
-      if (byte < 0)
-        break;
-      buffer[placed++] = static_cast<char>(byte);
-    }
-  }
+  if (currentInput && buffer && size > 0)
+    placed = currentInput->readBytes(buffer, size);
   pumpMessages();
   return placed;
 }

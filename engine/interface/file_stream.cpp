@@ -1,6 +1,7 @@
 // Engine file streams on POSIX files.
 #include "file_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -74,27 +75,50 @@ FileStream::~FileStream() {
     close();
 }
 
+// Reads the next data area; false at the end of the file.
+bool FileStream::refill() {
+  ssize_t got;
+  do
+    got = ::read(fd_, buffer_ + kPushBackRoom, kDataSize);
+  while (got < 0 && errno == EINTR);
+  readPos_ = kPushBackRoom;
+  fill_ = kPushBackRoom + (got > 0 ? static_cast<int>(got) : 0);
+  if (got <= 0)
+    endReached_ = true;
+  return got > 0;
+}
+
 int FileStream::readByte() {
   for (;;) {
     if (endReached_)
       return -1;
-    if (readPos_ == fill_) {
-      ssize_t got;
-      do
-        got = ::read(fd_, buffer_ + kPushBackRoom, kDataSize);
-      while (got < 0 && errno == EINTR);
-      readPos_ = kPushBackRoom;
-      fill_ = kPushBackRoom + (got > 0 ? static_cast<int>(got) : 0);
-      if (got <= 0) {
-        endReached_ = true;
-        return -1;
-      }
-    }
+    if (readPos_ == fill_ && !refill())
+      return -1;
     const uint8_t byte = buffer_[readPos_++];
     if (textMode_ && byte == '\r')
       continue;
     return byte;
   }
+}
+
+int FileStream::readBytes(char *out, int size) {
+  int placed = 0;
+  while (placed < size && !endReached_) {
+    if (readPos_ == fill_ && !refill())
+      break;
+    const int take = std::min(size - placed, fill_ - readPos_);
+    const uint8_t *from = buffer_ + readPos_;
+    readPos_ += take;
+    if (!textMode_) {
+      std::memcpy(out + placed, from, static_cast<size_t>(take));
+      placed += take;
+      continue;
+    }
+    for (int i = 0; i < take; ++i)
+      if (from[i] != '\r')
+        out[placed++] = static_cast<char>(from[i]);
+  }
+  return placed;
 }
 
 int FileStream::pushBack(int byte) {
@@ -133,6 +157,34 @@ int FileStream::writeByte(int byte) {
   if (textMode_ && crLfStyle_ && byte == '\n' && storeByte('\r') < 0)
     return -1;
   return storeByte(static_cast<uint8_t>(byte));
+}
+
+bool FileStream::writeBytes(const char *data, int length) {
+  bool written = true;
+  if (textMode_ && crLfStyle_) {
+    for (int i = 0; i < length; ++i)
+      written = writeByte(static_cast<uint8_t>(data[i])) >= 0 && written;
+    return written;
+  }
+  while (length > 0) {
+    if (fill_ == kPushBackRoom + kDataSize) {
+      // As in storeByte(): the byte that found the area unwritable is lost
+      // and the area is tried again with the next byte.
+      if (!writeAll(buffer_ + kPushBackRoom, kDataSize)) {
+        written = false;
+        ++data;
+        --length;
+        continue;
+      }
+      fill_ = kPushBackRoom;
+    }
+    const int take = std::min(length, kPushBackRoom + kDataSize - fill_);
+    std::memcpy(buffer_ + fill_, data, static_cast<size_t>(take));
+    fill_ += take;
+    data += take;
+    length -= take;
+  }
+  return written;
 }
 
 int FileStream::close() {

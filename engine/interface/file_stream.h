@@ -28,11 +28,17 @@ public:
 
   // The next byte (0-255), or -1 at the end.
   int readByte();
+  // Reads up to `size` bytes as readByte() would, one after another; the
+  // count read, less than `size` only at the end.
+  int readBytes(char *out, int size);
   // Puts a byte in front of the read position; the byte, or -1 without room.
   int pushBack(int byte);
   bool atEnd() const { return endReached_; }
   // The byte, or -1 when the full data area could not be written.
   int writeByte(int byte);
+  // Writes `length` bytes as writeByte() would, one after another; false
+  // when a full data area could not be written (writing goes on).
+  bool writeBytes(const char *data, int length);
   // Writes what waits and closes; 0, or -1 when closing failed.
   int close();
 
@@ -45,6 +51,7 @@ public:
 private:
   FileStream(int fd, bool textMode, bool writeMode, int openFlags);
   int storeByte(uint8_t byte);
+  bool refill();
   bool writeAll(const uint8_t *data, int length);
 
   int fd_;
