@@ -307,8 +307,10 @@ void compileTable(const TableSource &source) {
     return;
   s.code.shrink_to_fit();
   reportUsageWarnings(s);
-  if (indexTable(s))
+  if (indexTable(s)) {
     sortGroups(s);
+    s.candidates.build(s);
+  }
 }
 
 } // namespace vel

@@ -74,6 +74,7 @@ int32_t releaseState() {
   // Swapping with empty vectors gives the memory back, not just the size.
   std::vector<Cell>().swap(s.backBuffer);
   std::vector<int32_t>().swap(s.changeList);
+  s.candidates.clear();
   std::vector<Cell>().swap(s.inputWindow);
   std::vector<CodeWord>().swap(s.code);
   s.codeEnd = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "candidate_index.h"
 #include "code_format.h"
 #include "velora.h"
 
@@ -97,6 +98,9 @@ struct EngineState {
   std::array<int32_t, kGroupSlots> groupStart{};
   std::array<int32_t, kGroupSlots> groupCommandStart{};
   std::array<int32_t, kGroupSlots> groupEnd{};
+  // The changes to try per group and input cells, derived from the group
+  // index at load.
+  CandidateIndex candidates;
   NameList names[4]; // indexed by NameListKind
   std::array<uint8_t, kStoreSlots> predefinedStoreKind{};
   int32_t windowMinimum = kMinimumWindow;

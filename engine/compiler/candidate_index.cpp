@@ -1,0 +1,190 @@
+// The candidate index of each group: runs of changes by first search word,
+// and within a long run, lists by second search word.
+#include "candidate_index.h"
+
+#include <algorithm>
+#include <new>
+
+#include "code_format.h"
+#include "engine_state.h"
+
+namespace vel {
+namespace {
+
+// Runs shorter than this are walked whole: a list lookup would cost more
+// than the compares it saves.
+constexpr int32_t kShortestListedRun = 4;
+// A run's lists repeat its changes of any second word once per distinct
+// second word. Past this many entries per change of the run the lists are
+// not made and the run is walked whole, so memory stays linear.
+constexpr int32_t kMostListEntriesPerChange = 8;
+
+CodeWord wordAt(const EngineState &s, int32_t pos) {
+  const int32_t limit = std::clamp(s.codeEnd, 0, static_cast<int32_t>(s.code.size()));
+  return pos >= 0 && pos < limit ? s.code[static_cast<size_t>(pos)] : kChangeMark;
+}
+
+} // namespace
+
+void CandidateIndex::clear() {
+  std::vector<Group>().swap(groups_);
+  std::vector<Run>().swap(runs_);
+  std::vector<int32_t>().swap(lowRuns_);
+  std::vector<SecondList>().swap(seconds_);
+  std::vector<int32_t>().swap(changes_);
+}
+
+void CandidateIndex::build(const EngineState &s) {
+  clear();
+  // Without memory for the index every group is walked whole, as it is
+  // without an index: slower, and the same result.
+  try {
+    groups_.assign(kGroupSlots, Group{});
+    for (int32_t g = 1; g < kGroupSlots; ++g)
+      if (s.groupStart[static_cast<size_t>(g)] >= 0)
+        indexGroup(s, g);
+  } catch (const std::bad_alloc &) {
+    clear();
+  }
+}
+
+// Indexes the character-led part of a group, the stretch the executor
+// walks by first word. A stretch that is not in ascending order of first
+// words (only a damaged index could give one) stays unindexed.
+void CandidateIndex::indexGroup(const EngineState &s, int32_t g) {
+  const int32_t size = static_cast<int32_t>(s.changeList.size());
+  const int32_t start = std::clamp(s.groupStart[static_cast<size_t>(g)], 0, size);
+  const int32_t end = std::clamp(s.groupEnd[static_cast<size_t>(g)], start, size);
+  const int32_t commandStart = std::clamp(s.groupCommandStart[static_cast<size_t>(g)], start, end);
+  auto firstWord = [&](int32_t entry) {
+    return wordAt(s, s.changeList[static_cast<size_t>(entry)]);
+  };
+  for (int32_t e = start; e < commandStart; ++e)
+    if (firstWord(e) < 0 || (e > start && firstWord(e) < firstWord(e - 1)))
+      return;
+  Group &group = groups_[static_cast<size_t>(g)];
+  group.runBegin = static_cast<int32_t>(runs_.size());
+  for (int32_t from = start; from < commandStart;) {
+    const CodeWord first = firstWord(from);
+    int32_t to = from + 1;
+    while (to < commandStart && firstWord(to) == first)
+      ++to;
+    addRun(s, first, from, to);
+    from = to;
+  }
+  group.runEnd = static_cast<int32_t>(runs_.size());
+  if (group.runBegin < group.runEnd && runs_[static_cast<size_t>(group.runBegin)].first < 256) {
+    group.lowRuns = static_cast<int32_t>(lowRuns_.size());
+    lowRuns_.resize(lowRuns_.size() + 256, -1);
+    for (int32_t r = group.runBegin; r < group.runEnd; ++r)
+      if (runs_[static_cast<size_t>(r)].first < 256)
+        lowRuns_[static_cast<size_t>(group.lowRuns + runs_[static_cast<size_t>(r)].first)] = r;
+  }
+  group.indexed = true;
+}
+
+// Adds the run of change list entries [from, to), which share `first`.
+void CandidateIndex::addRun(const EngineState &s, CodeWord first, int32_t from, int32_t to) {
+  Run run{};
+  run.first = first;
+  const auto here = [this] { return static_cast<int32_t>(changes_.size()); };
+  const auto positionOf = [&](int32_t k) { return s.changeList[static_cast<size_t>(from + k)]; };
+  // The changes (by place in the run) with a character as second word, in
+  // order of that word and then of the run, and those without, in run order.
+  std::vector<std::pair<CodeWord, int32_t>> bySecond;
+  std::vector<int32_t> anySecond;
+  run.begin = here();
+  for (int32_t k = 0; k < to - from; ++k) {
+    changes_.push_back(positionOf(k));
+    const CodeWord second = wordAt(s, positionOf(k) + 1);
+    if (second >= 0)
+      bySecond.emplace_back(second, k);
+    else
+      anySecond.push_back(k);
+  }
+  run.end = here();
+  run.anyBegin = here();
+  for (int32_t k : anySecond)
+    changes_.push_back(positionOf(k));
+  run.anyEnd = here();
+
+  std::sort(bySecond.begin(), bySecond.end());
+  size_t distinct = 0;
+  for (size_t i = 0; i < bySecond.size(); ++i)
+    distinct += i == 0 || bySecond[i].first != bySecond[i - 1].first;
+  const int64_t length = to - from;
+  const int64_t listEntries =
+      static_cast<int64_t>(bySecond.size()) + static_cast<int64_t>(anySecond.size() * distinct);
+  if (length < kShortestListedRun || listEntries > kMostListEntriesPerChange * length) {
+    runs_.push_back(run);
+    return;
+  }
+  run.secondBegin = static_cast<int32_t>(seconds_.size());
+  for (size_t i = 0; i < bySecond.size();) {
+    // The changes of one second word merged with those of any second word.
+    const int32_t listBegin = here();
+    size_t a = 0;
+    size_t j = i;
+    for (; j < bySecond.size() && bySecond[j].first == bySecond[i].first; ++j) {
+      for (; a < anySecond.size() && anySecond[a] < bySecond[j].second; ++a)
+        changes_.push_back(positionOf(anySecond[a]));
+      changes_.push_back(positionOf(bySecond[j].second));
+    }
+    for (; a < anySecond.size(); ++a)
+      changes_.push_back(positionOf(anySecond[a]));
+    seconds_.push_back({bySecond[i].first, listBegin, here()});
+    i = j;
+  }
+  run.secondEnd = static_cast<int32_t>(seconds_.size());
+  runs_.push_back(run);
+}
+
+const CandidateIndex::Run *CandidateIndex::findRun(const Group &group, uint16_t first) const {
+  if (first < 256 && group.lowRuns >= 0) {
+    const int32_t r = lowRuns_[static_cast<size_t>(group.lowRuns + first)];
+    return r < 0 ? nullptr : &runs_[static_cast<size_t>(r)];
+  }
+  if (first > 0x7FFF) // no character word has this value
+    return nullptr;
+  const auto begin = runs_.begin() + group.runBegin;
+  const auto end = runs_.begin() + group.runEnd;
+  const auto run = std::lower_bound(begin, end, static_cast<CodeWord>(first),
+                                    [](const Run &r, CodeWord value) { return r.first < value; });
+  return run != end && run->first == static_cast<CodeWord>(first) ? &*run : nullptr;
+}
+
+CandidateIndex::Lookup CandidateIndex::candidates(int32_t group, uint16_t first, bool hasSecond,
+                                                  uint16_t second) const {
+  if (group < 1 || group >= static_cast<int32_t>(groups_.size()) ||
+      !groups_[static_cast<size_t>(group)].indexed)
+    return {};
+  const Run *run = findRun(groups_[static_cast<size_t>(group)], first);
+  auto span = [this](int32_t begin, int32_t end) {
+    return Lookup{
+        true, std::span<const int32_t>(changes_.data() + begin, static_cast<size_t>(end - begin))};
+  };
+  if (!run)
+    return Lookup{true, {}};
+  // Without a second cell only a change whose second word is no character
+  // can match; nor can a character word equal a cell above 0x7FFF.
+  if (!hasSecond || (run->secondBegin < run->secondEnd && second > 0x7FFF))
+    return span(run->anyBegin, run->anyEnd);
+  if (run->secondBegin == run->secondEnd)
+    return span(run->begin, run->end);
+  const auto begin = seconds_.begin() + run->secondBegin;
+  const auto end = seconds_.begin() + run->secondEnd;
+  const auto list =
+      std::lower_bound(begin, end, static_cast<CodeWord>(second),
+                       [](const SecondList &l, CodeWord value) { return l.second < value; });
+  if (list != end && list->second == static_cast<CodeWord>(second))
+    return span(list->begin, list->end);
+  return span(run->anyBegin, run->anyEnd);
+}
+
+size_t CandidateIndex::bytes() const {
+  return groups_.size() * sizeof(Group) + runs_.size() * sizeof(Run) +
+         lowRuns_.size() * sizeof(int32_t) + seconds_.size() * sizeof(SecondList) +
+         changes_.size() * sizeof(int32_t);
+}
+
+} // namespace vel

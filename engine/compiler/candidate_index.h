@@ -1,0 +1,78 @@
+// The candidate index: for each group, the character-led changes that can
+// match at an input position, found from the cell there and the cell after
+// it. Built once per load from the sorted group index; the executor walks
+// a candidate list in the group's own order and takes the first change that
+// matches, so the choice is the same as a walk over the whole run of
+// changes with that first word.
+//
+// In UTF-8 text whose letters share one lead byte, the first cell alone
+// leaves about a hundred changes; the second cell leaves a handful. A
+// change whose second search word is a command (or that ends after one
+// word) can match whatever the second cell is, so it stands in every list
+// of its run, at its place in the order.
+//
+// Entry points: buildCandidateIndex() after sortGroups(); candidates().
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "commands.h"
+
+namespace vel {
+
+struct EngineState;
+
+class CandidateIndex {
+public:
+  // Code positions of the first search words of the changes to try, in
+  // order; `indexed` is false when the group has no index, and the caller
+  // walks the group itself.
+  struct Lookup {
+    bool indexed = false;
+    std::span<const int32_t> changes;
+  };
+
+  // Indexes every group of `state` (its change list and table code).
+  void build(const EngineState &state);
+  void clear();
+
+  // The candidates of `group` for the cell `first` (already folded in
+  // caseless mode) followed by `second`, or by nothing when `hasSecond` is
+  // false (the input ends after `first`).
+  Lookup candidates(int32_t group, uint16_t first, bool hasSecond, uint16_t second) const;
+
+  // Bytes held, for the memory tests.
+  size_t bytes() const;
+
+private:
+  struct SecondList {
+    CodeWord second;
+    int32_t begin, end; // into changes_
+  };
+  struct Run {
+    CodeWord first;
+    int32_t begin, end;       // the whole run, into changes_
+    int32_t anyBegin, anyEnd; // the changes whose second word is no character
+    int32_t secondBegin = 0;  // into seconds_, sorted by second word; none
+    int32_t secondEnd = 0;    //   when the run is walked whole
+  };
+  struct Group {
+    bool indexed = false;
+    int32_t runBegin = 0, runEnd = 0; // into runs_, sorted by first word
+    int32_t lowRuns = -1;             // into lowRuns_: 256 run numbers, -1 none
+  };
+
+  void indexGroup(const EngineState &state, int32_t group);
+  void addRun(const EngineState &state, CodeWord first, int32_t from, int32_t to);
+  const Run *findRun(const Group &group, uint16_t first) const;
+
+  std::vector<Group> groups_;
+  std::vector<Run> runs_;
+  std::vector<int32_t> lowRuns_;
+  std::vector<SecondList> seconds_;
+  std::vector<int32_t> changes_;
+};
+
+} // namespace vel
