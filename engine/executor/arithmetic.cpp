@@ -15,6 +15,7 @@
 #include "engine_state.h"
 #include "messages.h"
 #include "names.h"
+#include "progress.h"
 #include "stores.h"
 
 namespace vel {
@@ -52,6 +53,7 @@ std::span<Cell> mutableStoreCells(int32_t store) {
 
 // Reads a text as a number (readOperand).
 Operand readNumber(std::span<const Cell> cells) {
+  progressCharge(ws(), cells.size());
   Operand operand;
   operand.cells.assign(cells.begin(), cells.end());
   if (cells.empty())
@@ -90,6 +92,7 @@ std::vector<Cell> operandCells(int32_t &pos) {
   if (codeAt(s, pos) == word(Command::Cont)) {
     const std::span<const Cell> cells = storeCells(codeAt(s, pos + 1));
     pos += 2;
+    progressCharge(ws(), cells.size());
     return std::vector<Cell>(cells.begin(), cells.end());
   }
   std::vector<Cell> cells;
@@ -266,6 +269,7 @@ void increment(int32_t store) {
     return;
   noteStoreChanged(store);
   std::span<Cell> cells = mutableStoreCells(store);
+  progressCharge(ws(), cells.size());
   for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
     if (*it != '9') {
       ++*it;
@@ -285,6 +289,7 @@ void decrement(int32_t store) {
     return;
   noteStoreChanged(store);
   const std::span<Cell> cells = mutableStoreCells(store);
+  progressCharge(ws(), cells.size());
   if (cells.empty()) {
     report(12);
     return;
@@ -307,10 +312,14 @@ bool comparisonHolds(Command command, int32_t store, int32_t &pos) {
 }
 
 bool isSubset(int32_t store, int32_t &pos) {
-  const std::vector<Cell> set = operandCells(pos);
+  // Sorted, so that each cell of the store is looked up in log time: two
+  // large stores compare in time proportional to their lengths.
+  std::vector<Cell> set = operandCells(pos);
+  std::sort(set.begin(), set.end());
   const std::span<const Cell> cells = storeCells(store);
+  progressCharge(ws(), cells.size() + set.size());
   return std::all_of(cells.begin(), cells.end(),
-                     [&](Cell c) { return std::find(set.begin(), set.end(), c) != set.end(); });
+                     [&](Cell c) { return std::binary_search(set.begin(), set.end(), c); });
 }
 
 void emitLength(int32_t store) {

@@ -252,10 +252,10 @@ void Replacement::executeWithParameter(Command c, int32_t value, int32_t &pos) {
     return;
   case Command::Out:
     stopStoring();
-    outputStore(value);
+    outputStore(value, pos - 2);
     return;
   case Command::Outs:
-    outputStore(value);
+    outputStore(value, pos - 2);
     return;
   case Command::Fwd:
   case Command::Omit:

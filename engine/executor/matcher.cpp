@@ -5,6 +5,7 @@
 
 #include "code_reader.h"
 #include "messages.h"
+#include "progress.h"
 #include "stores.h"
 
 namespace vel {
@@ -292,6 +293,7 @@ bool groupRange(const EngineState &s, int32_t group, GroupRange &range) {
 
 bool storeHasCell(int32_t store, Cell cell) {
   const std::span<const Cell> cells = storeCells(store);
+  progressCharge(ws(), cells.size());
   if (!ws().caseless)
     return std::find(cells.begin(), cells.end(), cell) != cells.end();
   const Cell folded = toLower(cell);
@@ -302,6 +304,7 @@ bool storeHasCharacter(int32_t store, const Cell *cells, int32_t count) {
   const std::span<const Cell> text = storeCells(store);
   const size_t size = text.size();
   const size_t n = static_cast<size_t>(count);
+  progressCharge(ws(), size);
   // Characters cut short by the end of the text are only equal to ones cut
   // the same way: the lengths must agree as well as the cells.
   for (size_t i = 0; i < size;) {
@@ -330,13 +333,17 @@ int32_t tryGroup(EngineState &s, int32_t group) {
     auto first =
         std::lower_bound(list.begin() + range.start, list.begin() + range.commandStart, c,
                          [&](int32_t change, CodeWord cell) { return codeAt(s, change) < cell; });
-    for (; first != list.begin() + range.commandStart && codeAt(s, *first) == c; ++first)
+    for (; first != list.begin() + range.commandStart && codeAt(s, *first) == c; ++first) {
+      progressTick(s, *first);
       if (matchChange(s, *first + 1, s.inputCursor + 1, m.slots[1]))
         break;
+    }
   }
-  for (int32_t i = range.commandStart; i < range.end; ++i)
+  for (int32_t i = range.commandStart; i < range.end; ++i) {
+    progressTick(s, list[static_cast<size_t>(i)]);
     if (matchChange(s, list[static_cast<size_t>(i)], s.inputCursor, m.slots[0]))
       break;
+  }
   const int32_t winner = chooseSlot(s, m.slots);
   if (winner < 0)
     return -1;
@@ -384,6 +391,7 @@ bool markCommandLedChange(EngineState &s, int32_t pos) {
       s.firstCharStores[static_cast<size_t>(store)] = true;
       const std::span<const Cell> cells = storeCells(store);
       if (w != word(Command::Cont)) {
+        progressCharge(s, cells.size());
         for (Cell cell : cells)
           markLowByte(s, cell);
         return true;

@@ -10,6 +10,7 @@
 #include "names.h"
 #include "output.h"
 #include "predefined_store.h"
+#include "progress.h"
 
 namespace vel {
 namespace {
@@ -25,6 +26,7 @@ bool growRoom(EngineState &s, int32_t store) {
     return false;
   Cell *area = s.storeArea.data();
   const int32_t from = s.storeEnd[store];
+  progressCharge(s, static_cast<size_t>(end - from));
   std::copy_backward(area + from, area + end, area + end + kRoomStep);
   for (int32_t i = store + 1; i <= kEndOfRooms; ++i) {
     s.storeBegin[i] += kRoomStep;
@@ -145,7 +147,7 @@ void popStore() {
   s.activeStore = s.storeStack[static_cast<size_t>(--s.storeStackDepth)];
 }
 
-void outputStore(int32_t store) {
+void outputStore(int32_t store, int32_t position) {
   EngineState &s = ws();
   if (showsPredefinedText(store)) {
     for (Cell cell : storeText(store))
@@ -157,6 +159,7 @@ void outputStore(int32_t store) {
   // every cell. A store copied into itself copies what it held at the start.
   const int32_t count = storeLength(store);
   for (int32_t i = 0; i < count; ++i) {
+    progressTick(s, position);
     const std::span<const Cell> cells = storeCells(store);
     if (i >= static_cast<int32_t>(cells.size()))
       break;

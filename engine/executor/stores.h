@@ -53,7 +53,8 @@ void pushStore();
 void popStore();
 
 // out(s) and outs(s): the store's text emitted to where output now goes
-// (out ends storing first).
-void outputStore(int32_t store);
+// (out ends storing first). Each cell is a unit of work; the run may be
+// stopped between cells, with `position` (the command's code) as its line.
+void outputStore(int32_t store, int32_t position = kNoPosition);
 
 } // namespace vel
