@@ -27,7 +27,17 @@ intptr_t recordReport(uint16_t number, uint16_t extra, intptr_t argument, int32_
 
 thread_local std::vector<CompileErrorSeen> *compileErrorsSeen = nullptr;
 
+bool isCompileErrorText(const std::string &text) {
+  static const char *const kTexts[] = {
+#define VEL_COMPILE_ERROR(id, text) text,
+#include "compile_errors.def"
+#undef VEL_COMPILE_ERROR
+  };
+  return std::find(std::begin(kTexts), std::end(kTexts), text) != std::end(kTexts);
+}
+
 int32_t recordCompileError(const char *text, int32_t line, int32_t column, const char *) {
+  EXPECT_TRUE(text && isCompileErrorText(text)) << "a compile error of no known text";
   if (compileErrorsSeen)
     compileErrorsSeen->push_back({text ? text : "", line, column});
   return 0;
