@@ -316,6 +316,40 @@ bool storeHasCharacter(int32_t store, const Cell *cells, int32_t count) {
   return false;
 }
 
+namespace {
+
+// The character-led changes of a group at the cursor: the first in the
+// group's order that matches fills the slot. The candidate index gives the
+// changes that the cell at the cursor and the one after it leave; a group
+// without an index is walked from the run of its first word.
+void tryCharacterLed(EngineState &s, int32_t group, const GroupRange &range, MatchSlot &slot) {
+  const int32_t cursor = s.inputCursor;
+  const bool hasSecond = cursor + 1 < s.inputEnd;
+  const Cell second = hasSecond ? s.inputWindow[static_cast<size_t>(cursor) + 1] : Cell{0};
+  const CandidateIndex::Lookup found =
+      s.candidates.candidates(group, s.match.foldedCell, hasSecond, second);
+  if (found.indexed) {
+    for (const int32_t change : found.changes) {
+      progressTick(s, change);
+      if (matchChange(s, change + 1, cursor + 1, slot))
+        return;
+    }
+    return;
+  }
+  const auto &list = s.changeList;
+  const CodeWord c = static_cast<CodeWord>(s.match.foldedCell);
+  auto first =
+      std::lower_bound(list.begin() + range.start, list.begin() + range.commandStart, c,
+                       [&](int32_t change, CodeWord cell) { return codeAt(s, change) < cell; });
+  for (; first != list.begin() + range.commandStart && codeAt(s, *first) == c; ++first) {
+    progressTick(s, *first);
+    if (matchChange(s, *first + 1, cursor + 1, slot))
+      return;
+  }
+}
+
+} // namespace
+
 int32_t tryGroup(int32_t group) { return tryGroup(ws(), group); }
 
 int32_t tryGroup(EngineState &s, int32_t group) {
@@ -326,19 +360,8 @@ int32_t tryGroup(EngineState &s, int32_t group) {
   if (!groupRange(s, group, range))
     return -1;
   const auto &list = s.changeList;
-  if (s.inputCursor < s.inputEnd && range.start < range.commandStart) {
-    // Character-led changes are sorted by first word: go straight to the
-    // run that begins with the cell at the cursor.
-    const CodeWord c = static_cast<CodeWord>(m.foldedCell);
-    auto first =
-        std::lower_bound(list.begin() + range.start, list.begin() + range.commandStart, c,
-                         [&](int32_t change, CodeWord cell) { return codeAt(s, change) < cell; });
-    for (; first != list.begin() + range.commandStart && codeAt(s, *first) == c; ++first) {
-      progressTick(s, *first);
-      if (matchChange(s, *first + 1, s.inputCursor + 1, m.slots[1]))
-        break;
-    }
-  }
+  if (s.inputCursor < s.inputEnd && range.start < range.commandStart)
+    tryCharacterLed(s, group, range, m.slots[1]);
   for (int32_t i = range.commandStart; i < range.end; ++i) {
     progressTick(s, list[static_cast<size_t>(i)]);
     if (matchChange(s, list[static_cast<size_t>(i)], s.inputCursor, m.slots[0]))
