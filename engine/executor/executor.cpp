@@ -14,6 +14,8 @@
 namespace vel {
 namespace {
 
+thread_local bool unmatchedRuns = true;
+
 // The first processing step of a run starts from nothing: an empty input
 // window, no pushed-back byte, no held or aux output, no replacement in
 // progress and group 1 alone active. Input left unread by an earlier run
@@ -80,7 +82,40 @@ bool cellCanBeginMatch(EngineState &s) {
   return !s.firstCharSetValid || s.firstCharSet[c & 0xFF];
 }
 
+// After an input cell was passed on unmatched, passes on the cells after
+// it that no change can begin with, as the loop below would one at a time:
+// each position is counted as examined, folded, tested against the
+// first-character set and emitted. A position at which the loop would do
+// anything more (refill the window, call the progress callback, try the
+// groups, resume or stop) is left to the loop.
+void passUnmatchedCells(EngineState &s) {
+  if (!unmatchedRuns)
+    return;
+  for (;;) {
+    if (s.needInput || s.outputFull || s.resumePoint != kNoPosition || s.finished)
+      return;
+    const int32_t at = s.inputCursor;
+    if (at >= s.inputEnd || (!s.endOfInput && s.inputEnd - at < s.windowMinimum))
+      return;
+    if (s.progressCountdown <= 1 || s.activeStore != 0 || !s.firstCharSetValid)
+      return;
+    const Cell cell = s.inputWindow[static_cast<size_t>(at)];
+    const Cell folded = s.caseless ? toLower(cell) : cell;
+    if (s.firstCharSet[folded & 0xFF])
+      return;
+    --s.progressCountdown;
+    s.match.cell = cell;
+    s.match.foldedCell = folded;
+    if (s.caseless)
+      s.capitaliseNext = isUpper(cell);
+    s.inputCursor = at + 1;
+    emitCell(s, cell);
+  }
+}
+
 } // namespace
+
+void setUnmatchedRunsForTesting(bool on) { unmatchedRuns = on; }
 
 void matchLoop() {
   EngineState &s = ws();
@@ -103,6 +138,7 @@ void matchLoop() {
     } else if (cellAhead) {
       ++s.inputCursor;
       emitCell(s, s.match.cell);
+      passUnmatchedCells(s);
     } else if (s.endOfInput) {
       endProcessing();
     } else {

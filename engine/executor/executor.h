@@ -15,4 +15,8 @@ void runExecutor();
 // the winner's replacement, or pass the cell on unchanged.
 void matchLoop();
 
+// Tests may make the match loop pass every unmatched cell on alone, the
+// reference the runs of unmatched cells must agree with. Per thread.
+void setUnmatchedRunsForTesting(bool on);
+
 } // namespace vel

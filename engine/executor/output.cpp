@@ -50,12 +50,7 @@ void emitCell(Cell cell) { emitCell(ws(), cell); }
 
 void flushOldest() { flushOldest(ws()); }
 
-void flushOldest(EngineState &s) {
-  Cell cell = s.backBuffer[static_cast<size_t>(s.backRead)];
-  if (++s.backRead == kBackBufferCells)
-    s.backRead = 0;
-  if (!s.binary && cell == 13)
-    cell = 10;
+void passOldestCell(EngineState &s, Cell cell) {
   if (s.doublebyte)
     passOn(cell);
   else

@@ -23,7 +23,22 @@ inline int32_t backBufferCount(const EngineState &s) {
 
 // Passes the oldest back-buffer cell on to the output.
 void flushOldest();
-void flushOldest(EngineState &s);
+// The output side of flushOldest() for a cell taken from the ring (a line
+// end already made 10): double-byte pairs, a full area, the filter.
+void passOldestCell(EngineState &s, Cell cell);
+inline void flushOldest(EngineState &s) {
+  Cell cell = s.backBuffer[static_cast<size_t>(s.backRead)];
+  if (++s.backRead == kBackBufferCells)
+    s.backRead = 0;
+  if (!s.binary && cell == 13)
+    cell = 10;
+  // One byte into an area with room after it: nothing else can happen.
+  if (!s.doublebyte && !s.outputFull && s.outputArea && s.outputCount + 1 < s.outputCapacity) {
+    s.outputArea[s.outputCount++] = static_cast<char>(cell);
+    return;
+  }
+  passOldestCell(s, cell);
+}
 
 // emitCell() for callers that hold the working state.
 void appendToStore(int32_t store, Cell cell);

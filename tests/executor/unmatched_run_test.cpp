@@ -1,0 +1,90 @@
+// Input that no change can begin with is passed on in runs; what a host
+// sees must be what it sees when every position is looked at alone: the
+// same output in every piece, and at every progress callback the same
+// input ahead and output held back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "executor.h"
+#include "run_support.h"
+
+namespace vel::test {
+namespace {
+
+std::string sampleInput() {
+  std::string text;
+  for (int i = 0; i < 600; ++i)
+    text += "plain words, a qu" + std::string(1, static_cast<char>('a' + i % 26)) + "\n";
+  return text;
+}
+
+struct Observed {
+  std::vector<std::string> pieces;   // the output of each VelGetBuffer call
+  std::vector<std::string> progress; // input ahead and output held, per callback
+};
+
+Observed *observed = nullptr;
+const std::string *feeding = nullptr;
+size_t fed = 0;
+
+int32_t feed(char *buffer, int32_t size, int32_t *) {
+  const size_t n = std::min(feeding->size() - fed, static_cast<size_t>(size));
+  std::copy_n(feeding->data() + fed, n, buffer);
+  fed += n;
+  return static_cast<int32_t>(n);
+}
+
+int32_t onProgress(TableHandle handle, int32_t) {
+  char ahead[41] = {};
+  char held[41] = {};
+  VelQueryInput(handle, ahead, 40);
+  VelQueryOutput(handle, held, 40);
+  observed->progress.push_back(std::string(ahead) + "|" + held);
+  return 1;
+}
+
+Observed pull(const std::string &table, const std::string &input, int32_t area) {
+  Observed seen;
+  observed = &seen;
+  feeding = &input;
+  fed = 0;
+  LoadedTable loaded(table);
+  EXPECT_EQ(VelSetProgressCallback(loaded, onProgress, 7), 0);
+  EXPECT_EQ(VelSetUpInputFilter(loaded, feed, 0), 0);
+  std::vector<char> out(static_cast<size_t>(area));
+  for (int32_t result = 0; result == 0;) {
+    int32_t length = area;
+    result = VelGetBuffer(loaded, out.data(), &length);
+    EXPECT_GE(result, 0);
+    if (result < 0)
+      break;
+    seen.pieces.emplace_back(out.data(), static_cast<size_t>(length));
+  }
+  observed = nullptr;
+  return seen;
+}
+
+TEST(UnmatchedRuns, HostSeesWhatItSeesPositionByPosition) {
+  const std::string changes = "'qu' > 'QU'\n'x' fol(v) > 'X'\n";
+  const std::string input = sampleInput();
+  for (const char *options : {"", "caseless "}) {
+    const std::string table =
+        std::string("begin > ") + options + "store(v) 'aeiou' endstore\n" + changes;
+    for (int32_t area : {1, 13, 4096}) {
+      SCOPED_TRACE(table + "output area " + std::to_string(area));
+      const Observed runs = pull(table, input, area);
+      setUnmatchedRunsForTesting(false);
+      const Observed single = pull(table, input, area);
+      setUnmatchedRunsForTesting(true);
+      EXPECT_EQ(runs.pieces, single.pieces);
+      ASSERT_GT(runs.progress.size(), 500u);
+      EXPECT_EQ(runs.progress, single.progress);
+    }
+  }
+}
+
+} // namespace
+} // namespace vel::test
