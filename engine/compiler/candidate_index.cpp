@@ -18,6 +18,9 @@ constexpr int32_t kShortestListedRun = 4;
 // second word. Past this many entries per change of the run the lists are
 // not made and the run is walked whole, so memory stays linear.
 constexpr int32_t kMostListEntriesPerChange = 8;
+// Runs at least this long get a table of 256 list numbers (1 KB), so at
+// most one such table per 16 changes.
+constexpr int32_t kShortestTabledRun = 16;
 
 CodeWord wordAt(const EngineState &s, int32_t pos) {
   const int32_t limit = std::clamp(s.codeEnd, 0, static_cast<int32_t>(s.code.size()));
@@ -31,6 +34,7 @@ void CandidateIndex::clear() {
   std::vector<Run>().swap(runs_);
   std::vector<int32_t>().swap(lowRuns_);
   std::vector<SecondList>().swap(seconds_);
+  std::vector<int32_t>().swap(secondTables_);
   std::vector<int32_t>().swap(changes_);
 }
 
@@ -136,6 +140,16 @@ void CandidateIndex::addRun(const EngineState &s, CodeWord first, int32_t from, 
     i = j;
   }
   run.secondEnd = static_cast<int32_t>(seconds_.size());
+  // Long runs find their list for a second cell below 256 in a table.
+  if (length >= kShortestTabledRun) {
+    run.secondTable = static_cast<int32_t>(secondTables_.size());
+    secondTables_.resize(secondTables_.size() + 256, -1);
+    for (int32_t l = run.secondBegin; l < run.secondEnd; ++l) {
+      const CodeWord value = seconds_[static_cast<size_t>(l)].second;
+      if (value < 256)
+        secondTables_[static_cast<size_t>(run.secondTable + value)] = l;
+    }
+  }
   runs_.push_back(run);
 }
 
@@ -153,38 +167,25 @@ const CandidateIndex::Run *CandidateIndex::findRun(const Group &group, uint16_t 
   return run != end && run->first == static_cast<CodeWord>(first) ? &*run : nullptr;
 }
 
-CandidateIndex::Lookup CandidateIndex::candidates(int32_t group, uint16_t first, bool hasSecond,
-                                                  uint16_t second) const {
-  if (group < 1 || group >= static_cast<int32_t>(groups_.size()) ||
-      !groups_[static_cast<size_t>(group)].indexed)
-    return {};
-  const Run *run = findRun(groups_[static_cast<size_t>(group)], first);
-  auto span = [this](int32_t begin, int32_t end) {
-    return Lookup{
-        true, std::span<const int32_t>(changes_.data() + begin, static_cast<size_t>(end - begin))};
-  };
-  if (!run)
-    return Lookup{true, {}};
-  // Without a second cell only a change whose second word is no character
-  // can match; nor can a character word equal a cell above 0x7FFF.
-  if (!hasSecond || (run->secondBegin < run->secondEnd && second > 0x7FFF))
-    return span(run->anyBegin, run->anyEnd);
-  if (run->secondBegin == run->secondEnd)
-    return span(run->begin, run->end);
-  const auto begin = seconds_.begin() + run->secondBegin;
-  const auto end = seconds_.begin() + run->secondEnd;
+// A second cell that the run's table does not cover: a search of its lists.
+CandidateIndex::Lookup CandidateIndex::bySecondWord(const Run &run, uint16_t second) const {
+  // No character word equals a cell above 0x7FFF.
+  if (second > 0x7FFF)
+    return listed(run.anyBegin, run.anyEnd);
+  const auto begin = seconds_.begin() + run.secondBegin;
+  const auto end = seconds_.begin() + run.secondEnd;
   const auto list =
       std::lower_bound(begin, end, static_cast<CodeWord>(second),
                        [](const SecondList &l, CodeWord value) { return l.second < value; });
   if (list != end && list->second == static_cast<CodeWord>(second))
-    return span(list->begin, list->end);
-  return span(run->anyBegin, run->anyEnd);
+    return listed(list->begin, list->end);
+  return listed(run.anyBegin, run.anyEnd);
 }
 
 size_t CandidateIndex::bytes() const {
   return groups_.size() * sizeof(Group) + runs_.size() * sizeof(Run) +
          lowRuns_.size() * sizeof(int32_t) + seconds_.size() * sizeof(SecondList) +
-         changes_.size() * sizeof(int32_t);
+         secondTables_.size() * sizeof(int32_t) + changes_.size() * sizeof(int32_t);
 }
 
 } // namespace vel

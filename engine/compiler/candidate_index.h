@@ -40,8 +40,38 @@ public:
 
   // The candidates of `group` for the cell `first` (already folded in
   // caseless mode) followed by `second`, or by nothing when `hasSecond` is
-  // false (the input ends after `first`).
-  Lookup candidates(int32_t group, uint16_t first, bool hasSecond, uint16_t second) const;
+  // false (the input ends after `first`). Runs once per group trial, so
+  // the common cases (cells below 256) are table lookups here.
+  Lookup candidates(int32_t group, uint16_t first, bool hasSecond, uint16_t second) const {
+    if (group < 1 || group >= static_cast<int32_t>(groups_.size()))
+      return {};
+    const Group &g = groups_[static_cast<size_t>(group)];
+    if (!g.indexed)
+      return {};
+    const Run *run = nullptr;
+    if (first < 256 && g.lowRuns >= 0) {
+      const int32_t r = lowRuns_[static_cast<size_t>(g.lowRuns + first)];
+      run = r < 0 ? nullptr : &runs_[static_cast<size_t>(r)];
+    } else {
+      run = findRun(g, first);
+    }
+    if (!run)
+      return {true, {}};
+    // Without a second cell only a change whose second word is no
+    // character can match.
+    if (!hasSecond)
+      return listed(run->anyBegin, run->anyEnd);
+    if (run->secondBegin == run->secondEnd)
+      return listed(run->begin, run->end);
+    if (second < 256 && run->secondTable >= 0) {
+      const int32_t l = secondTables_[static_cast<size_t>(run->secondTable + second)];
+      if (l < 0)
+        return listed(run->anyBegin, run->anyEnd);
+      const SecondList &list = seconds_[static_cast<size_t>(l)];
+      return listed(list.begin, list.end);
+    }
+    return bySecondWord(*run, second);
+  }
 
   // Bytes held, for the memory tests.
   size_t bytes() const;
@@ -57,6 +87,7 @@ private:
     int32_t anyBegin, anyEnd; // the changes whose second word is no character
     int32_t secondBegin = 0;  // into seconds_, sorted by second word; none
     int32_t secondEnd = 0;    //   when the run is walked whole
+    int32_t secondTable = -1; // into secondTables_: 256 list numbers, -1 none
   };
   struct Group {
     bool indexed = false;
@@ -67,11 +98,17 @@ private:
   void indexGroup(const EngineState &state, int32_t group);
   void addRun(const EngineState &state, CodeWord first, int32_t from, int32_t to);
   const Run *findRun(const Group &group, uint16_t first) const;
+  Lookup bySecondWord(const Run &run, uint16_t second) const;
+  Lookup listed(int32_t begin, int32_t end) const {
+    return {true,
+            std::span<const int32_t>(changes_.data() + begin, static_cast<size_t>(end - begin))};
+  }
 
   std::vector<Group> groups_;
   std::vector<Run> runs_;
   std::vector<int32_t> lowRuns_;
   std::vector<SecondList> seconds_;
+  std::vector<int32_t> secondTables_;
   std::vector<int32_t> changes_;
 };
 

@@ -239,22 +239,34 @@ bool testSearchCommand(EngineState &s, int32_t &pos, int32_t &p, MatchSlot &slot
 // success fills the slot's length and replacement position.
 bool matchChange(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot) {
   slot.endfile = false;
+  // Character words are compared here without a call; the code and the
+  // window are read afresh after a command, which may report a message.
+  const CodeWord *code = s.code.data();
+  int32_t limit = codeLimit(s);
   const Cell *window = s.inputWindow.data();
+  int32_t end = s.inputEnd;
   for (;;) {
-    const CodeWord w = codeAt(s, pos);
+    const CodeWord w = pos >= 0 && pos < limit ? code[pos] : kChangeMark;
     if (w >= 0) {
-      if (p >= s.inputEnd || window[p] != static_cast<Cell>(w))
+      if (p >= end || window[p] != static_cast<Cell>(w))
         return false;
       ++p;
       ++pos;
-    } else if (w == kWedgeMark) {
+      continue;
+    }
+    if (w == kWedgeMark) {
       slot.length = p - s.inputCursor;
       slot.replacement = pos + 1;
       return true;
-    } else if (w == kChangeMark || !testSearchCommand(s, pos, p, slot)) {
+    }
+    if (w == kChangeMark || !testSearchCommand(s, pos, p, slot)) {
       slot.endfile = false;
       return false;
     }
+    code = s.code.data();
+    limit = codeLimit(s);
+    window = s.inputWindow.data();
+    end = s.inputEnd;
   }
 }
 

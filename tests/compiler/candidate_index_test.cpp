@@ -103,7 +103,7 @@ TEST(CandidateIndex, RandomTablesListWhatAWalkWouldTry) {
   for (int round = 0; round < 40; ++round) {
     std::string table =
         round % 3 == 0 ? "begin > unsorted store(s) 'ab'\n" : "begin > store(s) 'ab'\n";
-    const int changes = 1 + static_cast<int>(rng() % 60);
+    const int changes = 1 + static_cast<int>(rng() % 120);
     for (int i = 0; i < changes; ++i) {
       if (rng() % 15 == 0)
         table += "group(g" + std::to_string(rng() % 3) + ")\n";
