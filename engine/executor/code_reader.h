@@ -19,8 +19,12 @@ inline int32_t codeLimit(const EngineState &s) {
   return std::clamp(s.codeEnd, 0, size);
 }
 
+// Below both the code end and the code's size is below codeLimit(), read
+// without computing it: this runs for every word of every walk.
 inline CodeWord codeAt(const EngineState &s, int32_t pos) {
-  return pos >= 0 && pos < codeLimit(s) ? s.code[static_cast<size_t>(pos)] : kChangeMark;
+  return pos >= 0 && pos < s.codeEnd && static_cast<size_t>(pos) < s.code.size()
+             ? s.code[static_cast<size_t>(pos)]
+             : kChangeMark;
 }
 
 // Number of UTF-8 continuation cells that a lead byte announces.

@@ -62,7 +62,7 @@ void runWinner(EngineState &s) {
     if (s.matchCallback(activeHandle(), s.currentLine) == 0)
       abortRun(1);
   }
-  s.resumePoint = executeReplacement(winner.length, winner.replacement, false);
+  s.resumePoint = executeReplacement(s, winner.length, winner.replacement, false);
 }
 
 // Looks at the cell at the cursor: folds it in caseless mode and tells
@@ -123,7 +123,7 @@ void matchLoop() {
     if (s.needInput || s.outputFull)
       return;
     if (s.resumePoint != kNoPosition) {
-      s.resumePoint = executeReplacement(s.match.matchedLength, s.resumePoint, false);
+      s.resumePoint = executeReplacement(s, s.match.matchedLength, s.resumePoint, false);
       continue;
     }
     if (s.finished)

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "engine_state.h"
+
 namespace vel {
 
 // Executes from code position `pos`; `length` is the match length in
@@ -14,6 +16,8 @@ namespace vel {
 // runs. Returns kNoPosition when the replacement has finished, else the
 // position at which to resume it.
 int32_t executeReplacement(int32_t length, int32_t pos, bool inBegin);
+// The same for a caller that holds the working state.
+int32_t executeReplacement(EngineState &s, int32_t length, int32_t pos, bool inBegin);
 
 // Where execution continues after a false condition whose parameters end
 // at `pos`: after the next else or endif at its own block level, or after
