@@ -97,7 +97,7 @@ void passUnmatchedCells(EngineState &s) {
     const int32_t at = s.inputCursor;
     if (at >= s.inputEnd || (!s.endOfInput && s.inputEnd - at < s.windowMinimum))
       return;
-    if (s.progressCountdown <= 1 || s.activeStore != 0 || !s.firstCharSetValid)
+    if (s.progressCountdown <= 1 || !s.firstCharSetValid)
       return;
     const Cell cell = s.inputWindow[static_cast<size_t>(at)];
     const Cell folded = s.caseless ? toLower(cell) : cell;

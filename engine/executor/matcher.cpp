@@ -394,7 +394,13 @@ void markLowByte(EngineState &s, Cell cell) { s.firstCharSet[cell & 0xFF] = true
 
 // Marks what can begin a command-led change. False when the change can
 // match without consuming a cell, so that every position must be tried.
+// A change that begins with endfile matches only where no cell is ahead,
+// and there the groups are tried without the set: it marks nothing, so
+// that a table with an end-of-input change still skips what it cannot
+// change.
 bool markCommandLedChange(EngineState &s, int32_t pos) {
+  if (codeAt(s, pos) == word(Command::Endfile))
+    return true;
   for (;;) {
     const CodeWord w = codeAt(s, pos);
     if (w >= 0) {

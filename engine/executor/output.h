@@ -44,7 +44,19 @@ inline void flushOldest(EngineState &s) {
 void appendToStore(int32_t store, Cell cell);
 inline void emitCell(EngineState &s, Cell cell) {
   if (s.activeStore != 0) {
-    appendToStore(s.activeStore, cell);
+    // Into a store with room left that the first-character set does not
+    // depend on, the cell only needs writing.
+    const int32_t store = s.activeStore;
+    if (store >= 1 && store < kStoreSlots - 1 && !s.firstCharStores[static_cast<size_t>(store)]) {
+      const int32_t end = s.storeEnd[static_cast<size_t>(store)];
+      if (end >= 0 && end < s.storeBegin[static_cast<size_t>(store) + 1] &&
+          static_cast<size_t>(end) < s.storeArea.size()) {
+        s.storeArea[static_cast<size_t>(end)] = cell;
+        s.storeEnd[static_cast<size_t>(store)] = end + 1;
+        return;
+      }
+    }
+    appendToStore(store, cell);
     return;
   }
   s.backBuffer[static_cast<size_t>(s.backWrite)] = cell;

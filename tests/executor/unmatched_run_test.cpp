@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine_state.h"
 #include "executor.h"
+#include "matcher.h"
 #include "run_support.h"
 
 namespace vel::test {
@@ -70,9 +72,15 @@ Observed pull(const std::string &table, const std::string &input, int32_t area) 
 TEST(UnmatchedRuns, HostSeesWhatItSeesPositionByPosition) {
   const std::string changes = "'qu' > 'QU'\n'x' fol(v) > 'X'\n";
   const std::string input = sampleInput();
-  for (const char *options : {"", "caseless "}) {
-    const std::string table =
-        std::string("begin > ") + options + "store(v) 'aeiou' endstore\n" + changes;
+  // Passed on into the back buffer, folded in caseless mode, and stored
+  // away line by line (each line written out at its end).
+  const std::string tables[] = {
+      "begin > store(v) 'aeiou' endstore\n" + changes,
+      "begin > caseless store(v) 'aeiou' endstore\n" + changes,
+      "begin > store(v) 'aeiou' store(line)\n" + changes + "nl > out(line) nl store(line)\n",
+      "begin > store(v) 'aeiou' endstore\n" + changes + "endfile > 'END' endfile\n",
+  };
+  for (const std::string &table : tables) {
     for (int32_t area : {1, 13, 4096}) {
       SCOPED_TRACE(table + "output area " + std::to_string(area));
       const Observed runs = pull(table, input, area);
@@ -84,6 +92,28 @@ TEST(UnmatchedRuns, HostSeesWhatItSeesPositionByPosition) {
       EXPECT_EQ(runs.progress, single.progress);
     }
   }
+}
+
+// The cells the first-character set lets through to the group trials.
+std::string cellsLetThrough(const std::string &table) {
+  LoadedTable loaded(table);
+  EngineState &s = loaded.handle()->state;
+  makeCurrent(&s, loaded.handle());
+  buildFirstCharSet();
+  std::string cells;
+  for (int c = 1; c < 256; ++c)
+    if (s.firstCharSet[static_cast<size_t>(c)])
+      cells += static_cast<char>(c);
+  return cells;
+}
+
+TEST(UnmatchedRuns, AnEndfileChangeLeavesTheOtherCellsUntried) {
+  // A change that can match without consuming a cell: every cell is tried.
+  EXPECT_EQ(cellsLetThrough("begin > store(v) 'a'\nprec(v) > 'E'\n").size(), 255u);
+  // One that needs the end of the input (endfile comes first in the code)
+  // is tried only where no cell is ahead, where the set is not used.
+  EXPECT_EQ(cellsLetThrough("'q' > 'Q'\nendfile > 'E' endfile\n"), "q");
+  EXPECT_EQ(cellsLetThrough("begin > store(v) 'a'\n'q' > 'Q'\nprec(v) endfile > 'E'\n"), "q");
 }
 
 } // namespace
