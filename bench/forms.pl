@@ -105,18 +105,19 @@ while (<STDIN>) {
 PERL
 
 # --- word and line count ----------------------------------------------
-my $count = <<'TABLE';
+# The text is stored away a line at a time; a blank, line end or the end
+# of the input right after a character that is neither ends a word.
+my $count = <<"TABLE";
 c Counts lines and words (runs of characters other than blank and line
-c end) and writes "LINES WORDS" at the end.
-begin > store(lines) '0' store(words) '0' endstore set(gap)
-' ' > set(gap)
-nl > incr(lines) set(gap)
-endfile > out(lines) ' ' out(words) nl endfile
+c end) and writes "LINES WORDS" at the end instead of the text.
+begin > store(lines) '0' store(words) '0' store(other) '$letters' store(text)
+' ' prec(other) > incr(words) dup
+nl prec(other) > incr(lines) incr(words) store(text)
+nl > incr(lines) store(text)
+endfile prec(other) > incr(words) do(report)
+endfile > do(report)
+define(report) > endstore out(lines) ' ' out(words) nl endfile
 TABLE
-for my $c (split //, $letters) {
-    my $quoted = $c eq "'" ? "\"'\"" : "'$c'";
-    $count .= "$quoted > if(gap) clear(gap) incr(words) endif\n";
-}
 writeFile('count.vlt', $count);
 
 writeFile('empty.vlt', "c no changes: the input passes through unchanged\n");
