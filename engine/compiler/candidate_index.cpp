@@ -60,13 +60,15 @@ void CandidateIndex::indexGroup(const EngineState &s, int32_t g) {
   const int32_t start = std::clamp(s.groupStart[static_cast<size_t>(g)], 0, size);
   const int32_t end = std::clamp(s.groupEnd[static_cast<size_t>(g)], start, size);
   const int32_t commandStart = std::clamp(s.groupCommandStart[static_cast<size_t>(g)], start, end);
+  Group &group = groups_[static_cast<size_t>(g)];
+  group.hasRange = true;
+  group.range = Range{start, commandStart, end};
   auto firstWord = [&](int32_t entry) {
     return wordAt(s, s.changeList[static_cast<size_t>(entry)]);
   };
   for (int32_t e = start; e < commandStart; ++e)
     if (firstWord(e) < 0 || (e > start && firstWord(e) < firstWord(e - 1)))
       return;
-  Group &group = groups_[static_cast<size_t>(g)];
   group.runBegin = static_cast<int32_t>(runs_.size());
   for (int32_t from = start; from < commandStart;) {
     const CodeWord first = firstWord(from);

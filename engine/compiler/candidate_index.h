@@ -34,6 +34,19 @@ public:
     std::span<const int32_t> changes;
   };
 
+  // A group's stretch of the change list, cut to the list: its changes
+  // from `start`, the command-led ones from `commandStart`, up to `end`.
+  struct Range {
+    int32_t start = 0, commandStart = 0, end = 0;
+  };
+  // The range of a group that has a start, or null.
+  const Range *range(int32_t group) const {
+    if (group < 1 || group >= static_cast<int32_t>(groups_.size()))
+      return nullptr;
+    const Group &g = groups_[static_cast<size_t>(group)];
+    return g.hasRange ? &g.range : nullptr;
+  }
+
   // Indexes every group of `state` (its change list and table code).
   void build(const EngineState &state);
   void clear();
@@ -90,6 +103,8 @@ private:
     int32_t secondTable = -1; // into secondTables_: 256 list numbers, -1 none
   };
   struct Group {
+    bool hasRange = false;
+    Range range;
     bool indexed = false;
     int32_t runBegin = 0, runEnd = 0; // into runs_, sorted by first word
     int32_t lowRuns = -1;             // into lowRuns_: 256 run numbers, -1 none

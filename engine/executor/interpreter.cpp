@@ -423,14 +423,9 @@ int32_t executeReplacement(int32_t length, int32_t pos, bool inBegin) {
 
 int32_t executeReplacement(EngineState &s, int32_t length, int32_t pos, bool inBegin) {
   if (!s.matchedTextValid) {
-    // A match is a few cells: copied in a loop rather than by a call.
     const int32_t from = std::max(0, s.inputCursor - length);
-    const size_t count = static_cast<size_t>(std::max(0, s.inputCursor - from));
-    s.matchedText.resize(count);
-    const Cell *matched = s.inputWindow.data() + from;
-    Cell *copy = s.matchedText.data();
-    for (size_t i = 0; i < count; ++i)
-      copy[i] = matched[i];
+    const Cell *window = s.inputWindow.data();
+    s.matchedText.assign(window + from, window + std::max(from, s.inputCursor));
     s.matchedTextValid = true;
   }
   Replacement replacement(s, inBegin);

@@ -292,6 +292,11 @@ struct GroupRange {
 };
 
 bool groupRange(const EngineState &s, int32_t group, GroupRange &range) {
+  // The index holds the range made from the same group index at load.
+  if (const CandidateIndex::Range *indexed = s.candidates.range(group)) {
+    range = GroupRange{indexed->start, indexed->commandStart, indexed->end};
+    return range.start < range.end;
+  }
   if (!validGroup(group) || s.groupStart[group] < 0)
     return false;
   const int32_t size = static_cast<int32_t>(s.changeList.size());
@@ -303,13 +308,39 @@ bool groupRange(const EngineState &s, int32_t group, GroupRange &range) {
 
 } // namespace
 
+namespace {
+
+// Whether some cell of `cells` equals `cell` (by `same`). Sixteen cells at
+// a time are compared without a branch, which the compiler turns into a
+// few vector compares; classes of tens of cells are tested at every
+// position of the input.
+template <typename Same> bool anyCellMatches(const Cell *cells, size_t count, Same same) {
+  size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    unsigned hits = 0;
+    for (size_t k = 0; k < 16; ++k)
+      hits |= same(cells[i + k]) ? 1u : 0u;
+    if (hits)
+      return true;
+  }
+  for (; i < count; ++i)
+    if (same(cells[i]))
+      return true;
+  return false;
+}
+
+} // namespace
+
 bool storeHasCell(int32_t store, Cell cell) {
   const std::span<const Cell> cells = storeCells(store);
-  progressCharge(ws(), cells.size());
-  if (!ws().caseless)
-    return std::find(cells.begin(), cells.end(), cell) != cells.end();
+  EngineState &s = ws();
+  progressCharge(s, cells.size());
+  if (!s.caseless)
+    return anyCellMatches(cells.data(), cells.size(), [cell](Cell c) { return c == cell; });
   const Cell folded = toLower(cell);
-  return std::any_of(cells.begin(), cells.end(), [&](Cell c) { return toLower(c) == folded; });
+  return anyCellMatches(cells.data(), cells.size(), [folded](Cell c) {
+    return static_cast<Cell>(c + (c >= 'A' && c <= 'Z' ? 32 : 0)) == folded;
+  });
 }
 
 bool storeHasCharacter(int32_t store, const Cell *cells, int32_t count) {

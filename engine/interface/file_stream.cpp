@@ -114,9 +114,15 @@ int FileStream::readBytes(char *out, int size) {
       placed += take;
       continue;
     }
-    for (int i = 0; i < take; ++i)
-      if (from[i] != '\r')
-        out[placed++] = static_cast<char>(from[i]);
+    // Carriage returns are rare: copy the stretches between them.
+    for (int i = 0; i < take;) {
+      const void *cr = std::memchr(from + i, '\r', static_cast<size_t>(take - i));
+      const int stretch =
+          cr ? static_cast<int>(static_cast<const uint8_t *>(cr) - from) - i : take - i;
+      std::memcpy(out + placed, from + i, static_cast<size_t>(stretch));
+      placed += stretch;
+      i += stretch + (cr ? 1 : 0);
+    }
   }
   return placed;
 }
