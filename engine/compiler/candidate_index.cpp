@@ -36,6 +36,7 @@ void CandidateIndex::clear() {
   std::vector<SecondList>().swap(seconds_);
   std::vector<int32_t>().swap(secondTables_);
   std::vector<int32_t>().swap(changes_);
+  std::vector<Prefix>().swap(prefixes_);
 }
 
 void CandidateIndex::build(const EngineState &s) {
@@ -47,6 +48,15 @@ void CandidateIndex::build(const EngineState &s) {
     for (int32_t g = 1; g < kGroupSlots; ++g)
       if (s.groupStart[static_cast<size_t>(g)] >= 0)
         indexGroup(s, g);
+    prefixes_.reserve(changes_.size());
+    for (int32_t pos : changes_) {
+      Prefix prefix;
+      for (; prefix.count < 4 && wordAt(s, pos + 1 + prefix.count) >= 0; ++prefix.count)
+        prefix.cells |=
+            static_cast<uint64_t>(static_cast<uint16_t>(wordAt(s, pos + 1 + prefix.count)))
+            << (16 * prefix.count);
+      prefixes_.push_back(prefix);
+    }
   } catch (const std::bad_alloc &) {
     clear();
   }
@@ -187,7 +197,8 @@ CandidateIndex::Lookup CandidateIndex::bySecondWord(const Run &run, uint16_t sec
 size_t CandidateIndex::bytes() const {
   return groups_.size() * sizeof(Group) + runs_.size() * sizeof(Run) +
          lowRuns_.size() * sizeof(int32_t) + seconds_.size() * sizeof(SecondList) +
-         secondTables_.size() * sizeof(int32_t) + changes_.size() * sizeof(int32_t);
+         secondTables_.size() * sizeof(int32_t) + changes_.size() * sizeof(int32_t) +
+         prefixes_.size() * sizeof(Prefix);
 }
 
 } // namespace vel

@@ -29,9 +29,17 @@ public:
   // Code positions of the first search words of the changes to try, in
   // order; `indexed` is false when the group has no index, and the caller
   // walks the group itself.
+  // The character words a change's search side begins with after its
+  // first word, up to four, packed as cells (the first in the low 16 bits),
+  // so that a change the input rules out is passed over with one compare.
+  struct Prefix {
+    uint64_t cells = 0;
+    int32_t count = 0;
+  };
   struct Lookup {
     bool indexed = false;
     std::span<const int32_t> changes;
+    const Prefix *prefixes = nullptr; // one per change of `changes`
   };
 
   // A group's stretch of the change list, cut to the list: its changes
@@ -116,7 +124,8 @@ private:
   Lookup bySecondWord(const Run &run, uint16_t second) const;
   Lookup listed(int32_t begin, int32_t end) const {
     return {true,
-            std::span<const int32_t>(changes_.data() + begin, static_cast<size_t>(end - begin))};
+            std::span<const int32_t>(changes_.data() + begin, static_cast<size_t>(end - begin)),
+            prefixes_.data() + begin};
   }
 
   std::vector<Group> groups_;
@@ -125,6 +134,7 @@ private:
   std::vector<SecondList> seconds_;
   std::vector<int32_t> secondTables_;
   std::vector<int32_t> changes_;
+  std::vector<Prefix> prefixes_; // one per entry of changes_
 };
 
 } // namespace vel

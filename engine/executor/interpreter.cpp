@@ -417,6 +417,39 @@ void endProcessing() {
   s.finished = true;
 }
 
+namespace {
+
+// The character words at the start of a replacement, emitted as the walk
+// does them when no line callback watches and no double-byte pairs form:
+// the same checks before each word, the same count of work. Stops at the
+// change mark (`ended`), when output space or input runs out
+// (`suspended`), or at the first command, which the walk takes over at.
+void runCharacterWords(EngineState &s, int32_t &pos, bool &ended, bool &suspended) {
+  for (;;) {
+    const CodeWord w = codeAt(s, pos);
+    if (w == kChangeMark) {
+      ended = true;
+      return;
+    }
+    if (w < 0)
+      return;
+    if (s.outputFull || s.needInput) {
+      suspended = true;
+      return;
+    }
+    progressTick(s, pos);
+    ++pos;
+    Cell cell = static_cast<Cell>(w);
+    if (s.capitaliseNext) {
+      cell = toUpper(cell);
+      s.capitaliseNext = false;
+    }
+    emitCell(s, cell);
+  }
+}
+
+} // namespace
+
 int32_t executeReplacement(int32_t length, int32_t pos, bool inBegin) {
   return executeReplacement(ws(), length, pos, inBegin);
 }
@@ -428,8 +461,14 @@ int32_t executeReplacement(EngineState &s, int32_t length, int32_t pos, bool inB
     s.matchedText.assign(window + from, window + std::max(from, s.inputCursor));
     s.matchedTextValid = true;
   }
-  Replacement replacement(s, inBegin);
-  const bool ended = replacement.run(pos);
+  bool ended = false;
+  bool suspended = false;
+  if (!s.lineCallback && !s.doublebyte && s.doDepth == 0)
+    runCharacterWords(s, pos, ended, suspended);
+  if (!ended && !suspended) {
+    Replacement replacement(s, inBegin);
+    ended = replacement.run(pos);
+  }
   if (ended) {
     s.matchedText.clear();
     s.matchedTextValid = false;

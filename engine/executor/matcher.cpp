@@ -361,6 +361,17 @@ bool storeHasCharacter(int32_t store, const Cell *cells, int32_t count) {
 
 namespace {
 
+// Whether the leading character words of a change (after its first)
+// differ from the cells ahead, or need more cells than there are.
+bool ruledOut(const CandidateIndex::Prefix &prefix, uint64_t ahead, int32_t available) {
+  if (prefix.count == 0)
+    return false;
+  if (prefix.count > available)
+    return true;
+  const uint64_t mask = prefix.count == 4 ? ~uint64_t{0} : (uint64_t{1} << (16 * prefix.count)) - 1;
+  return ((ahead ^ prefix.cells) & mask) != 0;
+}
+
 // The character-led changes of a group at the cursor: the first in the
 // group's order that matches fills the slot. The candidate index gives the
 // changes that the cell at the cursor and the one after it leave; a group
@@ -372,9 +383,24 @@ void tryCharacterLed(EngineState &s, int32_t group, const GroupRange &range, Mat
   const CandidateIndex::Lookup found =
       s.candidates.candidates(group, s.match.foldedCell, hasSecond, second);
   if (found.indexed) {
-    for (const int32_t change : found.changes) {
+    // The cells after the first, four at a time, for the prefix test: a
+    // change whose leading character words differ from them, or run past
+    // the input, fails in matchChange before it reaches anything else.
+    const int32_t after = cursor + 1;
+    // A single candidate is tried at once: packing would cost more.
+    const bool packed =
+        found.changes.size() > 1 && static_cast<size_t>(after) + 4 <= s.inputWindow.size();
+    uint64_t ahead = 0;
+    if (packed)
+      for (int k = 0; k < 4; ++k)
+        ahead |= static_cast<uint64_t>(s.inputWindow[static_cast<size_t>(after + k)]) << (16 * k);
+    const int32_t available = s.inputEnd - after;
+    for (size_t i = 0; i < found.changes.size(); ++i) {
+      const int32_t change = found.changes[i];
       progressTick(s, change);
-      if (matchChange(s, change + 1, cursor + 1, slot))
+      if (packed && ruledOut(found.prefixes[i], ahead, available))
+        continue;
+      if (matchChange(s, change + 1, after, slot))
         return;
     }
     return;
