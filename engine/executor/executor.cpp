@@ -1,6 +1,8 @@
 // The processing step and the match loop.
 #include "executor.h"
 
+#include <algorithm>
+
 #include "code_reader.h"
 #include "engine_abort.h"
 #include "groups.h"
@@ -88,8 +90,76 @@ bool cellCanBeginMatch(EngineState &s) {
 // first-character set and emitted. A position at which the loop would do
 // anything more (refill the window, call the progress callback, try the
 // groups, resume or stop) is left to the loop.
+// The same for the common case, output to the back buffer and on to an
+// output area with room, with the state kept in locals: each byte written
+// to the area could otherwise be taken as changing any part of the state.
+// Returns false, having done nothing, when the case does not apply; stops
+// with the state written back at the first position that needs more.
+bool passUnmatchedCellsToArea(EngineState &s) {
+  if (s.activeStore != 0 || s.doublebyte || !s.outputArea || s.needInput || s.outputFull ||
+      s.resumePoint != kNoPosition || s.finished || !s.firstCharSetValid)
+    return false;
+  const Cell *window = s.inputWindow.data();
+  Cell *ring = s.backBuffer.data();
+  char *area = s.outputArea;
+  const bool *starts = s.firstCharSet.data();
+  const bool caseless = s.caseless;
+  const bool binary = s.binary;
+  const int32_t capacity = s.outputCapacity;
+  int32_t at = s.inputCursor;
+  int32_t write = s.backWrite;
+  int32_t read = s.backRead;
+  int32_t count = s.outputCount;
+  // Positions from which the loop would refill the window, and those after
+  // the last one that keeps the progress count above 0, are not taken.
+  int32_t stop = s.endOfInput ? s.inputEnd : s.inputEnd - s.windowMinimum + 1;
+  stop = std::min(stop, at + std::max(s.progressCountdown - 1, 0));
+  bool areaFilled = false;
+  Cell oldest = 0;
+  const int32_t from = at;
+  while (at < stop) {
+    const Cell cell = window[at];
+    if (starts[(caseless ? toLower(cell) : cell) & 0xFF])
+      break;
+    ++at;
+    ring[write] = cell;
+    if (++write == kBackBufferCells)
+      write = 0;
+    if (write != read)
+      continue;
+    // The ring is full: its oldest cell leaves.
+    oldest = ring[read];
+    if (++read == kBackBufferCells)
+      read = 0;
+    if (!binary && oldest == 13)
+      oldest = 10;
+    if (count + 1 >= capacity) {
+      areaFilled = true; // the last byte of the area: passed on below
+      break;
+    }
+    area[count++] = static_cast<char>(oldest);
+  }
+  if (at > from) {
+    const Cell last = window[at - 1];
+    s.progressCountdown -= at - from;
+    s.match.cell = last;
+    s.match.foldedCell = caseless ? toLower(last) : last;
+    if (caseless)
+      s.capitaliseNext = isUpper(last);
+  }
+  s.inputCursor = at;
+  s.backWrite = write;
+  s.backRead = read;
+  s.outputCount = count;
+  if (areaFilled)
+    passOldestCell(s, oldest);
+  return true;
+}
+
 void passUnmatchedCells(EngineState &s) {
   if (!unmatchedRuns)
+    return;
+  if (passUnmatchedCellsToArea(s))
     return;
   for (;;) {
     if (s.needInput || s.outputFull || s.resumePoint != kNoPosition || s.finished)
