@@ -84,20 +84,72 @@ bool cellCanBeginMatch(EngineState &s) {
   return !s.firstCharSetValid || s.firstCharSet[c & 0xFF];
 }
 
-// After an input cell was passed on unmatched, passes on the cells after
-// it that no change can begin with, as the loop below would one at a time:
-// each position is counted as examined, folded, tested against the
-// first-character set and emitted. A position at which the loop would do
-// anything more (refill the window, call the progress callback, try the
-// groups, resume or stop) is left to the loop.
-// The same for the common case, output to the back buffer and on to an
-// output area with room, with the state kept in locals: each byte written
-// to the area could otherwise be taken as changing any part of the state.
-// Returns false, having done nothing, when the case does not apply; stops
-// with the state written back at the first position that needs more.
+// The end of a run of unmatched cells from the cursor: positions from
+// which the match loop would refill the window, and those after the last
+// one that keeps the progress count above 0, are left to the loop.
+int32_t unmatchedRunLimit(const EngineState &s) {
+  const int32_t stop = s.endOfInput ? s.inputEnd : s.inputEnd - s.windowMinimum + 1;
+  return std::min(stop, s.inputCursor + std::max(s.progressCountdown - 1, 0));
+}
+
+// What the positions of a run of `taken` unmatched cells ending before
+// `at` leave behind: the count of work, the cell last looked at, the cursor.
+void finishUnmatchedRun(EngineState &s, int32_t at, int32_t taken) {
+  if (taken > 0) {
+    const Cell last = s.inputWindow[static_cast<size_t>(at - 1)];
+    s.progressCountdown -= taken;
+    s.match.cell = last;
+    s.match.foldedCell = s.caseless ? toLower(last) : last;
+    if (s.caseless)
+      s.capitaliseNext = isUpper(last);
+  }
+  s.inputCursor = at;
+}
+
+bool unmatchedRunPossible(const EngineState &s) {
+  return !s.needInput && !s.outputFull && s.resumePoint == kNoPosition && !s.finished &&
+         s.firstCharSetValid;
+}
+
+// A run of unmatched cells into the store being stored into, while it has
+// room and the first-character set does not depend on it, with the state
+// kept in locals. The cell that needs more room is left to the loop.
+bool passUnmatchedCellsToStore(EngineState &s) {
+  const int32_t store = s.activeStore;
+  if (store < 1 || store >= kStoreSlots - 1 || s.firstCharStores[static_cast<size_t>(store)] ||
+      !unmatchedRunPossible(s))
+    return false;
+  const Cell *window = s.inputWindow.data();
+  const bool *starts = s.firstCharSet.data();
+  const bool caseless = s.caseless;
+  Cell *area = s.storeArea.data();
+  int32_t end = s.storeEnd[static_cast<size_t>(store)];
+  const int32_t room = std::min<int32_t>(s.storeBegin[static_cast<size_t>(store) + 1],
+                                         static_cast<int32_t>(s.storeArea.size()));
+  if (end < 0)
+    return false;
+  const int32_t stop = unmatchedRunLimit(s);
+  const int32_t from = s.inputCursor;
+  int32_t at = from;
+  while (at < stop && end < room) {
+    const Cell cell = window[at];
+    if (starts[(caseless ? toLower(cell) : cell) & 0xFF])
+      break;
+    area[end++] = cell;
+    ++at;
+  }
+  s.storeEnd[static_cast<size_t>(store)] = end;
+  finishUnmatchedRun(s, at, at - from);
+  return true;
+}
+
+// A run of unmatched cells into the back buffer and on to an output area
+// with room, with the state kept in locals: each byte written to the area
+// could otherwise be taken as changing any part of the state. Returns
+// false, having done nothing, when the case does not apply; stops with the
+// state written back at the first position that needs more.
 bool passUnmatchedCellsToArea(EngineState &s) {
-  if (s.activeStore != 0 || s.doublebyte || !s.outputArea || s.needInput || s.outputFull ||
-      s.resumePoint != kNoPosition || s.finished || !s.firstCharSetValid)
+  if (s.activeStore != 0 || s.doublebyte || !s.outputArea || !unmatchedRunPossible(s))
     return false;
   const Cell *window = s.inputWindow.data();
   Cell *ring = s.backBuffer.data();
@@ -110,10 +162,7 @@ bool passUnmatchedCellsToArea(EngineState &s) {
   int32_t write = s.backWrite;
   int32_t read = s.backRead;
   int32_t count = s.outputCount;
-  // Positions from which the loop would refill the window, and those after
-  // the last one that keeps the progress count above 0, are not taken.
-  int32_t stop = s.endOfInput ? s.inputEnd : s.inputEnd - s.windowMinimum + 1;
-  stop = std::min(stop, at + std::max(s.progressCountdown - 1, 0));
+  const int32_t stop = unmatchedRunLimit(s);
   bool areaFilled = false;
   Cell oldest = 0;
   const int32_t from = at;
@@ -139,15 +188,7 @@ bool passUnmatchedCellsToArea(EngineState &s) {
     }
     area[count++] = static_cast<char>(oldest);
   }
-  if (at > from) {
-    const Cell last = window[at - 1];
-    s.progressCountdown -= at - from;
-    s.match.cell = last;
-    s.match.foldedCell = caseless ? toLower(last) : last;
-    if (caseless)
-      s.capitaliseNext = isUpper(last);
-  }
-  s.inputCursor = at;
+  finishUnmatchedRun(s, at, at - from);
   s.backWrite = write;
   s.backRead = read;
   s.outputCount = count;
@@ -156,10 +197,16 @@ bool passUnmatchedCellsToArea(EngineState &s) {
   return true;
 }
 
+// After an input cell was passed on unmatched, passes on the cells after
+// it that no change can begin with, as the match loop would one at a time:
+// each position is counted as examined, folded, tested against the
+// first-character set and emitted. A position at which the loop would do
+// anything more (refill the window, call the progress callback, try the
+// groups, resume or stop) is left to the loop.
 void passUnmatchedCells(EngineState &s) {
   if (!unmatchedRuns)
     return;
-  if (passUnmatchedCellsToArea(s))
+  if (passUnmatchedCellsToArea(s) || passUnmatchedCellsToStore(s))
     return;
   for (;;) {
     if (s.needInput || s.outputFull || s.resumePoint != kNoPosition || s.finished)

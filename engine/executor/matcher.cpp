@@ -111,8 +111,33 @@ int32_t searchStoreParameter(const EngineState &s, int32_t pos) {
 
 // A run of prec and precu commands starting at pos: one test of the
 // characters before the match, the last command testing the nearest.
+// The cell of output nearest before the match, as PrecedingOutput's first
+// cell: the last cell of the store being stored into, else the newest cell
+// of the back buffer. False when there is none.
+bool nearestPrecedingCell(const EngineState &s, Cell &cell) {
+  const std::span<const Cell> stored = storeCells(s.activeStore);
+  if (!stored.empty()) {
+    cell = stored.back();
+    return true;
+  }
+  if (s.backWrite == s.backRead)
+    return false;
+  const int32_t newest = s.backWrite == 0 ? kBackBufferCells - 1 : s.backWrite - 1;
+  cell = s.backBuffer[static_cast<size_t>(newest)];
+  return true;
+}
+
+bool isPrec(CodeWord w) { return w == word(Command::Prec) || w == word(Command::Precu); }
+
 bool testPrecRun(EngineState &s, int32_t &pos) {
   const bool characterForm = s.utf8 || codeAt(s, pos) == word(Command::Precu);
+  if (!characterForm && !isPrec(codeAt(s, pos + 2))) {
+    // One prec of one cell, the common case, without the walk.
+    const int32_t store = searchStoreParameter(s, pos);
+    pos += 2;
+    Cell cell = 0;
+    return store != 0 && nearestPrecedingCell(s, cell) && storeHasCell(store, cell);
+  }
   int32_t stores[kMaxPrecRun];
   int32_t used = 0;
   int32_t total = 0;
@@ -158,6 +183,12 @@ bool testFolRun(EngineState &s, int32_t &pos, int32_t p) {
 }
 
 bool testWd(EngineState &s, int32_t store, int32_t p, bool characterForm) {
+  if (!characterForm) {
+    Cell before = ' '; // the value the back buffer is filled with
+    nearestPrecedingCell(s, before);
+    return storeHasCell(store, before) &&
+           storeHasCell(store, s.inputWindow[static_cast<size_t>(p)]);
+  }
   PrecedingOutput preceding(s);
   PrecedingCharacter c;
   if (!preceding.next(characterForm, c)) {
