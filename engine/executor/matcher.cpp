@@ -266,12 +266,10 @@ bool testSearchCommand(EngineState &s, int32_t &pos, int32_t &p, MatchSlot &slot
   }
 }
 
-// Whether the search side from `pos` matches the input from `p`; on
-// success fills the slot's length and replacement position.
-bool matchChange(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot) {
-  slot.endfile = false;
-  // Character words are compared here without a call; the code and the
-  // window are read afresh after a command, which may report a message.
+// matchChange() from the first command word on.
+bool matchChangeFromCommand(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot) {
+  // The code and the window are read afresh after a command, which may
+  // report a message.
   const CodeWord *code = s.code.data();
   int32_t limit = codeLimit(s);
   const Cell *window = s.inputWindow.data();
@@ -301,6 +299,36 @@ bool matchChange(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot) {
   }
 }
 
+// Whether the search side from `pos` matches the input from `p`; on
+// success fills the slot's length and replacement position. The leading
+// character words and the wedge, all most search sides hold, are taken
+// inline; a command goes to the full walk.
+inline bool matchChange(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot) {
+  slot.endfile = false;
+  const CodeWord *code = s.code.data();
+  const int32_t limit = codeLimit(s);
+  const Cell *window = s.inputWindow.data();
+  const int32_t end = s.inputEnd;
+  for (;;) {
+    const CodeWord w = pos >= 0 && pos < limit ? code[pos] : kChangeMark;
+    if (w >= 0) {
+      if (p >= end || window[p] != static_cast<Cell>(w))
+        return false;
+      ++p;
+      ++pos;
+      continue;
+    }
+    if (w == kWedgeMark) {
+      slot.length = p - s.inputCursor;
+      slot.replacement = pos + 1;
+      return true;
+    }
+    if (w == kChangeMark)
+      return false;
+    return matchChangeFromCommand(s, pos, p, slot);
+  }
+}
+
 // The slot that wins the choice between both, or -1 when neither matched.
 int32_t chooseSlot(const EngineState &s, const MatchSlot (&slots)[2]) {
   const bool command = slots[0].length >= 0;
@@ -322,7 +350,7 @@ struct GroupRange {
   int32_t end = 0;
 };
 
-bool groupRange(const EngineState &s, int32_t group, GroupRange &range) {
+inline bool groupRange(const EngineState &s, int32_t group, GroupRange &range) {
   // The index holds the range made from the same group index at load.
   if (const CandidateIndex::Range *indexed = s.candidates.range(group)) {
     range = GroupRange{indexed->start, indexed->commandStart, indexed->end};
