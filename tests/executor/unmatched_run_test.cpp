@@ -16,9 +16,9 @@
 namespace vel::test {
 namespace {
 
-std::string sampleInput() {
+std::string sampleInput(int lines) {
   std::string text;
-  for (int i = 0; i < 600; ++i)
+  for (int i = 0; i < lines; ++i)
     text += "plain words, a qu" + std::string(1, static_cast<char>('a' + i % 26)) + "\n";
   return text;
 }
@@ -48,13 +48,13 @@ int32_t onProgress(TableHandle handle, int32_t) {
   return 1;
 }
 
-Observed pull(const std::string &table, const std::string &input, int32_t area) {
+Observed pull(const std::string &table, const std::string &input, int32_t area, int32_t interval) {
   Observed seen;
   observed = &seen;
   feeding = &input;
   fed = 0;
   LoadedTable loaded(table);
-  EXPECT_EQ(VelSetProgressCallback(loaded, onProgress, 7), 0);
+  EXPECT_EQ(VelSetProgressCallback(loaded, onProgress, interval), 0);
   EXPECT_EQ(VelSetUpInputFilter(loaded, feed, 0), 0);
   std::vector<char> out(static_cast<size_t>(area));
   for (int32_t result = 0; result == 0;) {
@@ -71,7 +71,14 @@ Observed pull(const std::string &table, const std::string &input, int32_t area) 
 
 TEST(UnmatchedRuns, HostSeesWhatItSeesPositionByPosition) {
   const std::string changes = "'qu' > 'QU'\n'x' fol(v) > 'X'\n";
-  const std::string input = sampleInput();
+  // A one-byte output area with a short input; larger areas with an input
+  // long enough to fill the back buffer, so cells leave it during runs
+  // (progress calls, each querying the whole back buffer, further apart).
+  const struct {
+    int32_t area;
+    int lines;
+    int32_t interval;
+  } runsOf[] = {{1, 200, 7}, {13, 1500, 97}, {4096, 1500, 97}};
   // Passed on into the back buffer, folded in caseless mode, and stored
   // away line by line (each line written out at its end).
   const std::string tables[] = {
@@ -81,14 +88,15 @@ TEST(UnmatchedRuns, HostSeesWhatItSeesPositionByPosition) {
       "begin > store(v) 'aeiou' endstore\n" + changes + "endfile > 'END' endfile\n",
   };
   for (const std::string &table : tables) {
-    for (int32_t area : {1, 13, 4096}) {
+    for (const auto &[area, lines, interval] : runsOf) {
       SCOPED_TRACE(table + "output area " + std::to_string(area));
-      const Observed runs = pull(table, input, area);
+      const std::string input = sampleInput(lines);
+      const Observed runs = pull(table, input, area, interval);
       setUnmatchedRunsForTesting(false);
-      const Observed single = pull(table, input, area);
+      const Observed single = pull(table, input, area, interval);
       setUnmatchedRunsForTesting(true);
       EXPECT_EQ(runs.pieces, single.pieces);
-      ASSERT_GT(runs.progress.size(), 500u);
+      ASSERT_GT(runs.progress.size(), 300u);
       EXPECT_EQ(runs.progress, single.progress);
     }
   }
