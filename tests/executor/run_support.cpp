@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "messages.h"
+#include "test_support.h"
 
 namespace vel::test {
 namespace {
@@ -14,23 +15,6 @@ thread_local std::vector<Report> recorded;
 intptr_t recordReport(uint16_t message, uint16_t, intptr_t argument, int32_t *) {
   recorded.push_back({message, formatMessage(message, argument)});
   return 0;
-}
-
-// The input the pull way's filter hands out, piece by piece.
-struct FilterInput {
-  const std::string *text = nullptr;
-  size_t offset = 0;
-  int32_t piece = 1024;
-};
-thread_local FilterInput filterInput;
-
-int32_t giveInput(char *buffer, int32_t size, int32_t *) {
-  const size_t left = filterInput.text->size() - filterInput.offset;
-  const size_t n =
-      std::min({left, static_cast<size_t>(size), static_cast<size_t>(filterInput.piece)});
-  std::copy_n(filterInput.text->data() + filterInput.offset, n, buffer);
-  filterInput.offset += n;
-  return static_cast<int32_t>(n);
 }
 
 thread_local std::string *collected = nullptr;
@@ -74,8 +58,8 @@ std::string viaMulti(TableHandle h, const std::string &input, int32_t piece, int
 }
 
 std::string viaGet(TableHandle h, const std::string &input, int32_t piece, int32_t area) {
-  filterInput = {&input, 0, piece};
-  if (VelSetUpInputFilter(h, giveInput, 0) != 0)
+  setFilterInput(input, piece);
+  if (VelSetUpInputFilter(h, giveFilterInput, 0) != 0)
     return "<failed>";
   std::string out;
   std::vector<char> buffer(static_cast<size_t>(area));

@@ -74,22 +74,6 @@ void takeOutput(WayRun &run, GuardedBuffer &buffer, int32_t length, const char *
 
 constexpr int kCallLimit = 2000000; // a run that never ends fails the test
 
-struct FilterInput {
-  const std::string *text = nullptr;
-  size_t offset = 0;
-  int32_t piece = 1024;
-};
-thread_local FilterInput filterInput;
-
-int32_t giveInput(char *buffer, int32_t size, int32_t *) {
-  const size_t left = filterInput.text->size() - filterInput.offset;
-  const size_t n =
-      std::min({left, static_cast<size_t>(size), static_cast<size_t>(filterInput.piece)});
-  std::copy_n(filterInput.text->data() + filterInput.offset, n, buffer);
-  filterInput.offset += n;
-  return static_cast<int32_t>(n);
-}
-
 thread_local std::string *collected = nullptr;
 
 int32_t collectOutput(char *buffer, int32_t length, int32_t *) {
@@ -133,8 +117,8 @@ void runPushBuffers(TableHandle h, const std::string &input, int32_t piece, int3
 }
 
 void runPull(TableHandle h, const std::string &input, int32_t piece, int32_t area, WayRun &run) {
-  filterInput = {&input, 0, piece};
-  run.result = VelSetUpInputFilter(h, giveInput, 0);
+  setFilterInput(input, piece);
+  run.result = VelSetUpInputFilter(h, giveFilterInput, 0);
   if (run.result != 0)
     return;
   for (int calls = 0; calls < kCallLimit; ++calls) {

@@ -1,10 +1,19 @@
 #include "test_support.h"
 
+#include <algorithm>
+
 namespace vel::test {
 namespace {
 
 thread_local std::vector<MessageBox> recorded;
 thread_local int32_t currentAnswer = VEL_IDOK;
+
+struct FilterInput {
+  const std::string *text = nullptr;
+  size_t offset = 0;
+  int32_t piece = 1024;
+};
+thread_local FilterInput filterInput;
 
 int32_t recordBox(const char *text, const char *caption, int32_t style) {
   recorded.push_back({text ? text : "", caption ? caption : "", style});
@@ -36,5 +45,16 @@ std::string MessageBoxRecorder::allText() const {
 }
 
 void MessageBoxRecorder::clear() { recorded.clear(); }
+
+void setFilterInput(const std::string &text, int32_t piece) { filterInput = {&text, 0, piece}; }
+
+int32_t giveFilterInput(char *buffer, int32_t size, int32_t *) {
+  const size_t left = filterInput.text->size() - filterInput.offset;
+  const size_t n =
+      std::min({left, static_cast<size_t>(size), static_cast<size_t>(filterInput.piece)});
+  std::copy_n(filterInput.text->data() + filterInput.offset, n, buffer);
+  filterInput.offset += n;
+  return static_cast<int32_t>(n);
+}
 
 } // namespace vel::test

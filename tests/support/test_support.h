@@ -31,4 +31,9 @@ public:
   void clear();
 };
 
+// An input filter that hands out `text` in pieces of at most `piece` bytes.
+// setFilterInput() starts it over; the text must outlive the run.
+void setFilterInput(const std::string &text, int32_t piece);
+int32_t giveFilterInput(char *buffer, int32_t size, int32_t *data);
+
 } // namespace vel::test
