@@ -2,6 +2,7 @@
 #include "executor.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "code_reader.h"
 #include "engine_abort.h"
@@ -143,33 +144,90 @@ bool passUnmatchedCellsToStore(EngineState &s) {
   return true;
 }
 
+// Whether the first-character set lets no cell through (the active groups
+// have no change that can begin at a cell, as in a table without changes).
+bool noCellStartsAChange(const bool *starts) {
+  uint64_t any = 0;
+  for (int32_t i = 0; i < 256; i += 8) {
+    uint64_t flags;
+    std::memcpy(&flags, starts + i, sizeof flags);
+    any |= flags;
+  }
+  return any == 0;
+}
+
+// The end of the run of cells from `at` that no change can begin with,
+// at most `stop`: the first-character set looked up for four cells at a
+// time while none of them is in it. A run that has gone 32 cells checks
+// once whether the set is empty and then ends at `stop` without looking;
+// short runs never pay for that check.
+int32_t endOfUnmatchedCells(const Cell *window, int32_t at, int32_t stop, const bool *starts,
+                            bool caseless) {
+  constexpr int32_t kCellsBeforeEmptyCheck = 32;
+  if (caseless) {
+    while (at < stop && !starts[toLower(window[at]) & 0xFF])
+      ++at;
+    return at;
+  }
+  bool emptyChecked = false;
+  int32_t checkAt = std::min(stop, at + kCellsBeforeEmptyCheck);
+  for (;;) {
+    while (checkAt - at >= 4 && !(starts[window[at] & 0xFF] | starts[window[at + 1] & 0xFF] |
+                                  starts[window[at + 2] & 0xFF] | starts[window[at + 3] & 0xFF]))
+      at += 4;
+    while (at < checkAt && !starts[window[at] & 0xFF])
+      ++at;
+    if (at < checkAt || at == stop)
+      return at;
+    if (!emptyChecked && noCellStartsAChange(starts))
+      return stop;
+    emptyChecked = true;
+    checkAt = stop;
+  }
+}
+
+// The longest start of a run of `run` cells that can move into the back
+// buffer as a block: every cell it makes the ring give up goes into the
+// output area without filling it (the byte that fills it is passed on
+// alone), and the ring gives up only cells it held before the run.
+int32_t unmatchedBlockLength(const EngineState &s, int32_t run) {
+  const int32_t areaRoom = s.outputCapacity - s.outputCount - 1;
+  const int32_t block = std::min(run, backBufferRoom(s) + std::max(areaRoom, 0));
+  return std::min(block, kBackBufferCells - 1);
+}
+
 // A run of unmatched cells into the back buffer and on to an output area
-// with room, with the state kept in locals: each byte written to the area
-// could otherwise be taken as changing any part of the state. Returns
-// false, having done nothing, when the case does not apply; stops with the
-// state written back at the first position that needs more.
+// with room. The run's end is found first; its cells go into the ring as a
+// block after the same number of the ring's oldest cells, once it is full,
+// have gone to the area as a block. What the area cannot take in one block
+// is done cell by cell with the state kept in locals: each byte written to
+// the area could otherwise be taken as changing any part of the state.
+// Returns false, having done nothing, when the case does not apply; stops
+// with the state written back at the first position that needs more.
 bool passUnmatchedCellsToArea(EngineState &s) {
   if (s.activeStore != 0 || s.doublebyte || !s.outputArea || !unmatchedRunPossible(s))
     return false;
   const Cell *window = s.inputWindow.data();
-  Cell *ring = s.backBuffer.data();
-  char *area = s.outputArea;
   const bool *starts = s.firstCharSet.data();
   const bool caseless = s.caseless;
+  const int32_t from = s.inputCursor;
+  const int32_t stop = endOfUnmatchedCells(window, from, unmatchedRunLimit(s), starts, caseless);
+  const int32_t block = unmatchedBlockLength(s, stop - from);
+  passOldestCellsToArea(s, std::max(block - backBufferRoom(s), 0));
+  appendCellsToRing(s, window + from, block);
+
+  Cell *ring = s.backBuffer.data();
+  char *area = s.outputArea;
   const bool binary = s.binary;
   const int32_t capacity = s.outputCapacity;
-  int32_t at = s.inputCursor;
+  int32_t at = from + block;
   int32_t write = s.backWrite;
   int32_t read = s.backRead;
   int32_t count = s.outputCount;
-  const int32_t stop = unmatchedRunLimit(s);
   bool areaFilled = false;
   Cell oldest = 0;
-  const int32_t from = at;
   while (at < stop) {
     const Cell cell = window[at];
-    if (starts[(caseless ? toLower(cell) : cell) & 0xFF])
-      break;
     ++at;
     ring[write] = cell;
     if (++write == kBackBufferCells)

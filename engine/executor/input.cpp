@@ -112,6 +112,51 @@ int32_t nextCell(EngineState &s) {
   }
 }
 
+// Text-mode cells of a stretch of 16 bytes, fixed in size so that the
+// loops become vector code: whether any of the bytes is dropped (0 and 13),
+// and the cells of bytes none of which is (10 becomes the line-end cell 13).
+constexpr int32_t kTextBlock = 16;
+
+bool blockHasDroppedByte(const uint8_t *__restrict bytes) {
+  uint8_t dropped = 0;
+  for (int32_t k = 0; k < kTextBlock; ++k)
+    dropped |= static_cast<uint8_t>((bytes[k] == 0) | (bytes[k] == 13));
+  return dropped != 0;
+}
+
+void widenTextBlock(const uint8_t *__restrict bytes, Cell *__restrict cells) {
+  for (int32_t k = 0; k < kTextBlock; ++k)
+    cells[k] = bytes[k] == 10 ? 13 : bytes[k];
+}
+
+// Text-mode bytes from source[consumed] into cells from window[fill], as
+// nextCell() would make them one by one, until `limit` cells are filled or
+// `length` bytes are used. Returns the new fill position and sets
+// `consumed` past the bytes used.
+int32_t widenTextBytes(const uint8_t *source, int32_t &consumed, int32_t length, Cell *window,
+                       int32_t fill, int32_t limit) {
+  while (fill < limit && consumed < length) {
+    if (limit - fill >= kTextBlock && length - consumed >= kTextBlock) {
+      const uint8_t *bytes = source + consumed;
+      consumed += kTextBlock;
+      if (!blockHasDroppedByte(bytes)) {
+        widenTextBlock(bytes, window + fill);
+        fill += kTextBlock;
+        continue;
+      }
+      // A block holding a byte to drop fills fewer than 16 cells.
+      for (int32_t k = 0; k < kTextBlock; ++k)
+        if (bytes[k] != 0 && bytes[k] != 13)
+          window[fill++] = bytes[k] == 10 ? 13 : bytes[k];
+      continue;
+    }
+    const uint8_t b = source[consumed++];
+    if (b != 0 && b != 13)
+      window[fill++] = b == 10 ? 13 : b;
+  }
+  return fill;
+}
+
 // The fast way to fill the window when every byte is a cell of its own:
 // straight from the source, up to the fill limit (in UTF-8 mode short of
 // it, so that the last character is completed the careful way). Returns
@@ -130,12 +175,7 @@ int32_t copySingleBytes(EngineState &s, int32_t fill) {
     s.inputConsumed = consumed + n;
     return fill + n;
   }
-  while (fill < limit && consumed < length) {
-    const uint8_t b = source[consumed++];
-    if (b == 0 || b == 13)
-      continue;
-    window[fill++] = b == 10 ? 13 : b;
-  }
+  fill = widenTextBytes(source, consumed, length, window, fill, limit);
   s.inputConsumed = consumed;
   return fill;
 }

@@ -2,6 +2,7 @@
 // second byte.
 #include "output.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -38,6 +39,26 @@ void appendToAux(EngineState &s, uint8_t byte) {
   s.auxPending = true;
 }
 
+// Cells narrowed to bytes; in text mode the line-end cell 13 leaves as 10.
+// Blocks of a fixed 16 cells over restrict pointers become vector code
+// also where the compiler vectorises only loops that need no remainder.
+void narrowCells(const Cell *__restrict from, int32_t n, char *__restrict to, bool binary) {
+  constexpr int32_t kBlock = 16;
+  const Cell lineEnd = binary ? 0xFFFF : 13; // 0xFFFF: no line end to change
+  int32_t i = 0;
+  if (binary) {
+    for (; n - i >= kBlock; i += kBlock)
+      for (int32_t k = 0; k < kBlock; ++k)
+        to[i + k] = static_cast<char>(from[i + k]);
+  } else {
+    for (; n - i >= kBlock; i += kBlock)
+      for (int32_t k = 0; k < kBlock; ++k)
+        to[i + k] = static_cast<char>(from[i + k] == 13 ? 10 : from[i + k]);
+  }
+  for (; i < n; ++i)
+    to[i] = static_cast<char>(from[i] == lineEnd ? 10 : from[i]);
+}
+
 // The output filter's area is full: hand it over and start again.
 void handFullAreaToFilter(EngineState &s) {
   std::vector<char> copy(s.outputArea, s.outputArea + s.outputCount);
@@ -49,6 +70,29 @@ void handFullAreaToFilter(EngineState &s) {
 void emitCell(Cell cell) { emitCell(ws(), cell); }
 
 void flushOldest() { flushOldest(ws()); }
+
+void passOldestCellsToArea(EngineState &s, int32_t n) {
+  const Cell *ring = s.backBuffer.data();
+  char *area = s.outputArea + s.outputCount;
+  // The ring's end splits the cells into at most two stretches.
+  const int32_t first = std::min(n, kBackBufferCells - s.backRead);
+  narrowCells(ring + s.backRead, first, area, s.binary);
+  narrowCells(ring, n - first, area + first, s.binary);
+  s.backRead = n - first > 0 ? n - first : s.backRead + first;
+  if (s.backRead == kBackBufferCells)
+    s.backRead = 0;
+  s.outputCount += n;
+}
+
+void appendCellsToRing(EngineState &s, const Cell *cells, int32_t n) {
+  Cell *ring = s.backBuffer.data();
+  const int32_t first = std::min(n, kBackBufferCells - s.backWrite);
+  std::copy(cells, cells + first, ring + s.backWrite);
+  std::copy(cells + first, cells + n, ring);
+  s.backWrite = n - first > 0 ? n - first : s.backWrite + first;
+  if (s.backWrite == kBackBufferCells)
+    s.backWrite = 0;
+}
 
 void passOldestCell(EngineState &s, Cell cell) {
   if (s.doublebyte)

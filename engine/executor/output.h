@@ -21,6 +21,19 @@ inline int32_t backBufferCount(const EngineState &s) {
   return n >= 0 ? n : n + kBackBufferCells;
 }
 
+// Cells the ring takes before its oldest cell has to leave.
+inline int32_t backBufferRoom(const EngineState &s) {
+  return kBackBufferCells - 1 - backBufferCount(s);
+}
+
+// The oldest `n` back-buffer cells (n at most backBufferCount()) go to the
+// output area as bytes, line ends made 10 outside binary mode, as n calls of
+// flushOldest() would pass them; single-byte mode, and the area must have
+// room for n bytes and one more, so that none of them fills it.
+void passOldestCellsToArea(EngineState &s, int32_t n);
+// Appends `n` cells to the ring (n at most backBufferRoom()).
+void appendCellsToRing(EngineState &s, const Cell *cells, int32_t n);
+
 // Passes the oldest back-buffer cell on to the output.
 void flushOldest();
 // The output side of flushOldest() for a cell taken from the ring (a line
