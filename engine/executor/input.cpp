@@ -115,16 +115,20 @@ int32_t nextCell(EngineState &s) {
 // Text-mode cells of a stretch of 16 bytes, fixed in size so that the
 // loops become vector code: whether any of the bytes is dropped (0 and 13),
 // and the cells of bytes none of which is (10 becomes the line-end cell 13).
+// Unrolled into the loop that calls them, the compiler would make them 16
+// scalar steps instead (it does so at -O3), hence the unroll hints.
 constexpr int32_t kTextBlock = 16;
 
 bool blockHasDroppedByte(const uint8_t *__restrict bytes) {
   uint8_t dropped = 0;
+#pragma GCC unroll 1
   for (int32_t k = 0; k < kTextBlock; ++k)
     dropped |= static_cast<uint8_t>((bytes[k] == 0) | (bytes[k] == 13));
   return dropped != 0;
 }
 
 void widenTextBlock(const uint8_t *__restrict bytes, Cell *__restrict cells) {
+#pragma GCC unroll 1
   for (int32_t k = 0; k < kTextBlock; ++k)
     cells[k] = bytes[k] == 10 ? 13 : bytes[k];
 }
