@@ -27,6 +27,26 @@ CodeWord wordAt(const EngineState &s, int32_t pos) {
   return pos >= 0 && pos < limit ? s.code[static_cast<size_t>(pos)] : kChangeMark;
 }
 
+// The plain form of the change whose first search word is at `pos`.
+CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
+  CandidateIndex::Plain plain;
+  int32_t p = pos;
+  while (wordAt(s, p) >= 0)
+    ++p;
+  if (p == pos || wordAt(s, p) != kWedgeMark)
+    return plain;
+  const int32_t replacement = p + 1;
+  int32_t q = replacement;
+  while (wordAt(s, q) >= 0)
+    ++q;
+  if (wordAt(s, q) != kChangeMark)
+    return plain;
+  plain.rest = p - pos - 1;
+  plain.replacement = replacement;
+  plain.replacementLength = q - replacement;
+  return plain;
+}
+
 } // namespace
 
 void CandidateIndex::clear() {
@@ -37,6 +57,9 @@ void CandidateIndex::clear() {
   std::vector<int32_t>().swap(secondTables_);
   std::vector<int32_t>().swap(changes_);
   std::vector<Prefix>().swap(prefixes_);
+  std::vector<Plain>().swap(plains_);
+  std::vector<DirectFirst>().swap(direct_);
+  std::vector<ListRange>().swap(directSeconds_);
 }
 
 void CandidateIndex::build(const EngineState &s) {
@@ -55,7 +78,17 @@ void CandidateIndex::build(const EngineState &s) {
         prefix.cells |=
             static_cast<uint64_t>(static_cast<uint16_t>(wordAt(s, pos + 1 + prefix.count)))
             << (16 * prefix.count);
+      prefix.mask = prefix.count == 4 ? ~uint64_t{0} : (uint64_t{1} << (16 * prefix.count)) - 1;
       prefixes_.push_back(prefix);
+    }
+    plains_.reserve(changes_.size());
+    for (int32_t pos : changes_)
+      plains_.push_back(plainChange(s, pos));
+    for (int32_t g = 1; g < kGroupSlots; ++g) {
+      Group &group = groups_[static_cast<size_t>(g)];
+      notePlainGroup(s, group);
+      if (group.plain)
+        addDirectTables(group);
     }
   } catch (const std::bad_alloc &) {
     clear();
@@ -97,6 +130,60 @@ void CandidateIndex::indexGroup(const EngineState &s, int32_t g) {
         lowRuns_[static_cast<size_t>(group.lowRuns + runs_[static_cast<size_t>(r)].first)] = r;
   }
   group.indexed = true;
+}
+
+// Marks an indexed group whose changes are all plain, with its limits.
+void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
+  if (!group.indexed || group.range.commandStart != group.range.end)
+    return;
+  PlainLimits limits;
+  for (int32_t e = group.range.start; e < group.range.end; ++e) {
+    const Plain plain = plainChange(s, s.changeList[static_cast<size_t>(e)]);
+    if (plain.rest < 0)
+      return;
+    limits.longestReplacement = std::max(limits.longestReplacement, plain.replacementLength);
+  }
+  for (int32_t r = group.runBegin; r < group.runEnd; ++r) {
+    const Run &run = runs_[static_cast<size_t>(r)];
+    limits.longestList = std::max(limits.longestList, run.end - run.begin);
+  }
+  group.plain = true;
+  group.plainLimits = limits;
+}
+
+// Gives a group whose first cells are tabled the lists of each first
+// cell, and of each second cell, as one lookup each. Past the budget the
+// group keeps its other lookups alone.
+void CandidateIndex::addDirectTables(Group &group) {
+  constexpr size_t kMostDirectSeconds = 1 << 19;
+  if (group.lowRuns < 0)
+    return;
+  const auto rangeOf = [this](const Lookup &found) {
+    const int32_t begin = static_cast<int32_t>(found.changes.data() - changes_.data());
+    return ListRange{begin, begin + static_cast<int32_t>(found.changes.size())};
+  };
+  size_t seconds = 0;
+  for (int32_t r = group.runBegin; r < group.runEnd; ++r)
+    if (runs_[static_cast<size_t>(r)].secondBegin != runs_[static_cast<size_t>(r)].secondEnd)
+      seconds += 256;
+  if (directSeconds_.size() + seconds > kMostDirectSeconds)
+    return;
+  group.direct = static_cast<int32_t>(direct_.size());
+  direct_.resize(direct_.size() + 256);
+  for (int32_t first = 0; first < 256; ++first) {
+    const int32_t r = lowRuns_[static_cast<size_t>(group.lowRuns + first)];
+    if (r < 0)
+      continue;
+    const Run &run = runs_[static_cast<size_t>(r)];
+    DirectFirst &d = direct_[static_cast<size_t>(group.direct + first)];
+    d.whole = rangeOf(listed(run.begin, run.end));
+    d.any = rangeOf(listed(run.anyBegin, run.anyEnd));
+    if (run.secondBegin == run.secondEnd)
+      continue;
+    d.seconds = static_cast<int32_t>(directSeconds_.size());
+    for (int32_t second = 0; second < 256; ++second)
+      directSeconds_.push_back(rangeOf(bySecondWord(run, static_cast<uint16_t>(second))));
+  }
 }
 
 // Adds the run of change list entries [from, to), which share `first`.
@@ -198,7 +285,8 @@ size_t CandidateIndex::bytes() const {
   return groups_.size() * sizeof(Group) + runs_.size() * sizeof(Run) +
          lowRuns_.size() * sizeof(int32_t) + seconds_.size() * sizeof(SecondList) +
          secondTables_.size() * sizeof(int32_t) + changes_.size() * sizeof(int32_t) +
-         prefixes_.size() * sizeof(Prefix);
+         prefixes_.size() * sizeof(Prefix) + plains_.size() * sizeof(Plain) +
+         direct_.size() * sizeof(DirectFirst) + directSeconds_.size() * sizeof(ListRange);
 }
 
 } // namespace vel

@@ -34,19 +34,76 @@ public:
   // so that a change the input rules out is passed over with one compare.
   struct Prefix {
     uint64_t cells = 0;
+    uint64_t mask = 0; // the low 16 bits of each of the `count` cells
     int32_t count = 0;
+  };
+  // A change of character words alone on both sides: the cells its
+  // search side has after the first, and where its replacement's words
+  // are. `rest` is -1 for any other change.
+  struct Plain {
+    int32_t rest = -1;
+    int32_t replacement = 0;
+    int32_t replacementLength = 0;
   };
   struct Lookup {
     bool indexed = false;
     std::span<const int32_t> changes;
     const Prefix *prefixes = nullptr; // one per change of `changes`
+    const Plain *plains = nullptr;    // one per change of `changes`
   };
-
+  // What a group of plain changes alone bounds: the longest candidate list
+  // and the longest replacement, in cells.
+  struct PlainLimits {
+    int32_t longestList = 0;
+    int32_t longestReplacement = 0;
+  };
   // A group's stretch of the change list, cut to the list: its changes
   // from `start`, the command-led ones from `commandStart`, up to `end`.
   struct Range {
     int32_t start = 0, commandStart = 0, end = 0;
   };
+  struct SecondList {
+    CodeWord second;
+    int32_t begin, end; // into changes_
+  };
+  struct Run {
+    CodeWord first;
+    int32_t begin, end;       // the whole run, into changes_
+    int32_t anyBegin, anyEnd; // the changes whose second word is no character
+    int32_t secondBegin = 0;  // into seconds_, sorted by second word; none
+    int32_t secondEnd = 0;    //   when the run is walked whole
+    int32_t secondTable = -1; // into secondTables_: 256 list numbers, -1 none
+  };
+  struct Group {
+    bool hasRange = false;
+    Range range;
+    bool indexed = false;
+    int32_t runBegin = 0, runEnd = 0; // into runs_, sorted by first word
+    int32_t lowRuns = -1;             // into lowRuns_: 256 run numbers, -1 none
+    bool plain = false;               // indexed, and every change plain
+    PlainLimits plainLimits;
+    int32_t direct = -1; // into direct_: 256 entries, -1 none
+  };
+  // A stretch of changes_.
+  struct ListRange {
+    int32_t begin = 0, end = 0;
+  };
+  // What a first cell below 256 leads to in one lookup: the lists of its
+  // run without a second cell and when no second list is kept, and the
+  // 256 lists by second cell (into directSeconds_), -1 when there are none.
+  struct DirectFirst {
+    ListRange whole, any;
+    int32_t seconds = -1;
+  };
+
+  // The entry of a group whose changes are all plain, or null.
+  const Group *plainGroup(int32_t group) const {
+    if (group < 1 || group >= static_cast<int32_t>(groups_.size()))
+      return nullptr;
+    const Group &g = groups_[static_cast<size_t>(group)];
+    return g.plain ? &g : nullptr;
+  }
+
   // The range of a group that has a start, or null.
   const Range *range(int32_t group) const {
     if (group < 1 || group >= static_cast<int32_t>(groups_.size()))
@@ -69,6 +126,11 @@ public:
     const Group &g = groups_[static_cast<size_t>(group)];
     if (!g.indexed)
       return {};
+    return candidatesIn(g, first, hasSecond, second);
+  }
+
+  // candidates() in an indexed group's entry.
+  Lookup candidatesIn(const Group &g, uint16_t first, bool hasSecond, uint16_t second) const {
     const Run *run = nullptr;
     if (first < 256 && g.lowRuns >= 0) {
       const int32_t r = lowRuns_[static_cast<size_t>(g.lowRuns + first)];
@@ -94,38 +156,83 @@ public:
     return bySecondWord(*run, second);
   }
 
+  // The index's tables as plain pointers, for a loop that looks up many
+  // positions of one group: a copy kept in locals is not read again after
+  // every byte the loop writes through a char pointer. Valid while the
+  // index is not rebuilt.
+  class View {
+  public:
+    explicit View(const CandidateIndex &index)
+        : index_(&index), lowRuns_(index.lowRuns_.data()), runs_(index.runs_.data()),
+          secondTables_(index.secondTables_.data()), seconds_(index.seconds_.data()),
+          changes_(index.changes_.data()), prefixes_(index.prefixes_.data()),
+          plains_(index.plains_.data()), direct_(index.direct_.data()),
+          directSeconds_(index.directSeconds_.data()) {}
+
+    // candidatesIn() of the same index.
+    Lookup candidatesIn(const Group &g, uint16_t first, bool hasSecond, uint16_t second) const {
+      if (first < 256 && g.direct >= 0) {
+        const DirectFirst &d = direct_[g.direct + first];
+        if (!hasSecond)
+          return listed(d.any.begin, d.any.end);
+        if (d.seconds < 0)
+          return listed(d.whole.begin, d.whole.end);
+        if (second < 256) {
+          const ListRange &list = directSeconds_[d.seconds + second];
+          return listed(list.begin, list.end);
+        }
+      }
+      if (first >= 256 || g.lowRuns < 0)
+        return index_->candidatesIn(g, first, hasSecond, second);
+      const int32_t r = lowRuns_[g.lowRuns + first];
+      if (r < 0)
+        return {true, {}};
+      const Run &run = runs_[r];
+      if (!hasSecond)
+        return listed(run.anyBegin, run.anyEnd);
+      if (run.secondBegin == run.secondEnd)
+        return listed(run.begin, run.end);
+      if (second >= 256 || run.secondTable < 0)
+        return index_->candidatesIn(g, first, hasSecond, second);
+      const int32_t l = secondTables_[run.secondTable + second];
+      if (l < 0)
+        return listed(run.anyBegin, run.anyEnd);
+      return listed(seconds_[l].begin, seconds_[l].end);
+    }
+
+  private:
+    Lookup listed(int32_t begin, int32_t end) const {
+      return {true, std::span<const int32_t>(changes_ + begin, static_cast<size_t>(end - begin)),
+              prefixes_ + begin, plains_ + begin};
+    }
+
+    const CandidateIndex *index_;
+    const int32_t *lowRuns_;
+    const Run *runs_;
+    const int32_t *secondTables_;
+    const SecondList *seconds_;
+    const int32_t *changes_;
+    const Prefix *prefixes_;
+    const Plain *plains_;
+    const DirectFirst *direct_;
+    const ListRange *directSeconds_;
+  };
+  View view() const { return View(*this); }
+
   // Bytes held, for the memory tests.
   size_t bytes() const;
 
 private:
-  struct SecondList {
-    CodeWord second;
-    int32_t begin, end; // into changes_
-  };
-  struct Run {
-    CodeWord first;
-    int32_t begin, end;       // the whole run, into changes_
-    int32_t anyBegin, anyEnd; // the changes whose second word is no character
-    int32_t secondBegin = 0;  // into seconds_, sorted by second word; none
-    int32_t secondEnd = 0;    //   when the run is walked whole
-    int32_t secondTable = -1; // into secondTables_: 256 list numbers, -1 none
-  };
-  struct Group {
-    bool hasRange = false;
-    Range range;
-    bool indexed = false;
-    int32_t runBegin = 0, runEnd = 0; // into runs_, sorted by first word
-    int32_t lowRuns = -1;             // into lowRuns_: 256 run numbers, -1 none
-  };
-
   void indexGroup(const EngineState &state, int32_t group);
   void addRun(const EngineState &state, CodeWord first, int32_t from, int32_t to);
+  void notePlainGroup(const EngineState &state, Group &group);
+  void addDirectTables(Group &group);
   const Run *findRun(const Group &group, uint16_t first) const;
   Lookup bySecondWord(const Run &run, uint16_t second) const;
   Lookup listed(int32_t begin, int32_t end) const {
     return {true,
             std::span<const int32_t>(changes_.data() + begin, static_cast<size_t>(end - begin)),
-            prefixes_.data() + begin};
+            prefixes_.data() + begin, plains_.data() + begin};
   }
 
   std::vector<Group> groups_;
@@ -135,6 +242,9 @@ private:
   std::vector<int32_t> secondTables_;
   std::vector<int32_t> changes_;
   std::vector<Prefix> prefixes_; // one per entry of changes_
+  std::vector<Plain> plains_;    // one per entry of changes_
+  std::vector<DirectFirst> direct_;
+  std::vector<ListRange> directSeconds_;
 };
 
 } // namespace vel

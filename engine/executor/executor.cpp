@@ -11,6 +11,7 @@
 #include "interpreter.h"
 #include "matcher.h"
 #include "output.h"
+#include "plain_run.h"
 #include "progress.h"
 #include "stores.h"
 
@@ -303,6 +304,8 @@ void matchLoop() {
     }
     if (s.finished)
       break;
+    if (runPlainChanges(s))
+      continue;
     progressTick(s, s.match.winner.length >= 0 ? s.match.winner.replacement : kNoPosition);
     fillWindow(s);
     if (s.needInput)

@@ -1,0 +1,265 @@
+// Positions of a plain group taken with the state in locals.
+#include "plain_run.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "code_reader.h"
+
+namespace vel {
+namespace {
+
+thread_local bool plainRuns = true;
+
+// Whether the state lets a position be taken without anything the slow
+// way does beyond the group trial and the character words it emits.
+bool plainRunPossible(const EngineState &s) {
+  return s.activeGroupCount == 1 && !s.matchCallback && !s.lineCallback && !s.doublebyte &&
+         s.activeStore == 0 && s.outputArea && !s.outputFull && !s.needInput && !s.finished &&
+         s.resumePoint == kNoPosition && s.firstCharSetValid && !s.auxPending &&
+         !s.hasPendingSecondByte && s.pendingMoveCount == 0 && s.doDepth == 0 &&
+         !s.matchedTextValid;
+}
+
+// The output of the positions taken, collected in order and then passed
+// through the back buffer ring into the output area in blocks, exactly as
+// one cell at a time would: a cell into a full ring passes the oldest one
+// on as one byte (13 as 10 outside binary mode). The caller keeps the area
+// from filling: every collected cell makes at most one byte.
+class StagedOutput {
+public:
+  static constexpr int32_t kRoom = 2048;
+
+  explicit StagedOutput(EngineState &s)
+      : ring_(s.backBuffer.data()), area_(s.outputArea), write_(s.backWrite), read_(s.backRead),
+        count_(s.outputCount), binary_(s.binary) {}
+
+  void add(Cell cell) { staged_[collected_++] = cell; }
+  int32_t collected() const { return collected_; }
+  // The most the area's count can be once everything collected is passed.
+  int32_t areaCountBound() const { return count_ + collected_; }
+
+  void pass() {
+    int32_t i = 0;
+    while (i < collected_ && !ringFull())
+      passOne(staged_[i++]);
+    passBlock(staged_ + i, collected_ - i);
+    collected_ = 0;
+  }
+
+  void store(EngineState &s) const {
+    s.backWrite = write_;
+    s.backRead = read_;
+    s.outputCount = count_;
+  }
+
+private:
+  static int32_t wrapped(int32_t i) { return i >= kBackBufferCells ? i - kBackBufferCells : i; }
+  bool ringFull() const { return wrapped(write_ + 1) == read_; }
+
+  void passOne(Cell cell) {
+    ring_[write_] = cell;
+    write_ = wrapped(write_ + 1);
+    if (write_ != read_)
+      return;
+    const Cell oldest = ring_[read_];
+    read_ = wrapped(read_ + 1);
+    toArea(&oldest, 1);
+  }
+
+  // With the ring full, n new cells (fewer than the ring holds) push out
+  // the n oldest, which begin at read_; the new ones go in from write_,
+  // the slot before it, once the old ones are out.
+  void passBlock(const Cell *cells, int32_t n) {
+    if (n <= 0)
+      return;
+    const int32_t outFirst = std::min(n, kBackBufferCells - read_);
+    toArea(ring_ + read_, outFirst);
+    toArea(ring_, n - outFirst);
+    const int32_t inFirst = std::min(n, kBackBufferCells - write_);
+    std::memcpy(ring_ + write_, cells, sizeof(Cell) * static_cast<size_t>(inFirst));
+    std::memcpy(ring_, cells + inFirst, sizeof(Cell) * static_cast<size_t>(n - inFirst));
+    read_ = wrapped(read_ + n);
+    write_ = wrapped(write_ + n);
+  }
+
+  void toArea(const Cell *cells, int32_t n) {
+    char *to = area_ + count_;
+    if (binary_) {
+      for (int32_t k = 0; k < n; ++k)
+        to[k] = static_cast<char>(cells[k]);
+    } else {
+      for (int32_t k = 0; k < n; ++k)
+        to[k] = static_cast<char>(cells[k] == 13 ? 10 : cells[k]);
+    }
+    count_ += n;
+  }
+
+  Cell *ring_;
+  char *area_;
+  int32_t write_, read_, count_;
+  bool binary_;
+  int32_t collected_ = 0;
+  Cell staged_[kRoom];
+};
+
+// Whether the `rest` code words from `code` equal the cells from `cells`.
+bool sameCells(const CodeWord *code, const Cell *cells, int32_t rest) {
+  for (int32_t k = 0; k < rest; ++k)
+    if (static_cast<Cell>(code[k]) != cells[k])
+      return false;
+  return true;
+}
+
+// Four cells packed into 64 bits, the first in the low 16, as the index
+// packs a change's leading character words.
+uint64_t packedCells(const Cell *cells) {
+  uint16_t four[4];
+  std::memcpy(four, cells, sizeof four);
+  uint64_t packed = 0;
+  for (int k = 0; k < 4; ++k)
+    packed |= static_cast<uint64_t>(four[k]) << (16 * k);
+  return packed;
+}
+
+// The first of the candidates whose search side matches the cells from
+// `after`, and how many were tried; null when none matches.
+struct Trial {
+  const CandidateIndex::Plain *won = nullptr;
+  int32_t tried = 0;
+};
+
+Trial firstMatching(const CandidateIndex::Lookup &found, const CodeWord *code, const Cell *after,
+                    int32_t available, bool packable) {
+  const int32_t count = static_cast<int32_t>(found.changes.size());
+  if (count == 0)
+    return {};
+  if (packable && available >= 4 && count <= 64) {
+    // A plain change has as many leading words packed as it has words
+    // after its first, up to four: with four cells ahead the packed
+    // compare decides, and longer ones compare the rest. All candidates
+    // are compared without a branch; the first hit in order is the one
+    // to check further.
+    const uint64_t ahead = packedCells(after);
+    uint64_t hits = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      const CandidateIndex::Prefix &prefix = found.prefixes[i];
+      hits |= static_cast<uint64_t>(((ahead ^ prefix.cells) & prefix.mask) == 0) << i;
+    }
+    for (; hits != 0; hits &= hits - 1) {
+      const int32_t i = std::countr_zero(hits);
+      const CandidateIndex::Plain &plain = found.plains[i];
+      if (plain.rest <= 4 || (plain.rest <= available &&
+                              sameCells(code + found.changes[i] + 5, after + 4, plain.rest - 4)))
+        return {&plain, i + 1};
+    }
+    return {nullptr, count};
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const CandidateIndex::Plain &plain = found.plains[i];
+    if (plain.rest <= available && sameCells(code + found.changes[i] + 1, after, plain.rest))
+      return {&plain, i + 1};
+  }
+  return {nullptr, count};
+}
+
+} // namespace
+
+void setPlainRunsForTesting(bool on) { plainRuns = on; }
+
+bool runPlainChanges(EngineState &s) {
+  if (!plainRuns || !plainRunPossible(s))
+    return false;
+  const int32_t group = s.activeGroups[0];
+  const CandidateIndex::Group *entry = s.candidates.plainGroup(group);
+  if (!entry)
+    return false;
+  // One position emits at most this many cells and counts at most this
+  // much work (its tick, every candidate, every replacement word).
+  const CandidateIndex::PlainLimits &limits = entry->plainLimits;
+  const int32_t emits = std::max(limits.longestReplacement, 1);
+  const int32_t charge = 1 + limits.longestList + limits.longestReplacement;
+
+  const CandidateIndex::View index = s.candidates.view();
+  const CandidateIndex::Group groupEntry = *entry;
+  const CodeWord *code = s.code.data();
+  const Cell *window = s.inputWindow.data();
+  const int32_t windowSize = static_cast<int32_t>(s.inputWindow.size());
+  const bool *starts = s.firstCharSet.data();
+  const bool caseless = s.caseless;
+  const int32_t capacity = s.outputCapacity;
+  const int32_t end = s.inputEnd;
+  // Beyond this the match loop refills the window first.
+  const int32_t stop = s.endOfInput ? end : end - s.windowMinimum + 1;
+  StagedOutput out(s);
+  int32_t at = s.inputCursor;
+  const int32_t from = at;
+  int32_t countdown = s.progressCountdown;
+  bool capitalise = s.capitaliseNext;
+  Cell cell = s.match.cell;
+  Cell folded = s.match.foldedCell;
+  MatchSlot winner{};
+  bool matched = false;
+
+  while (at < stop && countdown > charge) {
+    if (out.collected() + emits > StagedOutput::kRoom)
+      out.pass();
+    if (out.areaCountBound() + emits >= capacity)
+      break;
+    cell = window[at];
+    folded = cell;
+    if (caseless) {
+      capitalise = isUpper(cell);
+      folded = toLower(cell);
+    }
+    --countdown; // the position itself
+    Trial trial;
+    if (starts[folded & 0xFF]) {
+      const int32_t after = at + 1;
+      const bool hasSecond = after < end;
+      const CandidateIndex::Lookup found =
+          index.candidatesIn(groupEntry, folded, hasSecond, hasSecond ? window[after] : Cell{0});
+      trial = firstMatching(found, code, window + after, end - after, after + 4 <= windowSize);
+      countdown -= trial.tried; // each change tried
+    }
+    if (!trial.won) {
+      ++at;
+      out.add(cell);
+      continue;
+    }
+    const CandidateIndex::Plain &won = *trial.won;
+    winner = MatchSlot{won.rest + 1, won.replacement, false};
+    matched = true;
+    at += won.rest + 1;
+    countdown -= won.replacementLength; // each replacement word
+    const CodeWord *words = code + won.replacement;
+    for (int32_t k = 0; k < won.replacementLength; ++k) {
+      Cell emitted = static_cast<Cell>(words[k]);
+      if (capitalise) {
+        emitted = toUpper(emitted);
+        capitalise = false;
+      }
+      out.add(emitted);
+    }
+  }
+  out.pass();
+  if (at == from)
+    return false;
+  s.inputCursor = at;
+  out.store(s);
+  s.progressCountdown = countdown;
+  s.capitaliseNext = capitalise;
+  s.match.cell = cell;
+  s.match.foldedCell = folded;
+  if (matched) {
+    s.match.slots[0] = MatchSlot{};
+    s.match.slots[1] = winner;
+    s.match.winner = winner;
+    s.match.matchedLength = winner.length;
+    s.matchGroup = group;
+  }
+  return true;
+}
+
+} // namespace vel

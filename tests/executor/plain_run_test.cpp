@@ -1,0 +1,151 @@
+// Groups of plain changes are run with the state in locals; a host must
+// see what it sees when every position goes the slow way: the same output
+// in every piece, and at every progress callback the same line, input
+// ahead and output held back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "plain_run.h"
+#include "run_support.h"
+
+namespace vel::test {
+namespace {
+
+struct Observed {
+  std::vector<std::string> pieces;   // the output of each VelGetBuffer call
+  std::vector<std::string> progress; // line, input ahead, output held, per callback
+};
+
+Observed *observed = nullptr;
+const std::string *feeding = nullptr;
+size_t fed = 0;
+
+int32_t feed(char *buffer, int32_t size, int32_t *) {
+  const size_t n = std::min(feeding->size() - fed, static_cast<size_t>(size));
+  std::copy_n(feeding->data() + fed, n, buffer);
+  fed += n;
+  return static_cast<int32_t>(n);
+}
+
+int32_t onProgress(TableHandle handle, int32_t line) {
+  char ahead[41] = {};
+  char held[41] = {};
+  VelQueryInput(handle, ahead, 40);
+  VelQueryOutput(handle, held, 40);
+  observed->progress.push_back(std::to_string(line) + "|" + ahead + "|" + held);
+  return 1;
+}
+
+Observed pull(const std::string &table, const std::string &input, int32_t area, int32_t interval) {
+  Observed seen;
+  observed = &seen;
+  feeding = &input;
+  fed = 0;
+  LoadedTable loaded(table);
+  EXPECT_EQ(VelSetProgressCallback(loaded, onProgress, interval), 0);
+  EXPECT_EQ(VelSetUpInputFilter(loaded, feed, 0), 0);
+  std::vector<char> out(static_cast<size_t>(area));
+  for (int32_t result = 0; result == 0;) {
+    int32_t length = area;
+    result = VelGetBuffer(loaded, out.data(), &length);
+    EXPECT_GE(result, 0);
+    if (result < 0)
+      break;
+    seen.pieces.emplace_back(out.data(), static_cast<size_t>(length));
+  }
+  observed = nullptr;
+  return seen;
+}
+
+// Runs a table both ways and compares what the host saw.
+void expectSameBothWays(const std::string &table, const std::string &input, int32_t area,
+                        int32_t interval) {
+  SCOPED_TRACE(table + "output area " + std::to_string(area) + ", progress every " +
+               std::to_string(interval));
+  const Observed fast = pull(table, input, area, interval);
+  setPlainRunsForTesting(false);
+  const Observed slow = pull(table, input, area, interval);
+  setPlainRunsForTesting(true);
+  EXPECT_EQ(fast.pieces, slow.pieces);
+  EXPECT_EQ(fast.progress, slow.progress);
+}
+
+// Words of Greek and Latin letters, capitals now and then, line ends,
+// carriage returns and a NUL: long enough to fill the back buffer.
+std::string mixedText(size_t bytes, unsigned seed) {
+  static const char *const pieces[] = {"κα", "λο", "ου", "σ", "ε", "κ",  "Ka",   "lo", "ou",
+                                       "s",  "e",  "K",  " ", " ", "\n", "\r\n", ".",  "x"};
+  std::mt19937 random(seed);
+  std::string text;
+  while (text.size() < bytes)
+    text += pieces[random() % std::size(pieces)];
+  text += '\0';
+  text += "end";
+  return text;
+}
+
+const char *const kTables[] = {
+    // Longest first, shared beginnings, the same search side twice (the
+    // first stays), an empty replacement, a long one, two-byte letters.
+    "begin > utf8\n"
+    "'κου' > 'kou'\n'κα' > 'ka'\n'κ' > 'k'\n'ου' > 'u'\n'λο' > 'lo'\n'λ' > 'l'\n"
+    "'σ' > 's'\n'σ' > 'never'\n'ε' > ''\n"
+    "'.' > '.........................................................'\n",
+    // Folded in caseless mode: the first output letter takes the case of
+    // the matched one.
+    "begin > caseless\n'ka' > 'qa'\n'k' > 'q'\n'ou' > 'w'\n'lo' > ''\n's' > 'z'\n",
+    // Binary: carriage returns and NUL bytes are cells like any other.
+    "begin > binary\n'ou' > 'U'\nnl > 'NL'\n'x' > nl\n",
+    // A table without a begin section and one-cell changes alone.
+    "'a' > 'b'\n'e' > 'f'\n'o' > 'p'\n' ' > '_'\n",
+};
+
+TEST(PlainRuns, HostSeesWhatItSeesOnTheSlowWay) {
+  const std::string input = mixedText(60000, 7);
+  const struct {
+    int32_t area;
+    int32_t interval;
+  } runsOf[] = {{1, 997}, {13, 997}, {1024, 97}, {1024, 65536}, {100000, 4099}};
+  for (const char *table : kTables)
+    for (const auto &[area, interval] : runsOf)
+      expectSameBothWays(table, input, area, interval);
+}
+
+// Random plain tables over a small alphabet, so that search sides overlap
+// and share beginnings of every length.
+std::string randomTable(std::mt19937 &random) {
+  static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2"};
+  const auto word = [&](size_t most) {
+    std::string text;
+    for (size_t n = random() % most; n > 0; --n)
+      text += letters[random() % std::size(letters)];
+    return text;
+  };
+  std::string table = random() % 2 ? "begin > utf8\n" : "";
+  for (int changes = 1 + static_cast<int>(random() % 40); changes > 0; --changes) {
+    std::string search = word(7);
+    if (search.empty())
+      search = "a";
+    table += "'" + search + "' > '" + word(5) + "'\n";
+  }
+  return table;
+}
+
+TEST(PlainRuns, RandomTablesGiveWhatTheSlowWayGives) {
+  std::mt19937 random(11);
+  std::string input;
+  static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2", " ", "\n"};
+  while (input.size() < 30000)
+    input += letters[random() % std::size(letters)];
+  for (int round = 0; round < 40; ++round) {
+    const std::string table = randomTable(random);
+    expectSameBothWays(table, input, round % 2 ? 1024 : 50000, 97 + round * 131);
+  }
+}
+
+} // namespace
+} // namespace vel::test
