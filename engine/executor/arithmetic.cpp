@@ -264,12 +264,20 @@ int32_t arithmetic(Command command, int32_t store, int32_t pos) {
   return pos;
 }
 
-void increment(int32_t store) {
+void increment(int32_t store) { increment(ws(), store); }
+
+void increment(EngineState &s, int32_t store) {
   if (!validStore(store))
     return;
-  noteStoreChanged(store);
+  noteStoreChanged(s, store);
+  const std::span<const Cell> held = storeCells(s, store);
+  progressCharge(s, held.size());
+  // The common case, a last digit below 9, changes that cell alone.
+  if (!held.empty() && held.back() != '9') {
+    ++s.storeArea[static_cast<size_t>(s.storeEnd[static_cast<size_t>(store)] - 1)];
+    return;
+  }
   std::span<Cell> cells = mutableStoreCells(store);
-  progressCharge(ws(), cells.size());
   for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
     if (*it != '9') {
       ++*it;

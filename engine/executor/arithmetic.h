@@ -8,12 +8,14 @@
 #include <cstdint>
 
 #include "commands.h"
+#include "engine_state.h"
 
 namespace vel {
 
 // add, sub, mul, div or mod on `store`.
 int32_t arithmetic(Command command, int32_t store, int32_t pos);
 void increment(int32_t store);
+void increment(EngineState &s, int32_t store);
 void decrement(int32_t store);
 // ifeq, ifneq, ifgt, ifngt, iflt, ifnlt: whether the comparison holds.
 bool comparisonHolds(Command command, int32_t store, int32_t &pos);

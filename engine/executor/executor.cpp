@@ -141,6 +141,7 @@ bool passUnmatchedCellsToStore(EngineState &s) {
     ++at;
   }
   s.storeEnd[static_cast<size_t>(store)] = end;
+  ++s.storeWrites[static_cast<size_t>(store)];
   finishUnmatchedRun(s, at, at - from);
   return true;
 }

@@ -96,6 +96,7 @@ private:
     return false;
   }
 
+  bool executeCommon(CodeWord w, int32_t &pos);
   void execute(CodeWord w, int32_t &pos);
   void executeWithParameter(Command c, int32_t value, int32_t &pos);
   void move(Command c, int32_t count, int32_t &pos);
@@ -110,7 +111,38 @@ private:
   bool ranOut_ = false;
 };
 
+// The commands that counting and copying tables run at nearly every
+// match, with a parameter in range, carried out without the command table
+// lookup. False, having done nothing, for every other word.
+bool Replacement::executeCommon(CodeWord w, int32_t &pos) {
+  switch (static_cast<Command>(w)) {
+  case Command::Dup:
+    dup();
+    return true;
+  case Command::Endstore:
+    stopStoring();
+    return true;
+  case Command::Incr:
+  case Command::Store:
+  case Command::Append: {
+    const CodeWord store = codeAt(s_, pos);
+    if (!validStore(store))
+      return false;
+    ++pos;
+    if (w == word(Command::Incr))
+      increment(s_, store);
+    else
+      startStoring(store, w == word(Command::Append));
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
 void Replacement::execute(CodeWord w, int32_t &pos) {
+  if (executeCommon(w, pos))
+    return;
   const CommandInfo *info = commandInfo(w);
   if (!info) {
     illegal(w);
@@ -354,7 +386,7 @@ void Replacement::dup() {
   s_.capitaliseNext = false;
   // Read afresh for every cell: an output filter may touch the handle.
   for (size_t i = 0; i < s_.matchedText.size(); ++i)
-    emitCell(s_.matchedText[i]);
+    emitCell(s_, s_.matchedText[i]);
   if (s_.match.winner.endfile)
     endProcessing();
 }

@@ -25,7 +25,7 @@ struct PrecedingCharacter {
 class PrecedingOutput {
 public:
   explicit PrecedingOutput(const EngineState &s) : s_(s) {
-    const std::span<const Cell> stored = storeCells(s.activeStore);
+    const std::span<const Cell> stored = storeCells(s, s.activeStore);
     store_ = stored.data();
     storeLeft_ = static_cast<int32_t>(stored.size());
     backLeft_ = s.backWrite - s.backRead;
@@ -83,20 +83,20 @@ int32_t characterLength(const EngineState &s, int32_t p) {
 
 // Whether the cell, or the character, at window position p is in a store;
 // `length` receives the cells it spans.
-bool inputIsInStore(const EngineState &s, int32_t store, int32_t p, bool characterForm,
-                    int32_t &length) {
+bool inputIsInStore(EngineState &s, int32_t store, int32_t p, bool characterForm, int32_t &length) {
   const Cell *at = s.inputWindow.data() + p;
   if (!characterForm) {
     length = 1;
-    return storeHasCell(store, *at);
+    return storeHasCell(s, store, *at);
   }
   length = characterLength(s, p);
-  return storeHasCharacter(store, at, length);
+  return storeHasCharacter(s, store, at, length);
 }
 
-bool precedingIsInStore(int32_t store, const PrecedingCharacter &c, bool characterForm) {
-  return characterForm ? storeHasCharacter(store, c.cells, c.count)
-                       : storeHasCell(store, c.cells[0]);
+bool precedingIsInStore(EngineState &s, int32_t store, const PrecedingCharacter &c,
+                        bool characterForm) {
+  return characterForm ? storeHasCharacter(s, store, c.cells, c.count)
+                       : storeHasCell(s, store, c.cells[0]);
 }
 
 // The store parameter of the search command at pos; 0 (after message 52)
@@ -115,7 +115,7 @@ int32_t searchStoreParameter(const EngineState &s, int32_t pos) {
 // cell: the last cell of the store being stored into, else the newest cell
 // of the back buffer. False when there is none.
 bool nearestPrecedingCell(const EngineState &s, Cell &cell) {
-  const std::span<const Cell> stored = storeCells(s.activeStore);
+  const std::span<const Cell> stored = storeCells(s, s.activeStore);
   if (!stored.empty()) {
     cell = stored.back();
     return true;
@@ -136,7 +136,7 @@ bool testPrecRun(EngineState &s, int32_t &pos) {
     const int32_t store = searchStoreParameter(s, pos);
     pos += 2;
     Cell cell = 0;
-    return store != 0 && nearestPrecedingCell(s, cell) && storeHasCell(store, cell);
+    return store != 0 && nearestPrecedingCell(s, cell) && storeHasCell(s, store, cell);
   }
   int32_t stores[kMaxPrecRun];
   int32_t used = 0;
@@ -158,7 +158,7 @@ bool testPrecRun(EngineState &s, int32_t &pos) {
   PrecedingOutput preceding(s);
   PrecedingCharacter c;
   for (int32_t i = used - 1; i >= 0; --i)
-    if (!preceding.next(characterForm, c) || !precedingIsInStore(stores[i], c, characterForm))
+    if (!preceding.next(characterForm, c) || !precedingIsInStore(s, stores[i], c, characterForm))
       return false;
   return true;
 }
@@ -186,8 +186,8 @@ bool testWd(EngineState &s, int32_t store, int32_t p, bool characterForm) {
   if (!characterForm) {
     Cell before = ' '; // the value the back buffer is filled with
     nearestPrecedingCell(s, before);
-    return storeHasCell(store, before) &&
-           storeHasCell(store, s.inputWindow[static_cast<size_t>(p)]);
+    return storeHasCell(s, store, before) &&
+           storeHasCell(s, store, s.inputWindow[static_cast<size_t>(p)]);
   }
   PrecedingOutput preceding(s);
   PrecedingCharacter c;
@@ -196,12 +196,12 @@ bool testWd(EngineState &s, int32_t store, int32_t p, bool characterForm) {
     c.count = 1;
   }
   int32_t length = 0;
-  return precedingIsInStore(store, c, characterForm) &&
+  return precedingIsInStore(s, store, c, characterForm) &&
          inputIsInStore(s, store, p, characterForm, length);
 }
 
 bool testCont(EngineState &s, int32_t store, int32_t &p) {
-  const std::span<const Cell> cells = storeCells(store);
+  const std::span<const Cell> cells = storeCells(s, store);
   if (static_cast<int32_t>(cells.size()) > s.inputEnd - p)
     return false;
   const Cell *at = s.inputWindow.data() + p;
@@ -325,6 +325,10 @@ inline bool matchChange(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot)
     }
     if (w == kChangeMark)
       return false;
+    // endfile holds only at the end of the input: elsewhere, as at every
+    // position but the last, the change fails here.
+    if (w == word(Command::Endfile) && (!s.endOfInput || p != end))
+      return false;
     return matchChangeFromCommand(s, pos, p, slot);
   }
 }
@@ -390,10 +394,38 @@ template <typename Same> bool anyCellMatches(const Cell *cells, size_t count, Sa
 
 } // namespace
 
-bool storeHasCell(int32_t store, Cell cell) {
-  const std::span<const Cell> cells = storeCells(store);
-  EngineState &s = ws();
-  progressCharge(s, cells.size());
+namespace {
+
+// Whether `cell`, 256 or above, is in a store: such cells fold to
+// themselves, so they are found by an exact compare in either case mode.
+bool storeHasHighCell(std::span<const Cell> cells, Cell cell) {
+  return anyCellMatches(cells.data(), cells.size(), [cell](Cell c) { return c == cell; });
+}
+
+// Makes a store's class bitmap from its cells: in caseless mode a letter
+// stands for both its forms, as the compare by lower-case forms has it.
+void buildStoreClass(const EngineState &s, std::span<const Cell> cells, StoreClass &cls) {
+  for (uint64_t &bits : cls.bits)
+    bits = 0;
+  cls.highCells = false;
+  for (Cell c : cells) {
+    if (c >= 256) {
+      cls.highCells = true;
+      continue;
+    }
+    if (s.caseless && (isUpper(c) || isLower(c))) {
+      const Cell lower = toLower(c);
+      cls.bits[lower >> 6] |= uint64_t{1} << (lower & 63);
+      c = toUpper(c);
+    }
+    cls.bits[c >> 6] |= uint64_t{1} << (c & 63);
+  }
+  cls.built = true;
+  cls.used = false;
+}
+
+// The walk that the bitmap stands for.
+bool storeWalkFinds(const EngineState &s, std::span<const Cell> cells, Cell cell) {
   if (!s.caseless)
     return anyCellMatches(cells.data(), cells.size(), [cell](Cell c) { return c == cell; });
   const Cell folded = toLower(cell);
@@ -402,11 +434,48 @@ bool storeHasCell(int32_t store, Cell cell) {
   });
 }
 
-bool storeHasCharacter(int32_t store, const Cell *cells, int32_t count) {
-  const std::span<const Cell> text = storeCells(store);
+} // namespace
+
+bool storeHasCell(EngineState &s, int32_t store, Cell cell) {
+  const std::span<const Cell> cells = storeCells(s, store);
+  // The work counted is the walk over the store, whether or not the
+  // bitmap saves it.
+  progressCharge(s, cells.size());
+  if (!validStore(store))
+    return false;
+  StoreClass &cls = s.storeClasses[static_cast<size_t>(store)];
+  const uint32_t writes = s.storeWrites[static_cast<size_t>(store)];
+  const int32_t length = static_cast<int32_t>(cells.size());
+  if (cls.length != length || cls.writes != writes || cls.caseless != s.caseless) {
+    // The store changed. When it also changed after the bitmap was last
+    // made, before that bitmap answered a second test (a class that is
+    // being stored into), it is walked instead, until it stays the same
+    // from one test to the next.
+    const bool wasted = cls.length >= 0 && (!cls.built || !cls.used);
+    cls.writes = writes;
+    cls.length = length;
+    cls.caseless = s.caseless;
+    cls.built = false;
+    if (wasted)
+      return storeWalkFinds(s, cells, cell);
+    buildStoreClass(s, cells, cls);
+  } else if (!cls.built) {
+    buildStoreClass(s, cells, cls);
+  } else {
+    cls.used = true;
+  }
+  if (cell >= 256)
+    return cls.highCells && storeHasHighCell(cells, cell);
+  return (cls.bits[cell >> 6] >> (cell & 63)) & 1;
+}
+
+bool storeHasCell(int32_t store, Cell cell) { return storeHasCell(ws(), store, cell); }
+
+bool storeHasCharacter(EngineState &s, int32_t store, const Cell *cells, int32_t count) {
+  const std::span<const Cell> text = storeCells(s, store);
   const size_t size = text.size();
   const size_t n = static_cast<size_t>(count);
-  progressCharge(ws(), size);
+  progressCharge(s, size);
   // Characters cut short by the end of the text are only equal to ones cut
   // the same way: the lengths must agree as well as the cells.
   for (size_t i = 0; i < size;) {
@@ -416,6 +485,10 @@ bool storeHasCharacter(int32_t store, const Cell *cells, int32_t count) {
     i += length;
   }
   return false;
+}
+
+bool storeHasCharacter(int32_t store, const Cell *cells, int32_t count) {
+  return storeHasCharacter(ws(), store, cells, count);
 }
 
 namespace {
@@ -546,7 +619,7 @@ bool markCommandLedChange(EngineState &s, int32_t pos) {
       if (!validStore(store))
         return true; // the change can never match
       s.firstCharStores[static_cast<size_t>(store)] = true;
-      const std::span<const Cell> cells = storeCells(store);
+      const std::span<const Cell> cells = storeCells(s, store);
       if (w != word(Command::Cont)) {
         progressCharge(s, cells.size());
         for (Cell cell : cells)

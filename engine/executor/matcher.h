@@ -23,11 +23,13 @@ void buildFirstCharSet();
 
 // Whether a store holds a cell (in caseless mode, by lower-case forms).
 bool storeHasCell(int32_t store, Cell cell);
+bool storeHasCell(EngineState &s, int32_t store, Cell cell);
 
 // Whether a store holds the UTF-8 character made of `count` cells, walking
 // the store character by character and comparing exactly. A character
 // whose lead byte announces more cells than its text holds is as long as
 // the cells there are.
 bool storeHasCharacter(int32_t store, const Cell *cells, int32_t count);
+bool storeHasCharacter(EngineState &s, int32_t store, const Cell *cells, int32_t count);
 
 } // namespace vel

@@ -66,6 +66,7 @@ inline void emitCell(EngineState &s, Cell cell) {
           static_cast<size_t>(end) < s.storeArea.size()) {
         s.storeArea[static_cast<size_t>(end)] = cell;
         s.storeEnd[static_cast<size_t>(store)] = end + 1;
+        ++s.storeWrites[static_cast<size_t>(store)];
         return;
       }
     }

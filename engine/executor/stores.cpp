@@ -86,16 +86,7 @@ Cell takeLastCell(int32_t store) {
   return s.storeArea[static_cast<size_t>(--s.storeEnd[store])];
 }
 
-std::span<const Cell> storeCells(int32_t store) {
-  EngineState &s = ws();
-  if (!validStore(store) || s.storeArea.empty())
-    return {};
-  const int32_t begin = s.storeBegin[store];
-  const int32_t end = s.storeEnd[store];
-  if (begin < 0 || end <= begin || end > static_cast<int32_t>(s.storeArea.size()))
-    return {};
-  return {s.storeArea.data() + begin, static_cast<size_t>(end - begin)};
-}
+std::span<const Cell> storeCells(int32_t store) { return storeCells(ws(), store); }
 
 int32_t storeLength(int32_t store) { return static_cast<int32_t>(storeCells(store).size()); }
 
@@ -112,11 +103,7 @@ std::vector<Cell> storeText(int32_t store) {
   return std::vector<Cell>(cells.begin(), cells.end());
 }
 
-void noteStoreChanged(int32_t store) {
-  EngineState &s = ws();
-  if (s.firstCharStores[static_cast<size_t>(store)])
-    s.firstCharSetValid = false;
-}
+void noteStoreChanged(int32_t store) { noteStoreChanged(ws(), store); }
 
 void startStoring(int32_t store, bool keepContents) {
   EngineState &s = ws();

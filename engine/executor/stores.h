@@ -34,6 +34,18 @@ Cell takeLastCell(int32_t store);
 std::span<const Cell> storeCells(int32_t store);
 int32_t storeLength(int32_t store);
 
+// storeCells() for callers that hold the working state: the hot paths of
+// matching read classes at nearly every position.
+inline std::span<const Cell> storeCells(const EngineState &s, int32_t store) {
+  if (store < 1 || store > kMaxNameNumber)
+    return {};
+  const int32_t begin = s.storeBegin[static_cast<size_t>(store)];
+  const int32_t end = s.storeEnd[static_cast<size_t>(store)];
+  if (begin < 0 || end <= begin || end > static_cast<int32_t>(s.storeArea.size()))
+    return {};
+  return {s.storeArea.data() + begin, static_cast<size_t>(end - begin)};
+}
+
 // A store's text as out, outs and the comparisons read it: its cells, or
 // for an empty predefined store (current date, time, version) the bytes of
 // its current value, one cell each.
@@ -43,7 +55,16 @@ std::vector<Cell> storeText(int32_t store);
 // the clock or the version.
 bool showsPredefinedText(int32_t store);
 
-// Clears the first-character set when it depends on this store's contents.
+// Every write to a store goes through here (or does what it does): the
+// store's class bitmap goes out of date, and the first-character set is
+// cleared when it depends on the store's contents.
+inline void noteStoreChanged(EngineState &s, int32_t store) {
+  if (store < 0 || store >= kStoreSlots)
+    return;
+  ++s.storeWrites[static_cast<size_t>(store)];
+  if (s.firstCharStores[static_cast<size_t>(store)])
+    s.firstCharSetValid = false;
+}
 void noteStoreChanged(int32_t store);
 
 // store(s), append(s), endstore, store push, store pop.

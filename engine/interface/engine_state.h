@@ -70,6 +70,20 @@ struct MatchRecord {
   int32_t matchedLength = 0; // length of the last match, for the queries
 };
 
+// A store used as a class (any, prec, fol, wd): its cells below 256 as a
+// membership bitmap, so that a test is one bit read instead of a walk over
+// the store. It stands for the store while the store's write count and
+// length are the ones recorded and the case mode is the same.
+struct StoreClass {
+  uint64_t bits[4] = {};
+  uint32_t writes = 0;    // storeWrites of the store when recorded
+  int32_t length = -1;    // the store's length then; -1: never used
+  bool caseless = false;  // the case mode then
+  bool highCells = false; // the store holds cells of 256 and above
+  bool built = false;     // the bits are made (else only the key is recorded)
+  bool used = false;      // the bits answered a test after the one they were made for
+};
+
 struct EngineState {
   // Host connections
   VelErrorCallback errorCallback = nullptr;
@@ -121,6 +135,12 @@ struct EngineState {
   std::array<int32_t, kStoreSlots> storeBegin{};
   std::array<int32_t, kStoreSlots> storeEnd{};
   std::array<bool, kStoreSlots> firstCharStores{};
+  // Raised at every write to a store (append, emptying, taking its last
+  // cell, changing it in place), so that its class bitmap can tell it is
+  // out of date. Emptying the whole area at reinitialisation changes the
+  // lengths, which the bitmap checks as well.
+  std::array<uint32_t, kStoreSlots> storeWrites{};
+  std::array<StoreClass, kStoreSlots> storeClasses{};
   std::array<bool, 256> firstCharSet{};
   bool firstCharSetValid = false;
   int32_t activeStore = 0;

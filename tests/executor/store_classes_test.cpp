@@ -1,0 +1,99 @@
+// Stores used as classes by prec, any, fol and wd are tested through a
+// bitmap made from their cells. These tables change a class store during
+// the run in every way a run can (replacement text, unmatched input stored
+// away, emptying, back while storing, incr, decr, arithmetic, the class
+// being the store stored into) and test it right before and after, so a
+// bitmap that outlives the contents it was made from shows as wrong output.
+#include <gtest/gtest.h>
+
+#include "run_support.h"
+
+namespace vel::test {
+namespace {
+
+struct Case {
+  const char *name;
+  const char *table;
+  std::string input;
+  std::string output;
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+class StoreClasses : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StoreClasses, SeeTheStoreAsItIsNow) {
+  const Case &c = GetParam();
+  LoadedTable table(c.table);
+  ASSERT_NE(table.handle(), nullptr);
+  // Small pieces and a small output area as well, so that the run is
+  // suspended and resumed between the change and the test.
+  EXPECT_EQ(processOnce(table, c.input), c.output) << c.table;
+  EXPECT_EQ(runTable(table, c.input, CallWay::GetBuffer, 3, 2), c.output) << c.table;
+}
+
+const Case kChangedStores[] = {
+    {"text a replacement appends",
+     "begin > store(v) 'a' endstore\n'=' > append(v) 'b' endstore\nprec(v) 'x' > 'X'\n", "axbx=bx",
+     "aXbxbX"},
+    {"unmatched input stored away",
+     "begin > store(v) 'a' endstore\n'[' > append(v)\n']' > endstore\nprec(v) 'x' > 'X'\n",
+     "bx[b]bx", "bxbX"},
+    {"the class is the store being stored into",
+     "begin > store(v) 'a'\nprec(v) 'x' > 'X'\nendfile > endstore out(v) endfile\n", "bxbx",
+     "abXbX"},
+    {"emptied by store",
+     "begin > store(v) 'a' endstore\n'-' > store(v) endstore\nprec(v) 'x' > 'X'\n", "ax-ax",
+     "aXax"},
+    {"its last cell moved back by back(1)",
+     "begin > store(v) 'ab' endstore\n'#' > append(v) back(1) endstore\nprec(v) 'x' > 'X'\n",
+     "bx#x", "bXbx"},
+    {"incr", "begin > store(v) '1' endstore\n'+' > incr(v)\nprec(v) 'x' > 'X'\n", "1x2x+1x2x",
+     "1X2x1x2X"},
+    {"decr", "begin > store(v) '2' endstore\n'-' > decr(v)\nprec(v) 'x' > 'X'\n", "1x2x-1x2x",
+     "1x2X1X2x"},
+    {"add", "begin > store(v) '1' endstore\n'+' > add(v) '5'\nprec(v) 'x' > 'X'\n", "1x6x+1x6x",
+     "1X6x1x6X"},
+    {"any after a change of its store",
+     "begin > store(v) 'a' endstore\n'=' > append(v) 'b' endstore\nany(v) > '*'\n", "ab=ab",
+     "*b**"},
+    {"fol after a change of its store",
+     "begin > store(v) 'a' endstore\n'=' > append(v) 'b' endstore\n'x' fol(v) > 'X'\n", "xaxb=xb",
+     "XaxbXb"},
+    {"wd after a change of its store",
+     "begin > store(v) 'ab' endstore\n'=' > append(v) 'x' endstore\nwd(v) 'x' > 'X'\n", "ax=ax",
+     "axaX"},
+};
+INSTANTIATE_TEST_SUITE_P(Changed, StoreClasses, ::testing::ValuesIn(kChangedStores));
+
+const Case kCellKinds[] = {
+    {"caseless prec compares by lower-case forms",
+     "begin > caseless store(v) 'aB' endstore\nprec(v) 'x' > 'X'\n", "Ax bx cx", "AX bX cx"},
+    {"caseless any takes either form of a letter",
+     "begin > caseless store(v) 'aB' endstore\nany(v) > '*'\n", "AabBc", "****c"},
+    {"cells above 255 are members as whole cells, not by their low byte",
+     "begin > doublebyte(x81,x80) store(v) 0x82a0 endstore store(w) 0xa0 endstore\n"
+     "prec(v) 'x' > 'V'\nprec(w) 'y' > 'W'\n",
+     "\x82\xA0x \x82\xA1x \xA0y \x82\xA0y", "\x82\xA0V \x82\xA1x \xA0W \x82\xA0y"},
+};
+INSTANTIATE_TEST_SUITE_P(Cells, StoreClasses, ::testing::ValuesIn(kCellKinds));
+
+TEST(StoreClassesAcrossRuns, SeeTheStoreOfTheirOwnRun) {
+  // The first run stores 'a' into v and tests it. The run after the
+  // reinitialisation tests v empty, or after writing one other cell into
+  // it (the same length as before) by replacement text or stored input.
+  LoadedTable table("'[' > append(v)\n']' > endstore\n'=' > append(v) 'b' endstore\n"
+                    "prec(v) 'x' > 'X'\n");
+  ASSERT_NE(table.handle(), nullptr);
+  const struct {
+    const char *input;
+    const char *output;
+  } secondRuns[] = {{"ax", "ax"}, {"=ax bx", "ax bX"}, {"[b]ax bx", "ax bX"}};
+  for (const auto &second : secondRuns) {
+    EXPECT_EQ(runTable(table, "[a]ax", CallWay::ProcessBuffer), "aX");
+    EXPECT_EQ(runTable(table, second.input, CallWay::ProcessBuffer), second.output) << second.input;
+  }
+}
+
+} // namespace
+} // namespace vel::test
