@@ -178,6 +178,8 @@ void CandidateIndex::addDirectTables(Group &group) {
     DirectFirst &d = direct_[static_cast<size_t>(group.direct + first)];
     d.whole = rangeOf(listed(run.begin, run.end));
     d.any = rangeOf(listed(run.anyBegin, run.anyEnd));
+    if (run.anyEnd - run.anyBegin == run.end - run.begin)
+      d.alwaysFirst = run.begin;
     if (run.secondBegin == run.secondEnd)
       continue;
     d.seconds = static_cast<int32_t>(directSeconds_.size());

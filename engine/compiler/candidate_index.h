@@ -94,6 +94,9 @@ public:
   struct DirectFirst {
     ListRange whole, any;
     int32_t seconds = -1;
+    // The change that wins whatever follows, when the run's changes all
+    // have one search word (the first of them): an index into changes_.
+    int32_t alwaysFirst = -1;
   };
 
   // The entry of a group whose changes are all plain, or null.
@@ -168,6 +171,13 @@ public:
           changes_(index.changes_.data()), prefixes_(index.prefixes_.data()),
           plains_(index.plains_.data()), direct_(index.direct_.data()),
           directSeconds_(index.directSeconds_.data()) {}
+
+    // The 256 entries of the first cells below 256 of a group with direct
+    // tables, or null.
+    const DirectFirst *directFirsts(const Group &g) const {
+      return g.direct >= 0 ? direct_ + g.direct : nullptr;
+    }
+    const Plain &plainAt(int32_t entry) const { return plains_[entry]; }
 
     // candidatesIn() of the same index.
     Lookup candidatesIn(const Group &g, uint16_t first, bool hasSecond, uint16_t second) const {

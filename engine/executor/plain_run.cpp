@@ -183,6 +183,7 @@ bool runPlainChanges(EngineState &s) {
 
   const CandidateIndex::View index = s.candidates.view();
   const CandidateIndex::Group groupEntry = *entry;
+  const CandidateIndex::DirectFirst *firsts = index.directFirsts(groupEntry);
   const CodeWord *code = s.code.data();
   const Cell *window = s.inputWindow.data();
   const int32_t windowSize = static_cast<int32_t>(s.inputWindow.size());
@@ -199,48 +200,55 @@ bool runPlainChanges(EngineState &s) {
   bool capitalise = s.capitaliseNext;
   Cell cell = s.match.cell;
   Cell folded = s.match.foldedCell;
-  MatchSlot winner{};
-  bool matched = false;
+  const CandidateIndex::Plain *lastWon = nullptr;
 
-  while (at < stop && countdown > charge) {
+  while (at < stop) {
     if (out.collected() + emits > StagedOutput::kRoom)
       out.pass();
-    if (out.areaCountBound() + emits >= capacity)
+    // Positions that can be taken before the progress count, the output
+    // area or the collected cells need looking at again.
+    int32_t steps =
+        std::min({(countdown - 1) / charge, (capacity - 1 - out.areaCountBound()) / emits,
+                  (StagedOutput::kRoom - out.collected()) / emits});
+    if (steps <= 0)
       break;
-    cell = window[at];
-    folded = cell;
-    if (caseless) {
-      capitalise = isUpper(cell);
-      folded = toLower(cell);
-    }
-    --countdown; // the position itself
-    Trial trial;
-    if (starts[folded & 0xFF]) {
-      const int32_t after = at + 1;
-      const bool hasSecond = after < end;
-      const CandidateIndex::Lookup found =
-          index.candidatesIn(groupEntry, folded, hasSecond, hasSecond ? window[after] : Cell{0});
-      trial = firstMatching(found, code, window + after, end - after, after + 4 <= windowSize);
-      countdown -= trial.tried; // each change tried
-    }
-    if (!trial.won) {
-      ++at;
-      out.add(cell);
-      continue;
-    }
-    const CandidateIndex::Plain &won = *trial.won;
-    winner = MatchSlot{won.rest + 1, won.replacement, false};
-    matched = true;
-    at += won.rest + 1;
-    countdown -= won.replacementLength; // each replacement word
-    const CodeWord *words = code + won.replacement;
-    for (int32_t k = 0; k < won.replacementLength; ++k) {
-      Cell emitted = static_cast<Cell>(words[k]);
-      if (capitalise) {
-        emitted = toUpper(emitted);
-        capitalise = false;
+    for (; steps > 0 && at < stop; --steps) {
+      cell = window[at];
+      folded = cell;
+      if (caseless) {
+        capitalise = isUpper(cell);
+        folded = toLower(cell);
       }
-      out.add(emitted);
+      --countdown; // the position itself
+      Trial trial;
+      if (starts[folded & 0xFF]) {
+        const int32_t after = at + 1;
+        const bool hasSecond = after < end;
+        if (firsts && folded < 256 && firsts[folded].alwaysFirst >= 0) {
+          trial = Trial{&index.plainAt(firsts[folded].alwaysFirst), 1};
+        } else {
+          const CandidateIndex::Lookup found = index.candidatesIn(
+              groupEntry, folded, hasSecond, hasSecond ? window[after] : Cell{0});
+          trial = firstMatching(found, code, window + after, end - after, after + 4 <= windowSize);
+        }
+        countdown -= trial.tried; // each change tried
+      }
+      if (!trial.won) {
+        ++at;
+        out.add(cell);
+        continue;
+      }
+      const CandidateIndex::Plain &won = *trial.won;
+      lastWon = &won;
+      at += won.rest + 1;
+      countdown -= won.replacementLength; // each replacement word
+      const CodeWord *words = code + won.replacement;
+      if (won.replacementLength == 0)
+        continue;
+      out.add(capitalise ? toUpper(static_cast<Cell>(words[0])) : static_cast<Cell>(words[0]));
+      capitalise = false;
+      for (int32_t k = 1; k < won.replacementLength; ++k)
+        out.add(static_cast<Cell>(words[k]));
     }
   }
   out.pass();
@@ -252,7 +260,8 @@ bool runPlainChanges(EngineState &s) {
   s.capitaliseNext = capitalise;
   s.match.cell = cell;
   s.match.foldedCell = folded;
-  if (matched) {
+  if (lastWon) {
+    const MatchSlot winner{lastWon->rest + 1, lastWon->replacement, false};
     s.match.slots[0] = MatchSlot{};
     s.match.slots[1] = winner;
     s.match.winner = winner;
