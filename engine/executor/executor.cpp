@@ -149,23 +149,18 @@ bool passUnmatchedCellsToStore(EngineState &s) {
 // Whether the first-character set lets no cell through (the active groups
 // have no change that can begin at a cell, as in a table without changes).
 bool noCellStartsAChange(const bool *starts) {
-  uint64_t any = 0;
-  for (int32_t i = 0; i < 256; i += 8) {
-    uint64_t flags;
-    std::memcpy(&flags, starts + i, sizeof flags);
-    any |= flags;
-  }
-  return any == 0;
+  static constexpr bool kNoStarts[256] = {};
+  return std::memcmp(starts, kNoStarts, sizeof kNoStarts) == 0;
 }
 
 // The end of the run of cells from `at` that no change can begin with,
 // at most `stop`: the first-character set looked up for four cells at a
-// time while none of them is in it. A run that has gone 32 cells checks
+// time while none of them is in it. A run that has gone 16 cells checks
 // once whether the set is empty and then ends at `stop` without looking;
 // short runs never pay for that check.
 int32_t endOfUnmatchedCells(const Cell *window, int32_t at, int32_t stop, const bool *starts,
                             bool caseless) {
-  constexpr int32_t kCellsBeforeEmptyCheck = 32;
+  constexpr int32_t kCellsBeforeEmptyCheck = 16;
   if (caseless) {
     while (at < stop && !starts[toLower(window[at]) & 0xFF])
       ++at;

@@ -112,48 +112,60 @@ int32_t nextCell(EngineState &s) {
   }
 }
 
-// Text-mode cells of a stretch of 16 bytes, fixed in size so that the
-// loops become vector code: whether any of the bytes is dropped (0 and 13),
-// and the cells of bytes none of which is (10 becomes the line-end cell 13).
-// Unrolled into the loop that calls them, the compiler would make them 16
+// Text-mode cells of a block of N bytes, fixed in size so that the loops
+// become vector code: whether any of the bytes is dropped (0 and 13), and
+// the cells of bytes none of which is (10 becomes the line-end cell 13).
+// Unrolled into the loop that calls them, the compiler would make them N
 // scalar steps instead (it does so at -O3), hence the unroll hints.
-constexpr int32_t kTextBlock = 16;
-
-bool blockHasDroppedByte(const uint8_t *__restrict bytes) {
+template <int32_t N> bool blockHasDroppedByte(const uint8_t *__restrict bytes) {
   uint8_t dropped = 0;
 #pragma GCC unroll 1
-  for (int32_t k = 0; k < kTextBlock; ++k)
+  for (int32_t k = 0; k < N; ++k)
     dropped |= static_cast<uint8_t>((bytes[k] == 0) | (bytes[k] == 13));
   return dropped != 0;
 }
 
-void widenTextBlock(const uint8_t *__restrict bytes, Cell *__restrict cells) {
+template <int32_t N> void widenTextBlock(const uint8_t *__restrict bytes, Cell *__restrict cells) {
 #pragma GCC unroll 1
-  for (int32_t k = 0; k < kTextBlock; ++k)
+  for (int32_t k = 0; k < N; ++k)
     cells[k] = bytes[k] == 10 ? 13 : bytes[k];
+}
+
+// Blocks of N bytes from source[consumed] into cells from window[fill],
+// as many as fit both the window up to `limit` and the source up to
+// `length`. A block holding a byte to drop fills fewer cells than it takes
+// bytes. Returns the new fill position and sets `consumed` past the bytes.
+template <int32_t N>
+int32_t widenTextBlocks(const uint8_t *source, int32_t &consumed, int32_t length, Cell *window,
+                        int32_t fill, int32_t limit) {
+  for (int32_t blocks = std::min(limit - fill, length - consumed) / N; blocks > 0; --blocks) {
+    const uint8_t *bytes = source + consumed;
+    consumed += N;
+    if (!blockHasDroppedByte<N>(bytes)) {
+      widenTextBlock<N>(bytes, window + fill);
+      fill += N;
+      continue;
+    }
+    for (int32_t k = 0; k < N; ++k)
+      if (bytes[k] != 0 && bytes[k] != 13)
+        window[fill++] = bytes[k] == 10 ? 13 : bytes[k];
+  }
+  return fill;
 }
 
 // Text-mode bytes from source[consumed] into cells from window[fill], as
 // nextCell() would make them one by one, until `limit` cells are filled or
-// `length` bytes are used. Returns the new fill position and sets
-// `consumed` past the bytes used.
+// `length` bytes are used: blocks of 32 bytes, then of 8 near the limits,
+// then single bytes. Returns the new fill position and sets `consumed`
+// past the bytes used.
 int32_t widenTextBytes(const uint8_t *source, int32_t &consumed, int32_t length, Cell *window,
                        int32_t fill, int32_t limit) {
   while (fill < limit && consumed < length) {
-    if (limit - fill >= kTextBlock && length - consumed >= kTextBlock) {
-      const uint8_t *bytes = source + consumed;
-      consumed += kTextBlock;
-      if (!blockHasDroppedByte(bytes)) {
-        widenTextBlock(bytes, window + fill);
-        fill += kTextBlock;
-        continue;
-      }
-      // A block holding a byte to drop fills fewer than 16 cells.
-      for (int32_t k = 0; k < kTextBlock; ++k)
-        if (bytes[k] != 0 && bytes[k] != 13)
-          window[fill++] = bytes[k] == 10 ? 13 : bytes[k];
-      continue;
-    }
+    const int32_t before = consumed;
+    fill = widenTextBlocks<32>(source, consumed, length, window, fill, limit);
+    fill = widenTextBlocks<8>(source, consumed, length, window, fill, limit);
+    if (consumed != before)
+      continue; // blocks with bytes to drop may have left room for more
     const uint8_t b = source[consumed++];
     if (b != 0 && b != 13)
       window[fill++] = b == 10 ? 13 : b;
