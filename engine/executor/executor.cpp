@@ -153,34 +153,25 @@ bool noCellStartsAChange(const bool *starts) {
   return std::memcmp(starts, kNoStarts, sizeof kNoStarts) == 0;
 }
 
-// The end of the run of cells from `at` that no change can begin with,
-// at most `stop`: the first-character set looked up for four cells at a
-// time while none of them is in it. A run that has gone 16 cells checks
-// once whether the set is empty and then ends at `stop` without looking;
-// short runs never pay for that check.
+// The end of the run of cells from `at` that no change can begin with, at
+// most `stop`: a set that lets no cell through ends it at `stop` without
+// looking; otherwise the set is looked up for four cells at a time while
+// none of them is in it.
 int32_t endOfUnmatchedCells(const Cell *window, int32_t at, int32_t stop, const bool *starts,
                             bool caseless) {
-  constexpr int32_t kCellsBeforeEmptyCheck = 16;
+  if (noCellStartsAChange(starts))
+    return stop;
   if (caseless) {
     while (at < stop && !starts[toLower(window[at]) & 0xFF])
       ++at;
     return at;
   }
-  bool emptyChecked = false;
-  int32_t checkAt = std::min(stop, at + kCellsBeforeEmptyCheck);
-  for (;;) {
-    while (checkAt - at >= 4 && !(starts[window[at] & 0xFF] | starts[window[at + 1] & 0xFF] |
-                                  starts[window[at + 2] & 0xFF] | starts[window[at + 3] & 0xFF]))
-      at += 4;
-    while (at < checkAt && !starts[window[at] & 0xFF])
-      ++at;
-    if (at < checkAt || at == stop)
-      return at;
-    if (!emptyChecked && noCellStartsAChange(starts))
-      return stop;
-    emptyChecked = true;
-    checkAt = stop;
-  }
+  while (stop - at >= 4 && !(starts[window[at] & 0xFF] | starts[window[at + 1] & 0xFF] |
+                             starts[window[at + 2] & 0xFF] | starts[window[at + 3] & 0xFF]))
+    at += 4;
+  while (at < stop && !starts[window[at] & 0xFF])
+    ++at;
+  return at;
 }
 
 // The longest start of a run of `run` cells that can move into the back
@@ -193,62 +184,108 @@ int32_t unmatchedBlockLength(const EngineState &s, int32_t run) {
   return std::min(block, kBackBufferCells - 1);
 }
 
+// Unmatched cells one at a time into the back buffer and on to an output
+// area with room, with the ring and area positions kept in locals: each
+// byte written to the area could otherwise be taken as changing any part
+// of the state. load() and save() move them between the state and here.
+class UnmatchedCellSteps {
+public:
+  explicit UnmatchedCellSteps(EngineState &s)
+      : s_(s), window_(s.inputWindow.data()), starts_(s.firstCharSet.data()),
+        ring_(s.backBuffer.data()), area_(s.outputArea), caseless_(s.caseless), binary_(s.binary),
+        capacity_(s.outputCapacity) {
+    load();
+  }
+  void load() {
+    write_ = s_.backWrite;
+    read_ = s_.backRead;
+    count_ = s_.outputCount;
+  }
+  void save() {
+    s_.backWrite = write_;
+    s_.backRead = read_;
+    s_.outputCount = count_;
+  }
+
+  // Passes on the cells from `at` up to `stop` while no change can begin
+  // with them; returns where it stopped. The cell whose oldest ring cell
+  // would fill the area is the last: that byte is left in oldest() for
+  // passOldestCell(), and areaFilled() is set.
+  int32_t steps(int32_t at, int32_t stop) {
+    while (at < stop) {
+      const Cell cell = window_[at];
+      if (starts_[(caseless_ ? toLower(cell) : cell) & 0xFF])
+        break;
+      ++at;
+      ring_[write_] = cell;
+      if (++write_ == kBackBufferCells)
+        write_ = 0;
+      if (write_ != read_)
+        continue;
+      // The ring is full: its oldest cell leaves.
+      oldest_ = ring_[read_];
+      if (++read_ == kBackBufferCells)
+        read_ = 0;
+      if (!binary_ && oldest_ == 13)
+        oldest_ = 10;
+      if (count_ + 1 >= capacity_) {
+        areaFilled_ = true;
+        break;
+      }
+      area_[count_++] = static_cast<char>(oldest_);
+    }
+    return at;
+  }
+  bool areaFilled() const { return areaFilled_; }
+  Cell oldest() const { return oldest_; }
+
+private:
+  EngineState &s_;
+  const Cell *window_;
+  const bool *starts_;
+  Cell *ring_;
+  char *area_;
+  const bool caseless_;
+  const bool binary_;
+  const int32_t capacity_;
+  int32_t write_ = 0;
+  int32_t read_ = 0;
+  int32_t count_ = 0;
+  bool areaFilled_ = false;
+  Cell oldest_ = 0;
+};
+
 // A run of unmatched cells into the back buffer and on to an output area
-// with room. The run's end is found first; its cells go into the ring as a
-// block after the same number of the ring's oldest cells, once it is full,
-// have gone to the area as a block. What the area cannot take in one block
-// is done cell by cell with the state kept in locals: each byte written to
-// the area could otherwise be taken as changing any part of the state.
+// with room. Its first cells go one at a time (most runs are short where
+// many cells begin a change); a run that goes on has its end found first,
+// and its cells go into the ring as a block after the same number of the
+// ring's oldest cells, once it is full, have gone to the area as a block.
+// What the area cannot take in one block goes one at a time again.
 // Returns false, having done nothing, when the case does not apply; stops
 // with the state written back at the first position that needs more.
 bool passUnmatchedCellsToArea(EngineState &s) {
+  constexpr int32_t kCellsBeforeBlock = 8;
   if (s.activeStore != 0 || s.doublebyte || !s.outputArea || !unmatchedRunPossible(s))
     return false;
-  const Cell *window = s.inputWindow.data();
-  const bool *starts = s.firstCharSet.data();
-  const bool caseless = s.caseless;
+  UnmatchedCellSteps cells(s);
   const int32_t from = s.inputCursor;
-  const int32_t stop = endOfUnmatchedCells(window, from, unmatchedRunLimit(s), starts, caseless);
-  const int32_t block = unmatchedBlockLength(s, stop - from);
-  passOldestCellsToArea(s, std::max(block - backBufferRoom(s), 0));
-  appendCellsToRing(s, window + from, block);
-
-  Cell *ring = s.backBuffer.data();
-  char *area = s.outputArea;
-  const bool binary = s.binary;
-  const int32_t capacity = s.outputCapacity;
-  int32_t at = from + block;
-  int32_t write = s.backWrite;
-  int32_t read = s.backRead;
-  int32_t count = s.outputCount;
-  bool areaFilled = false;
-  Cell oldest = 0;
-  while (at < stop) {
-    const Cell cell = window[at];
-    ++at;
-    ring[write] = cell;
-    if (++write == kBackBufferCells)
-      write = 0;
-    if (write != read)
-      continue;
-    // The ring is full: its oldest cell leaves.
-    oldest = ring[read];
-    if (++read == kBackBufferCells)
-      read = 0;
-    if (!binary && oldest == 13)
-      oldest = 10;
-    if (count + 1 >= capacity) {
-      areaFilled = true; // the last byte of the area: passed on below
-      break;
-    }
-    area[count++] = static_cast<char>(oldest);
+  const int32_t limit = unmatchedRunLimit(s);
+  const int32_t alone = std::min(limit, from + kCellsBeforeBlock);
+  int32_t at = cells.steps(from, alone);
+  if (at == alone && at < limit && !cells.areaFilled()) {
+    cells.save();
+    const int32_t stop =
+        endOfUnmatchedCells(s.inputWindow.data(), at, limit, s.firstCharSet.data(), s.caseless);
+    const int32_t block = unmatchedBlockLength(s, stop - at);
+    passOldestCellsToArea(s, std::max(block - backBufferRoom(s), 0));
+    appendCellsToRing(s, s.inputWindow.data() + at, block);
+    cells.load();
+    at = cells.steps(at + block, stop);
   }
+  cells.save();
   finishUnmatchedRun(s, at, at - from);
-  s.backWrite = write;
-  s.backRead = read;
-  s.outputCount = count;
-  if (areaFilled)
-    passOldestCell(s, oldest);
+  if (cells.areaFilled())
+    passOldestCell(s, cells.oldest());
   return true;
 }
 
