@@ -11,6 +11,24 @@
 namespace vel {
 namespace {
 
+// The class test of storeHasCell() when the store's bitmap is up to date
+// and the cell below 256, inline for the search commands of one cell;
+// everything else goes to storeHasCell().
+inline bool classHasCell(EngineState &s, int32_t store, Cell cell) {
+  if (cell < 256 && validStore(store)) {
+    StoreClass &cls = s.storeClasses[static_cast<size_t>(store)];
+    const int32_t length =
+        s.storeEnd[static_cast<size_t>(store)] - s.storeBegin[static_cast<size_t>(store)];
+    if (cls.built && cls.length == length && length > 0 &&
+        cls.writes == s.storeWrites[static_cast<size_t>(store)] && cls.caseless == s.caseless) {
+      progressCharge(s, static_cast<size_t>(length));
+      cls.used = true;
+      return (cls.bits[cell >> 6] >> (cell & 63)) & 1;
+    }
+  }
+  return storeHasCell(s, store, cell);
+}
+
 constexpr int kMaxPrecRun = 10;
 constexpr int kMaxCharacterCells = 6;
 
@@ -87,7 +105,7 @@ bool inputIsInStore(EngineState &s, int32_t store, int32_t p, bool characterForm
   const Cell *at = s.inputWindow.data() + p;
   if (!characterForm) {
     length = 1;
-    return storeHasCell(s, store, *at);
+    return classHasCell(s, store, *at);
   }
   length = characterLength(s, p);
   return storeHasCharacter(s, store, at, length);
@@ -136,7 +154,7 @@ bool testPrecRun(EngineState &s, int32_t &pos) {
     const int32_t store = searchStoreParameter(s, pos);
     pos += 2;
     Cell cell = 0;
-    return store != 0 && nearestPrecedingCell(s, cell) && storeHasCell(s, store, cell);
+    return store != 0 && nearestPrecedingCell(s, cell) && classHasCell(s, store, cell);
   }
   int32_t stores[kMaxPrecRun];
   int32_t used = 0;
@@ -186,8 +204,8 @@ bool testWd(EngineState &s, int32_t store, int32_t p, bool characterForm) {
   if (!characterForm) {
     Cell before = ' '; // the value the back buffer is filled with
     nearestPrecedingCell(s, before);
-    return storeHasCell(s, store, before) &&
-           storeHasCell(s, store, s.inputWindow[static_cast<size_t>(p)]);
+    return classHasCell(s, store, before) &&
+           classHasCell(s, store, s.inputWindow[static_cast<size_t>(p)]);
   }
   PrecedingOutput preceding(s);
   PrecedingCharacter c;
@@ -266,6 +284,38 @@ bool testSearchCommand(EngineState &s, int32_t &pos, int32_t &p, MatchSlot &slot
   }
 }
 
+// A prec, fol or wd of one cell with a valid store, outside UTF-8 mode,
+// tested directly: 1 when it holds, -1 when it does not, 0 when the
+// command is another or needs the general test (a run of prec or fol, a
+// store number out of range).
+inline int testOneCellCommand(EngineState &s, const CodeWord *code, int32_t limit, int32_t pos,
+                              int32_t p) {
+  const CodeWord w = code[pos];
+  if (s.utf8 || (w != word(Command::Prec) && w != word(Command::Fol) && w != word(Command::Wd)))
+    return 0;
+  const CodeWord store = pos + 1 < limit ? code[pos + 1] : kChangeMark;
+  const CodeWord after = pos + 2 < limit ? code[pos + 2] : kChangeMark;
+  if (!validStore(store))
+    return 0;
+  bool holds = false;
+  if (w == word(Command::Prec)) {
+    if (isPrec(after))
+      return 0;
+    Cell cell = 0;
+    holds = nearestPrecedingCell(s, cell) && classHasCell(s, store, cell);
+  } else if (w == word(Command::Fol)) {
+    if (after == word(Command::Fol))
+      return 0;
+    holds = p < s.inputEnd && classHasCell(s, store, s.inputWindow[static_cast<size_t>(p)]);
+  } else {
+    Cell before = ' '; // the value the back buffer is filled with
+    nearestPrecedingCell(s, before);
+    holds = p < s.inputEnd && classHasCell(s, store, before) &&
+            classHasCell(s, store, s.inputWindow[static_cast<size_t>(p)]);
+  }
+  return holds ? 1 : -1;
+}
+
 // matchChange() from the first command word on.
 bool matchChangeFromCommand(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot) {
   // The code and the window are read afresh after a command, which may
@@ -288,7 +338,19 @@ bool matchChangeFromCommand(EngineState &s, int32_t pos, int32_t p, MatchSlot &s
       slot.replacement = pos + 1;
       return true;
     }
-    if (w == kChangeMark || !testSearchCommand(s, pos, p, slot)) {
+    if (w == kChangeMark) {
+      slot.endfile = false;
+      return false;
+    }
+    if (const int taken = testOneCellCommand(s, code, limit, pos, p)) {
+      if (taken < 0) {
+        slot.endfile = false;
+        return false;
+      }
+      pos += 2;
+      continue;
+    }
+    if (!testSearchCommand(s, pos, p, slot)) {
       slot.endfile = false;
       return false;
     }

@@ -78,6 +78,17 @@ const Case kCellKinds[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cells, StoreClasses, ::testing::ValuesIn(kCellKinds));
 
+// fol and wd need a cell after the match; prec and wd look at the output.
+const Case kEnds[] = {
+    {"fol at the end of the input is false", "begin > store(v) 'a' endstore\n'x' fol(v) > 'X'\n",
+     "xax", "Xax"},
+    {"wd after the match's last cell needs a cell there",
+     "begin > store(v) 'a' endstore\n'x' wd(v) > 'X'\n", "axa ax", "aXa ax"},
+    {"prec after endfile that fails leaves the end to the next change",
+     "begin > store(v) 'a' endstore\n'x' endfile prec(v) > 'P'\n'x' > 'Y'\n", "bx", "bY"},
+};
+INSTANTIATE_TEST_SUITE_P(Ends, StoreClasses, ::testing::ValuesIn(kEnds));
+
 TEST(StoreClassesAcrossRuns, SeeTheStoreOfTheirOwnRun) {
   // The first run stores 'a' into v and tests it. The run after the
   // reinitialisation tests v empty, or after writing one other cell into
