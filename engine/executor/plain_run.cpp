@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "code_reader.h"
+#include "input.h"
 
 namespace vel {
 namespace {
@@ -164,6 +165,23 @@ Trial firstMatching(const CandidateIndex::Lookup &found, const CodeWord *code, c
   return {nullptr, count};
 }
 
+// Refills the window where the match loop would before its next
+// position, when the tick it counts there first cannot call the progress
+// callback (which may look at the window). Returns whether anything
+// changed; when the refill needs input the loop stops there, with the
+// tick of that position counted as the loop counts it.
+bool refillAhead(EngineState &s) {
+  if (s.progressCountdown <= 1)
+    return false;
+  const int32_t ahead = s.inputEnd - s.inputCursor;
+  fillWindow(s);
+  if (s.needInput) {
+    --s.progressCountdown;
+    return true;
+  }
+  return s.endOfInput || s.inputEnd - s.inputCursor > ahead;
+}
+
 } // namespace
 
 void setPlainRunsForTesting(bool on) { plainRuns = on; }
@@ -252,8 +270,9 @@ bool runPlainChanges(EngineState &s) {
     }
   }
   out.pass();
+  const bool windowLow = at >= stop && !s.endOfInput;
   if (at == from)
-    return false;
+    return windowLow && refillAhead(s);
   s.inputCursor = at;
   out.store(s);
   s.progressCountdown = countdown;
@@ -268,6 +287,8 @@ bool runPlainChanges(EngineState &s) {
     s.match.matchedLength = winner.length;
     s.matchGroup = group;
   }
+  if (windowLow)
+    refillAhead(s);
   return true;
 }
 

@@ -147,5 +147,36 @@ TEST(PlainRuns, RandomTablesGiveWhatTheSlowWayGives) {
   }
 }
 
+// Output and what the progress callback sees, for one way of calling.
+Observed runWay(TableHandle handle, const std::string &input, CallWay way, int32_t piece) {
+  Observed seen;
+  observed = &seen;
+  // Set afresh, so that each run starts its count of work at the same place.
+  EXPECT_EQ(VelSetProgressCallback(handle, onProgress, 89), 0);
+  seen.pieces.push_back(runTable(handle, input, way, piece, 4096));
+  observed = nullptr;
+  return seen;
+}
+
+TEST(PlainRuns, EveryWayOfCallingGivesWhatTheSlowWayGives) {
+  const std::string input = mixedText(12000, 3);
+  const CallWay ways[] = {CallWay::ProcessBuffer, CallWay::MultiProcessBuffer, CallWay::GetBuffer,
+                          CallWay::PutBuffer};
+  for (const char *table : kTables) {
+    LoadedTable loaded(table);
+    for (CallWay way : ways)
+      for (int32_t piece : {1, 7, 1024, 5000}) {
+        SCOPED_TRACE(std::string(table) + callWayName(way) + " pieces of " + std::to_string(piece));
+        const Observed fast = runWay(loaded, input, way, piece);
+        setPlainRunsForTesting(false);
+        const Observed slow = runWay(loaded, input, way, piece);
+        setPlainRunsForTesting(true);
+        EXPECT_EQ(fast.pieces, slow.pieces);
+        ASSERT_GT(fast.progress.size(), 100u);
+        EXPECT_EQ(fast.progress, slow.progress);
+      }
+  }
+}
+
 } // namespace
 } // namespace vel::test
