@@ -50,6 +50,7 @@ CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
 } // namespace
 
 void CandidateIndex::clear() {
+  hasPlainGroups_ = false;
   std::vector<Group>().swap(groups_);
   std::vector<Run>().swap(runs_);
   std::vector<int32_t>().swap(lowRuns_);
@@ -148,6 +149,7 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
     limits.longestList = std::max(limits.longestList, run.end - run.begin);
   }
   group.plain = true;
+  hasPlainGroups_ = true;
   group.plainLimits = limits;
 }
 

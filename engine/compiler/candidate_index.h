@@ -99,6 +99,10 @@ public:
     int32_t alwaysFirst = -1;
   };
 
+  // Whether any group's changes are all plain: one test in the match loop
+  // for the tables that have none.
+  bool hasPlainGroups() const { return hasPlainGroups_; }
+
   // The entry of a group whose changes are all plain, or null.
   const Group *plainGroup(int32_t group) const {
     if (group < 1 || group >= static_cast<int32_t>(groups_.size()))
@@ -246,6 +250,7 @@ private:
   }
 
   std::vector<Group> groups_;
+  bool hasPlainGroups_ = false;
   std::vector<Run> runs_;
   std::vector<int32_t> lowRuns_;
   std::vector<SecondList> seconds_;

@@ -337,7 +337,7 @@ void matchLoop() {
     }
     if (s.finished)
       break;
-    if (runPlainChanges(s))
+    if (s.candidates.hasPlainGroups() && runPlainChanges(s))
       continue;
     progressTick(s, s.match.winner.length >= 0 ? s.match.winner.replacement : kNoPosition);
     fillWindow(s);
