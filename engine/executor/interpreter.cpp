@@ -28,16 +28,19 @@ public:
   // suspended (pos is then where it resumes).
   bool run(int32_t &pos) {
     for (;;) {
-      if (codeAt(s_, pos) == kChangeMark)
+      const CodeWord w = codeAt(s_, pos);
+      if (w == kChangeMark)
         return true;
       if (ranOut_)
         return true;
       if (s_.outputFull || s_.needInput)
         return false;
+      // The table code stays as loaded through a processing call, so the
+      // word read above is still the word at pos after the callbacks.
       if (s_.lineCallback)
         reportLine(pos);
       progressTick(s_, pos);
-      const CodeWord w = codeAt(s_, pos++);
+      ++pos;
       if (w >= 0)
         outputCharacter(w, pos);
       else

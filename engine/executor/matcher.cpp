@@ -132,7 +132,7 @@ int32_t searchStoreParameter(const EngineState &s, int32_t pos) {
 // The cell of output nearest before the match, as PrecedingOutput's first
 // cell: the last cell of the store being stored into, else the newest cell
 // of the back buffer. False when there is none.
-bool nearestPrecedingCell(const EngineState &s, Cell &cell) {
+inline bool nearestPrecedingCell(const EngineState &s, Cell &cell) {
   const std::span<const Cell> stored = storeCells(s, s.activeStore);
   if (!stored.empty()) {
     cell = stored.back();
@@ -625,9 +625,15 @@ int32_t tryGroup(EngineState &s, int32_t group) {
   const auto &list = s.changeList;
   if (s.inputCursor < s.inputEnd && range.start < range.commandStart)
     tryCharacterLed(s, group, range, m.slots[1]);
+  // A change led by endfile can only match where the input has ended and
+  // no cell is ahead; elsewhere it is counted as tried and passed over.
+  const bool atEnd = s.endOfInput && s.inputCursor == s.inputEnd;
   for (int32_t i = range.commandStart; i < range.end; ++i) {
-    progressTick(s, list[static_cast<size_t>(i)]);
-    if (matchChange(s, list[static_cast<size_t>(i)], s.inputCursor, m.slots[0]))
+    const int32_t change = list[static_cast<size_t>(i)];
+    progressTick(s, change);
+    if (!atEnd && codeAt(s, change) == word(Command::Endfile))
+      continue;
+    if (matchChange(s, change, s.inputCursor, m.slots[0]))
       break;
   }
   const int32_t winner = chooseSlot(s, m.slots);
