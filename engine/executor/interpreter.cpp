@@ -22,21 +22,20 @@ constexpr int kUtf8WithDoublebyte = 140;
 // One call of the interpreter.
 class Replacement {
 public:
-  Replacement(EngineState &s, bool inBegin) : s_(s), inBegin_(inBegin) {}
+  Replacement(EngineState &s, bool inBegin)
+      : s_(s), code_(s.code.data()), limit_(codeLimit(s)), inBegin_(inBegin) {}
 
   // Runs from pos; true when the replacement has ended, false when it is
   // suspended (pos is then where it resumes).
   bool run(int32_t &pos) {
     for (;;) {
-      const CodeWord w = codeAt(s_, pos);
+      const CodeWord w = at(pos);
       if (w == kChangeMark)
         return true;
       if (ranOut_)
         return true;
       if (s_.outputFull || s_.needInput)
         return false;
-      // The table code stays as loaded through a processing call, so the
-      // word read above is still the word at pos after the callbacks.
       if (s_.lineCallback)
         reportLine(pos);
       progressTick(s_, pos);
@@ -45,7 +44,7 @@ public:
         outputCharacter(w, pos);
       else
         execute(w, pos);
-      while (s_.doDepth > 0 && codeAt(s_, pos) == kChangeMark)
+      while (s_.doDepth > 0 && at(pos) == kChangeMark)
         pos = s_.doStack[static_cast<size_t>(--s_.doDepth)];
     }
   }
@@ -71,7 +70,7 @@ private:
       s_.capitaliseNext = false;
     }
     if (s_.doublebyte && cell >= s_.leadMinimum) {
-      const CodeWord next = codeAt(s_, pos);
+      const CodeWord next = at(pos);
       if (next >= 0 && next >= s_.trailMinimum) {
         ++pos;
         cell = static_cast<Cell>(cell * 256 + (next & 0xFF));
@@ -85,7 +84,7 @@ private:
   // Reads the parameter of a command; a word outside its range makes the
   // command illegal (message 49) and is stepped over.
   bool parameter(const CommandInfo &info, int32_t &pos, int32_t &value) {
-    value = codeAt(s_, pos++);
+    value = at(pos++);
     if (parameterInRange(info.parameter, static_cast<CodeWord>(value)))
       return true;
     illegal(info.value);
@@ -109,7 +108,13 @@ private:
   int32_t repeatTarget(int32_t repeatPos) const;
   int32_t afterNextWedge(int32_t pos) const;
 
+  // The table code stays as loaded through a processing call, so its
+  // start and end are read once: codeAt() for this walk.
+  CodeWord at(int32_t pos) const { return pos >= 0 && pos < limit_ ? code_[pos] : kChangeMark; }
+
   EngineState &s_;
+  const CodeWord *code_;
+  int32_t limit_;
   bool inBegin_;
   bool ranOut_ = false;
 };
@@ -128,7 +133,7 @@ bool Replacement::executeCommon(CodeWord w, int32_t &pos) {
   case Command::Incr:
   case Command::Store:
   case Command::Append: {
-    const CodeWord store = codeAt(s_, pos);
+    const CodeWord store = at(pos);
     if (!validStore(store))
       return false;
     ++pos;
@@ -174,7 +179,7 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
     pos = repeatTarget(pos - 1);
     return;
   case Command::HighBytePrefix:
-    emitCell(static_cast<Cell>(codeAt(s_, pos++) + 0x8000));
+    emitCell(static_cast<Cell>(at(pos++) + 0x8000));
     return;
   case Command::Group:
     report(41);
@@ -184,7 +189,7 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
     resetGroups();
     return;
   case Command::Write:
-    while (codeAt(s_, pos) >= 0 && codeAt(s_, pos) != 26)
+    while (at(pos) >= 0 && at(pos) != 26)
       ++pos;
     return;
   case Command::StorePush:
@@ -353,11 +358,11 @@ void Replacement::move(Command c, int32_t count, int32_t &pos) {
 }
 
 void Replacement::back(Command c, int32_t &pos) {
-  int32_t count = codeAt(s_, pos++);
+  int32_t count = at(pos++);
   if (c == Command::Back && count == word(Command::StoreValue)) {
     // back, store value, an unused word, the store holding the count
     pos += 1;
-    const int32_t store = codeAt(s_, pos++);
+    const int32_t store = at(pos++);
     if (!validStore(store)) {
       illegal(word(c));
       return;
@@ -396,7 +401,7 @@ void Replacement::dup() {
 
 int32_t Replacement::repeatTarget(int32_t repeatPos) const {
   for (int32_t i = repeatPos - 1; i >= 0; --i) {
-    const CodeWord w = codeAt(s_, i);
+    const CodeWord w = at(i);
     if (w == word(Command::Begin))
       return i;
     if (w == kWedgeMark)
@@ -408,7 +413,7 @@ int32_t Replacement::repeatTarget(int32_t repeatPos) const {
 int32_t Replacement::afterNextWedge(int32_t pos) const {
   const int32_t limit = codeLimit(s_);
   for (; pos < limit; ++pos)
-    if (codeAt(s_, pos) == kWedgeMark)
+    if (at(pos) == kWedgeMark)
       return pos + 1;
   return limit;
 }
