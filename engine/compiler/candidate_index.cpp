@@ -27,21 +27,59 @@ CodeWord wordAt(const EngineState &s, int32_t pos) {
   return pos >= 0 && pos < limit ? s.code[static_cast<size_t>(pos)] : kChangeMark;
 }
 
+// The one-cell test at `pos` (prec, fol or wd of a store in range, not
+// followed by another prec or fol that would make a run of them); false
+// for anything else.
+bool plainTestAt(const EngineState &s, int32_t pos, CandidateIndex::PlainTest &test) {
+  const CodeWord w = wordAt(s, pos);
+  const CodeWord store = wordAt(s, pos + 1);
+  const CodeWord after = wordAt(s, pos + 2);
+  if (store < 1 || store > kMaxNameNumber)
+    return false;
+  test.store = static_cast<int16_t>(store);
+  if (w == word(Command::Prec)) {
+    test.kind = CandidateIndex::CellTest::Prec;
+    return after != word(Command::Prec) && after != word(Command::Precu);
+  }
+  if (w == word(Command::Fol)) {
+    test.kind = CandidateIndex::CellTest::Fol;
+    return after != word(Command::Fol);
+  }
+  test.kind = CandidateIndex::CellTest::Wd;
+  return w == word(Command::Wd);
+}
+
 // The plain form of the change whose first search word is at `pos`.
 CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
   CandidateIndex::Plain plain;
   int32_t p = pos;
   while (wordAt(s, p) >= 0)
     ++p;
-  if (p == pos || wordAt(s, p) != kWedgeMark)
+  const int32_t rest = p - pos - 1;
+  if (rest < 0)
     return plain;
+  for (; wordAt(s, p) != kWedgeMark; p += 2) {
+    if (plain.testCount == CandidateIndex::kMostPlainTests ||
+        !plainTestAt(s, p, plain.tests[plain.testCount]))
+      return CandidateIndex::Plain{};
+    ++plain.testCount;
+  }
   const int32_t replacement = p + 1;
   int32_t q = replacement;
-  while (wordAt(s, q) >= 0)
-    ++q;
-  if (wordAt(s, q) != kChangeMark)
-    return plain;
-  plain.rest = p - pos - 1;
+  for (;; ++q) {
+    const CodeWord w = wordAt(s, q);
+    if (w == kChangeMark)
+      break;
+    if (w == word(Command::Dup)) {
+      plain.dups = true;
+      plain.emitted += rest + 1;
+    } else if (w >= 0) {
+      ++plain.emitted;
+    } else {
+      return CandidateIndex::Plain{};
+    }
+  }
+  plain.rest = rest;
   plain.replacement = replacement;
   plain.replacementLength = q - replacement;
   return plain;
@@ -85,11 +123,14 @@ void CandidateIndex::build(const EngineState &s) {
     plains_.reserve(changes_.size());
     for (int32_t pos : changes_)
       plains_.push_back(plainChange(s, pos));
+    // Each test knows its store's place among the stores its group tests.
     for (int32_t g = 1; g < kGroupSlots; ++g) {
       Group &group = groups_[static_cast<size_t>(g)];
       notePlainGroup(s, group);
-      if (group.plain)
-        addDirectTables(group);
+      if (!group.plain)
+        continue;
+      placeTestedStores(group);
+      addDirectTables(group);
     }
   } catch (const std::bad_alloc &) {
     clear();
@@ -143,6 +184,17 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
     if (plain.rest < 0)
       return;
     limits.longestReplacement = std::max(limits.longestReplacement, plain.replacementLength);
+    limits.mostEmitted = std::max(limits.mostEmitted, plain.emitted);
+    int32_t storeTests = 0;
+    for (int t = 0; t < plain.testCount; ++t) {
+      storeTests += plain.tests[t].kind == CellTest::Wd ? 2 : 1;
+      if (std::find(limits.testedStores.begin(), limits.testedStores.end(), plain.tests[t].store) ==
+          limits.testedStores.end())
+        limits.testedStores.push_back(plain.tests[t].store);
+    }
+    if (limits.testedStores.size() > kMostTestedStores)
+      return;
+    limits.mostStoreTests = std::max(limits.mostStoreTests, storeTests);
   }
   for (int32_t r = group.runBegin; r < group.runEnd; ++r) {
     const Run &run = runs_[static_cast<size_t>(r)];
@@ -151,6 +203,26 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
   group.plain = true;
   hasPlainGroups_ = true;
   group.plainLimits = limits;
+}
+
+// Gives the tests of a plain group's list entries their stores' places.
+void CandidateIndex::placeTestedStores(const Group &group) {
+  const std::vector<int16_t> &stores = group.plainLimits.testedStores;
+  if (stores.empty())
+    return;
+  for (int32_t r = group.runBegin; r < group.runEnd; ++r) {
+    const Run &run = runs_[static_cast<size_t>(r)];
+    const int32_t from = run.begin;
+    const int32_t to = run.secondBegin == run.secondEnd
+                           ? run.anyEnd
+                           : seconds_[static_cast<size_t>(run.secondEnd - 1)].end;
+    for (int32_t e = from; e < to; ++e) {
+      Plain &plain = plains_[static_cast<size_t>(e)];
+      for (int t = 0; t < plain.testCount; ++t)
+        plain.tests[t].slot = static_cast<int16_t>(
+            std::find(stores.begin(), stores.end(), plain.tests[t].store) - stores.begin());
+    }
+  }
 }
 
 // Gives a group whose first cells are tabled the lists of each first
@@ -180,7 +252,10 @@ void CandidateIndex::addDirectTables(Group &group) {
     DirectFirst &d = direct_[static_cast<size_t>(group.direct + first)];
     d.whole = rangeOf(listed(run.begin, run.end));
     d.any = rangeOf(listed(run.anyBegin, run.anyEnd));
-    if (run.anyEnd - run.anyBegin == run.end - run.begin)
+    // A first change of one search word and no test matches wherever the
+    // run does, and it is the first of every list of the run.
+    const Plain &leading = plains_[static_cast<size_t>(run.begin)];
+    if (leading.rest == 0 && leading.testCount == 0)
       d.alwaysFirst = run.begin;
     if (run.secondBegin == run.secondEnd)
       continue;

@@ -37,13 +37,27 @@ public:
     uint64_t mask = 0; // the low 16 bits of each of the `count` cells
     int32_t count = 0;
   };
-  // A change of character words alone on both sides: the cells its
-  // search side has after the first, and where its replacement's words
-  // are. `rest` is -1 for any other change.
+  // A change the match loop can take the fast way: character words, then
+  // at most kMostPlainTests tests of one cell (prec, fol or wd of a store
+  // that needs no other handling), on the search side; character words
+  // and dup on the replacement side. `rest` is the number of character
+  // words after the first, -1 for any other change.
+  static constexpr int kMostPlainTests = 3;
+  enum class CellTest : uint8_t { Prec, Fol, Wd };
+  static constexpr int kMostTestedStores = 16; // per group
+  struct PlainTest {
+    CellTest kind = CellTest::Prec;
+    int16_t store = 0;
+    int16_t slot = 0; // the store's place in its group's testedStores
+  };
   struct Plain {
     int32_t rest = -1;
-    int32_t replacement = 0;
-    int32_t replacementLength = 0;
+    int32_t replacement = 0;       // position of the first replacement word
+    int32_t replacementLength = 0; // words
+    int32_t emitted = 0;           // cells the replacement emits
+    uint8_t testCount = 0;
+    bool dups = false; // the replacement has dup words
+    PlainTest tests[kMostPlainTests];
   };
   struct Lookup {
     bool indexed = false;
@@ -51,11 +65,15 @@ public:
     const Prefix *prefixes = nullptr; // one per change of `changes`
     const Plain *plains = nullptr;    // one per change of `changes`
   };
-  // What a group of plain changes alone bounds: the longest candidate list
-  // and the longest replacement, in cells.
+  // What a group of plain changes alone bounds: the longest candidate
+  // list, the most words of a replacement and the most cells it emits,
+  // the most store tests of a change, and the stores tested.
   struct PlainLimits {
     int32_t longestList = 0;
     int32_t longestReplacement = 0;
+    int32_t mostEmitted = 0;
+    int32_t mostStoreTests = 0; // a wd tests its store twice
+    std::vector<int16_t> testedStores;
   };
   // A group's stretch of the change list, cut to the list: its changes
   // from `start`, the command-led ones from `commandStart`, up to `end`.
@@ -94,8 +112,8 @@ public:
   struct DirectFirst {
     ListRange whole, any;
     int32_t seconds = -1;
-    // The change that wins whatever follows, when the run's changes all
-    // have one search word (the first of them): an index into changes_.
+    // The change that wins whatever follows (the run's first, when it has
+    // one search word and no test): an index into changes_.
     int32_t alwaysFirst = -1;
   };
 
@@ -241,6 +259,7 @@ private:
   void addRun(const EngineState &state, CodeWord first, int32_t from, int32_t to);
   void notePlainGroup(const EngineState &state, Group &group);
   void addDirectTables(Group &group);
+  void placeTestedStores(const Group &group);
   const Run *findRun(const Group &group, uint16_t first) const;
   Lookup bySecondWord(const Run &run, uint16_t second) const;
   Lookup listed(int32_t begin, int32_t end) const {

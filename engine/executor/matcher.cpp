@@ -498,6 +498,20 @@ bool storeWalkFinds(const EngineState &s, std::span<const Cell> cells, Cell cell
 
 } // namespace
 
+const StoreClass &upToDateStoreClass(EngineState &s, int32_t store) {
+  StoreClass &cls = s.storeClasses[static_cast<size_t>(store)];
+  const std::span<const Cell> cells = storeCells(s, store);
+  const uint32_t writes = s.storeWrites[static_cast<size_t>(store)];
+  const int32_t length = static_cast<int32_t>(cells.size());
+  if (cls.built && cls.length == length && cls.writes == writes && cls.caseless == s.caseless)
+    return cls;
+  cls.writes = writes;
+  cls.length = length;
+  cls.caseless = s.caseless;
+  buildStoreClass(s, cells, cls);
+  return cls;
+}
+
 bool storeHasCell(EngineState &s, int32_t store, Cell cell) {
   const std::span<const Cell> cells = storeCells(s, store);
   // The work counted is the walk over the store, whether or not the

@@ -25,6 +25,11 @@ void buildFirstCharSet();
 bool storeHasCell(int32_t store, Cell cell);
 bool storeHasCell(EngineState &s, int32_t store, Cell cell);
 
+// The class bitmap of a valid store, made afresh if the store changed
+// since it was made; no work is counted. For a loop that tests one store
+// many times while nothing writes to it.
+const StoreClass &upToDateStoreClass(EngineState &s, int32_t store);
+
 // Whether a store holds the UTF-8 character made of `count` cells, walking
 // the store character by character and comparing exactly. A character
 // whose lead byte announces more cells than its text holds is as long as

@@ -7,6 +7,7 @@
 
 #include "code_reader.h"
 #include "input.h"
+#include "matcher.h"
 
 namespace vel {
 namespace {
@@ -37,6 +38,19 @@ public:
         count_(s.outputCount), binary_(s.binary) {}
 
   void add(Cell cell) { staged_[collected_++] = cell; }
+  // The output cell nearest before the cursor, as a search test sees it:
+  // the last collected, else the newest in the ring. False when there is
+  // none.
+  bool newest(Cell &cell) const {
+    if (collected_ > 0) {
+      cell = staged_[collected_ - 1];
+      return true;
+    }
+    if (write_ == read_)
+      return false;
+    cell = ring_[write_ == 0 ? kBackBufferCells - 1 : write_ - 1];
+    return true;
+  }
   int32_t collected() const { return collected_; }
   // The most the area's count can be once everything collected is passed.
   int32_t areaCountBound() const { return count_ + collected_; }
@@ -124,6 +138,90 @@ uint64_t packedCells(const Cell *cells) {
   return packed;
 }
 
+// A replacement of character words and dup words: dup emits the matched
+// cells as they were read, and ends the capitalising of the next letter.
+void emitWithDups(StagedOutput &out, const CodeWord *words, int32_t count, const Cell *matched,
+                  int32_t matchedLength, bool &capitalise) {
+  for (int32_t k = 0; k < count; ++k) {
+    if (words[k] == word(Command::Dup)) {
+      capitalise = false;
+      for (int32_t m = 0; m < matchedLength; ++m)
+        out.add(matched[m]);
+      continue;
+    }
+    Cell cell = static_cast<Cell>(words[k]);
+    if (capitalise) {
+      cell = toUpper(cell);
+      capitalise = false;
+    }
+    out.add(cell);
+  }
+}
+
+// The stores a group's tests name: their class bitmaps (cells below
+// 256) and their lengths, the work one test counts.
+struct TestedStores {
+  const uint64_t *bits[CandidateIndex::kMostTestedStores] = {};
+  int32_t lengths[CandidateIndex::kMostTestedStores] = {};
+  int32_t longest = 0;
+
+  // False when a store holds a cell of 256 or above: the slow way then.
+  bool make(EngineState &s, const std::vector<int16_t> &stores) {
+    for (size_t k = 0; k < stores.size(); ++k) {
+      const StoreClass &cls = upToDateStoreClass(s, stores[k]);
+      if (cls.highCells)
+        return false;
+      bits[k] = cls.bits;
+      lengths[k] = cls.length;
+      longest = std::max(longest, lengths[k]);
+    }
+    return true;
+  }
+  bool has(int slot, Cell c) const { return c < 256 && ((bits[slot][c >> 6] >> (c & 63)) & 1); }
+};
+
+// What the tests of a change look at: the input after its character
+// words, the output cell before the cursor, the stores.
+struct TestContext {
+  const Cell *window;
+  int32_t end;
+  bool hasNewest;
+  Cell newest;
+  const TestedStores *stores;
+  int32_t charged = 0; // the work of the store tests made
+
+  bool inStore(int slot, Cell c) {
+    charged += stores->lengths[slot];
+    return stores->has(slot, c);
+  }
+
+  // The tests in order, as the search walk makes them, stopping at the
+  // first that fails; `p` is the input position after the character words.
+  bool pass(const CandidateIndex::Plain &plain, int32_t p) {
+    for (int t = 0; t < plain.testCount; ++t) {
+      const CandidateIndex::PlainTest &test = plain.tests[t];
+      bool holds = false;
+      switch (test.kind) {
+      case CandidateIndex::CellTest::Prec:
+        holds = hasNewest && inStore(test.slot, newest);
+        break;
+      case CandidateIndex::CellTest::Fol:
+        holds = p < end && inStore(test.slot, window[p]);
+        break;
+      case CandidateIndex::CellTest::Wd:
+        // Before any output the cell before is a blank, the back buffer's
+        // filling.
+        holds = p < end && inStore(test.slot, hasNewest ? newest : Cell{' '}) &&
+                inStore(test.slot, window[p]);
+        break;
+      }
+      if (!holds)
+        return false;
+    }
+    return true;
+  }
+};
+
 // The first of the candidates whose search side matches the cells from
 // `after`, and how many were tried; null when none matches.
 struct Trial {
@@ -131,18 +229,23 @@ struct Trial {
   int32_t tried = 0;
 };
 
-Trial firstMatching(const CandidateIndex::Lookup &found, const CodeWord *code, const Cell *after,
-                    int32_t available, bool packable) {
+Trial firstMatching(const CandidateIndex::Lookup &found, const CodeWord *code, int32_t after,
+                    bool packable, TestContext &tests) {
   const int32_t count = static_cast<int32_t>(found.changes.size());
   if (count == 0)
     return {};
+  const Cell *cells = tests.window + after;
+  const int32_t available = tests.end - after;
+  const auto holds = [&](int32_t i) {
+    const CandidateIndex::Plain &plain = found.plains[i];
+    return plain.testCount == 0 || tests.pass(plain, after + plain.rest);
+  };
   if (packable && available >= 4 && count <= 64) {
     // A plain change has as many leading words packed as it has words
     // after its first, up to four: with four cells ahead the packed
     // compare decides, and longer ones compare the rest. All candidates
-    // are compared without a branch; the first hit in order is the one
-    // to check further.
-    const uint64_t ahead = packedCells(after);
+    // are compared without a branch; the hits are then taken in order.
+    const uint64_t ahead = packedCells(cells);
     uint64_t hits = 0;
     for (int32_t i = 0; i < count; ++i) {
       const CandidateIndex::Prefix &prefix = found.prefixes[i];
@@ -151,15 +254,17 @@ Trial firstMatching(const CandidateIndex::Lookup &found, const CodeWord *code, c
     for (; hits != 0; hits &= hits - 1) {
       const int32_t i = std::countr_zero(hits);
       const CandidateIndex::Plain &plain = found.plains[i];
-      if (plain.rest <= 4 || (plain.rest <= available &&
-                              sameCells(code + found.changes[i] + 5, after + 4, plain.rest - 4)))
+      if ((plain.rest <= 4 || (plain.rest <= available && sameCells(code + found.changes[i] + 5,
+                                                                    cells + 4, plain.rest - 4))) &&
+          holds(i))
         return {&plain, i + 1};
     }
     return {nullptr, count};
   }
   for (int32_t i = 0; i < count; ++i) {
     const CandidateIndex::Plain &plain = found.plains[i];
-    if (plain.rest <= available && sameCells(code + found.changes[i] + 1, after, plain.rest))
+    if (plain.rest <= available && sameCells(code + found.changes[i] + 1, cells, plain.rest) &&
+        holds(i))
       return {&plain, i + 1};
   }
   return {nullptr, count};
@@ -193,11 +298,23 @@ bool runPlainChanges(EngineState &s) {
   const CandidateIndex::Group *entry = s.candidates.plainGroup(group);
   if (!entry)
     return false;
-  // One position emits at most this many cells and counts at most this
-  // much work (its tick, every candidate, every replacement word).
   const CandidateIndex::PlainLimits &limits = entry->plainLimits;
-  const int32_t emits = std::max(limits.longestReplacement, 1);
-  const int32_t charge = 1 + limits.longestList + limits.longestReplacement;
+  // The tests look at single cells, which UTF-8 mode makes characters.
+  if (limits.mostStoreTests > 0 && s.utf8)
+    return false;
+  TestedStores stores;
+  if (!stores.make(s, limits.testedStores))
+    return false;
+  // One position emits at most this many cells and counts at most this
+  // much work (its tick, every candidate with its store tests, every
+  // replacement word).
+  const int64_t mostCharged =
+      1 + int64_t{limits.longestList} * (1 + int64_t{limits.mostStoreTests} * stores.longest) +
+      limits.longestReplacement;
+  if (mostCharged >= s.progressCountdown)
+    return false;
+  const int32_t charge = static_cast<int32_t>(mostCharged);
+  const int32_t emits = std::max(limits.mostEmitted, 1);
 
   const CandidateIndex::View index = s.candidates.view();
   const CandidateIndex::Group groupEntry = *entry;
@@ -247,7 +364,11 @@ bool runPlainChanges(EngineState &s) {
         } else {
           const CandidateIndex::Lookup found = index.candidatesIn(
               groupEntry, folded, hasSecond, hasSecond ? window[after] : Cell{0});
-          trial = firstMatching(found, code, window + after, end - after, after + 4 <= windowSize);
+          TestContext tests{window, end, false, 0, &stores};
+          if (limits.mostStoreTests > 0)
+            tests.hasNewest = out.newest(tests.newest);
+          trial = firstMatching(found, code, after, after + 4 <= windowSize, tests);
+          countdown -= tests.charged;
         }
         countdown -= trial.tried; // each change tried
       }
@@ -258,9 +379,15 @@ bool runPlainChanges(EngineState &s) {
       }
       const CandidateIndex::Plain &won = *trial.won;
       lastWon = &won;
+      const int32_t matchedFrom = at;
       at += won.rest + 1;
       countdown -= won.replacementLength; // each replacement word
       const CodeWord *words = code + won.replacement;
+      if (won.dups) {
+        emitWithDups(out, words, won.replacementLength, window + matchedFrom, won.rest + 1,
+                     capitalise);
+        continue;
+      }
       if (won.replacementLength == 0)
         continue;
       out.add(capitalise ? toUpper(static_cast<Cell>(words[0])) : static_cast<Cell>(words[0]));

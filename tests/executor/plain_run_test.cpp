@@ -102,10 +102,30 @@ const char *const kTables[] = {
     "begin > binary\n'ou' > 'U'\nnl > 'NL'\n'x' > nl\n",
     // A table without a begin section and one-cell changes alone.
     "'a' > 'b'\n'e' > 'f'\n'o' > 'p'\n' ' > '_'\n",
+    // Tests of the output before the match and the input after it, and
+    // dup: what precedes is what was written, changed or not.
+    "begin > store(letter) 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ'\n"
+    "  store(vowel) 'aeiouAEIOU' store(consonant) 'bcdfghjklmnpqrstvwxyzBCDFGHJKLMNPQRSTVWXYZ'\n"
+    "  store(blank) ' ' endstore\n"
+    "'ka' prec(letter) > dup\n'ka' > 'KA'\n'e' prec(consonant) fol(vowel) > 'E'\n"
+    "'s' wd(letter) > 'S'\n'lo' fol(letter) > dup dup\n'lo' > 'L' dup\n'o' prec(vowel) > 'O'\n"
+    "'u' fol(vowel) prec(blank) > 'U'\n' ' wd(blank) > '_'\n'K' prec(blank) > 'k' dup\n"
+    "'Q' > ''\n",
+    // The same kind in caseless mode, where the classes hold both forms.
+    "begin > caseless store(vowel) 'aeiou' store(blank) ' ' endstore\n"
+    "'ka' prec(vowel) > 'qa'\n'k' fol(vowel) > dup 'h'\n'o' wd(vowel) > 'w'\n"
+    "'ou' prec(blank) > dup\n's' > 'z'\n",
+    // A class written in the run by another group before the tests run in
+    // a plain one.
+    "begin > store(v) 'aeiou' endstore use(first)\n"
+    "group(first)\n'l' > 'L'\n'x' > append(v) 'sl' endstore use(second)\n"
+    "group(second)\n's' prec(v) > 'S'\n'l' fol(v) > '_'\n'o' > dup dup\n",
 };
 
 TEST(PlainRuns, HostSeesWhatItSeesOnTheSlowWay) {
-  const std::string input = mixedText(60000, 7);
+  // Beginning with a letter that is taken away, then one that a wd tests:
+  // before any output the cell before counts as a blank.
+  const std::string input = "Qsa" + mixedText(60000, 7);
   const struct {
     int32_t area;
     int32_t interval;
@@ -116,21 +136,28 @@ TEST(PlainRuns, HostSeesWhatItSeesOnTheSlowWay) {
 }
 
 // Random plain tables over a small alphabet, so that search sides overlap
-// and share beginnings of every length.
+// and share beginnings of every length; some test the cells around the
+// match against classes and some replacements repeat the match.
 std::string randomTable(std::mt19937 &random) {
   static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2"};
+  static const char *const tests[] = {"prec", "fol", "wd"};
   const auto word = [&](size_t most) {
     std::string text;
     for (size_t n = random() % most; n > 0; --n)
       text += letters[random() % std::size(letters)];
     return text;
   };
-  std::string table = random() % 2 ? "begin > utf8\n" : "";
+  std::string table = random() % 4 == 0 ? "begin > utf8 " : "begin > ";
+  table += "store(s1) 'ab' store(s2) 'c' store(s3) ' ' nl endstore\n";
   for (int changes = 1 + static_cast<int>(random() % 40); changes > 0; --changes) {
     std::string search = word(7);
     if (search.empty())
       search = "a";
-    table += "'" + search + "' > '" + word(5) + "'\n";
+    table += "'" + search + "'";
+    for (unsigned n = random() % 4; n > 0 && n < 3; --n)
+      table +=
+          std::string(" ") + tests[random() % 3] + "(s" + std::to_string(1 + random() % 3) + ")";
+    table += " > '" + word(5) + "'" + (random() % 3 == 0 ? " dup\n" : "\n");
   }
   return table;
 }
