@@ -176,7 +176,10 @@ void CandidateIndex::indexGroup(const EngineState &s, int32_t g) {
 
 // Marks an indexed group whose changes are all plain, with its limits.
 void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
-  if (!group.indexed || group.range.commandStart != group.range.end)
+  // A group without changes passes every cell on, which the match loop's
+  // runs of unmatched cells do best.
+  if (!group.indexed || group.range.commandStart != group.range.end ||
+      group.range.start == group.range.end)
     return;
   PlainLimits limits;
   for (int32_t e = group.range.start; e < group.range.end; ++e) {

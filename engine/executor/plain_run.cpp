@@ -38,6 +38,10 @@ public:
         count_(s.outputCount), binary_(s.binary) {}
 
   void add(Cell cell) { staged_[collected_++] = cell; }
+  void addAll(const Cell *cells, int32_t n) {
+    std::memcpy(staged_ + collected_, cells, sizeof(Cell) * static_cast<size_t>(n));
+    collected_ += n;
+  }
   // The output cell nearest before the cursor, as a search test sees it:
   // the last collected, else the newest in the ring. False when there is
   // none.
@@ -347,16 +351,32 @@ bool runPlainChanges(EngineState &s) {
                   (StagedOutput::kRoom - out.collected()) / emits});
     if (steps <= 0)
       break;
-    for (; steps > 0 && at < stop; --steps) {
+    while (steps > 0 && at < stop) {
       cell = window[at];
-      folded = cell;
-      if (caseless) {
-        capitalise = isUpper(cell);
-        folded = toLower(cell);
+      folded = caseless ? toLower(cell) : cell;
+      if (!starts[folded & 0xFF]) {
+        // A stretch of cells no change begins with, passed on together.
+        const int32_t runEnd = std::min(stop, at + steps);
+        int32_t next = at + 1;
+        while (next < runEnd && !starts[(caseless ? toLower(window[next]) : window[next]) & 0xFF])
+          ++next;
+        const int32_t taken = next - at;
+        out.addAll(window + at, taken);
+        cell = window[next - 1];
+        folded = caseless ? toLower(cell) : cell;
+        if (caseless)
+          capitalise = isUpper(cell);
+        countdown -= taken; // each position
+        steps -= taken;
+        at = next;
+        continue;
       }
+      --steps;
+      if (caseless)
+        capitalise = isUpper(cell);
       --countdown; // the position itself
       Trial trial;
-      if (starts[folded & 0xFF]) {
+      {
         const int32_t after = at + 1;
         const bool hasSecond = after < end;
         if (firsts && folded < 256 && firsts[folded].alwaysFirst >= 0) {
