@@ -2,6 +2,7 @@
 #include "matcher.h"
 
 #include <algorithm>
+#include <new>
 
 #include "code_reader.h"
 #include "messages.h"
@@ -395,6 +396,137 @@ inline bool matchChange(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot)
   }
 }
 
+// The search side of a character-led change after its first word as
+// steps: character words, a prec, fol or wd of one cell with a valid store,
+// and the wedge. Each step is taken as matchChange() takes its words, in
+// the same order, so the same class tests are made and counted; the steps
+// only spare the walk its decoding. Changes with anything else (endfile,
+// cont, any, runs of prec or fol, the u forms, a store out of range) and
+// UTF-8 mode go to matchChange().
+enum SearchStepKind : uint8_t { StepCell, StepPrec, StepFol, StepWd, StepEnd };
+constexpr int32_t kStepsNotMade = -1;
+constexpr int32_t kNoSteps = -2;
+constexpr int32_t kMaxStepOffset = 255;
+
+// A step for a search command at pos, or false when the command needs the
+// general walk.
+bool commandStep(const EngineState &s, int32_t pos, int32_t offset, SearchStep &step) {
+  const CodeWord w = codeAt(s, pos);
+  const CodeWord store = codeAt(s, pos + 1);
+  const CodeWord after = codeAt(s, pos + 2);
+  if (!validStore(store))
+    return false;
+  step.offset = static_cast<uint8_t>(offset);
+  step.value = static_cast<uint16_t>(store);
+  if (w == word(Command::Prec) && !isPrec(after))
+    step.kind = StepPrec;
+  else if (w == word(Command::Fol) && after != word(Command::Fol))
+    step.kind = StepFol;
+  else if (w == word(Command::Wd))
+    step.kind = StepWd;
+  else
+    return false;
+  return true;
+}
+
+// Appends the steps of the search side from pos; the index of the first,
+// or kNoSteps.
+int32_t makeSearchSteps(EngineState &s, int32_t pos) {
+  const size_t first = s.searchSteps.size();
+  int32_t offset = 0;
+  for (;;) {
+    if (offset > kMaxStepOffset) // beyond what a step can hold
+      break;
+    const CodeWord w = codeAt(s, pos);
+    SearchStep step;
+    if (w == kWedgeMark) {
+      step.kind = StepEnd;
+      step.offset = static_cast<uint8_t>(offset);
+      step.replacement = pos + 1;
+      s.searchSteps.push_back(step);
+      return static_cast<int32_t>(first);
+    }
+    if (w >= 0) {
+      step.kind = StepCell;
+      step.offset = static_cast<uint8_t>(offset++);
+      step.value = static_cast<uint16_t>(w);
+      ++pos;
+    } else if (commandStep(s, pos, offset, step)) {
+      pos += 2;
+    } else {
+      break;
+    }
+    s.searchSteps.push_back(step);
+  }
+  s.searchSteps.resize(first);
+  return kNoSteps;
+}
+
+// The first step of a change's search side, made on first use; null when
+// the change goes to matchChange(). Valid until steps are next made.
+const SearchStep *searchStepsOf(EngineState &s, int32_t change) {
+  if (s.utf8)
+    return nullptr;
+  try {
+    if (s.searchStepsCode != s.code.data() || s.searchStepsCodeSize != s.code.size()) {
+      s.searchSteps.clear();
+      s.searchStepsAt.assign(s.code.size(), kStepsNotMade);
+      s.searchStepsCode = s.code.data();
+      s.searchStepsCodeSize = s.code.size();
+    }
+    if (change < 0 || static_cast<size_t>(change) >= s.searchStepsAt.size())
+      return nullptr;
+    int32_t &first = s.searchStepsAt[static_cast<size_t>(change)];
+    if (first == kStepsNotMade)
+      first = makeSearchSteps(s, change + 1);
+    return first >= 0 ? &s.searchSteps[static_cast<size_t>(first)] : nullptr;
+  } catch (const std::bad_alloc &) {
+    // Without room for the steps every change takes the general walk.
+    s.searchStepsAt.clear();
+    return nullptr;
+  }
+}
+
+// matchChange() for a change with steps: the input after the first cell
+// starts at `after`.
+bool matchSteps(EngineState &s, const SearchStep *step, int32_t after, MatchSlot &slot) {
+  const Cell *window = s.inputWindow.data();
+  const int32_t end = s.inputEnd;
+  slot.endfile = false;
+  for (;; ++step) {
+    const int32_t at = after + step->offset;
+    switch (step->kind) {
+    case StepCell:
+      if (at >= end || window[at] != step->value)
+        return false;
+      break;
+    case StepPrec: {
+      Cell cell = 0;
+      if (!nearestPrecedingCell(s, cell) || !classHasCell(s, step->value, cell))
+        return false;
+      break;
+    }
+    case StepFol:
+      if (at >= end || !classHasCell(s, step->value, window[at]))
+        return false;
+      break;
+    case StepWd: {
+      if (at >= end)
+        return false;
+      Cell before = ' '; // the value the back buffer is filled with
+      nearestPrecedingCell(s, before);
+      if (!classHasCell(s, step->value, before) || !classHasCell(s, step->value, window[at]))
+        return false;
+      break;
+    }
+    default:
+      slot.length = at - s.inputCursor;
+      slot.replacement = step->replacement;
+      return true;
+    }
+  }
+}
+
 // The slot that wins the choice between both, or -1 when neither matched.
 int32_t chooseSlot(const EngineState &s, const MatchSlot (&slots)[2]) {
   const bool command = slots[0].length >= 0;
@@ -608,7 +740,8 @@ void tryCharacterLed(EngineState &s, int32_t group, const GroupRange &range, Mat
       progressTick(s, change);
       if (packed && ruledOut(found.prefixes[i], ahead, available))
         continue;
-      if (matchChange(s, change + 1, after, slot))
+      const SearchStep *steps = searchStepsOf(s, change);
+      if (steps ? matchSteps(s, steps, after, slot) : matchChange(s, change + 1, after, slot))
         return;
     }
     return;

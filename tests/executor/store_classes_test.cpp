@@ -89,6 +89,21 @@ const Case kEnds[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Ends, StoreClasses, ::testing::ValuesIn(kEnds));
 
+TEST(LongSearchSides, MatchWholeInTablesWithClasses) {
+  // Search sides of character words and one-cell tests are taken in a
+  // compact form that counts cells after the first in a byte; longer ones
+  // must still match as written.
+  for (const size_t after : {size_t{254}, size_t{255}, size_t{256}, size_t{257}, size_t{300}}) {
+    const std::string word = "x" + std::string(after, 'a');
+    LoadedTable table("begin > store(v) 'a' endstore\n'" + word + "' fol(v) > 'L'\n'" + word +
+                      "' > 'M'\nprec(v) 'z' > 'Z'\n");
+    ASSERT_NE(table.handle(), nullptr);
+    EXPECT_EQ(processOnce(table, word + "a" + word + "b"), "La"
+                                                           "Mb")
+        << after;
+  }
+}
+
 TEST(StoreClassesAcrossRuns, SeeTheStoreOfTheirOwnRun) {
   // The first run stores 'a' into v and tests it. The run after the
   // reinitialisation tests v empty, or after writing one other cell into
