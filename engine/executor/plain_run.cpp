@@ -39,7 +39,12 @@ public:
 
   void add(Cell cell) { staged_[collected_++] = cell; }
   void addAll(const Cell *cells, int32_t n) {
-    std::memcpy(staged_ + collected_, cells, sizeof(Cell) * static_cast<size_t>(n));
+    if (n <= 8) { // most stretches between letters that begin changes
+      for (int32_t k = 0; k < n; ++k)
+        staged_[collected_ + k] = cells[k];
+    } else {
+      std::memcpy(staged_ + collected_, cells, sizeof(Cell) * static_cast<size_t>(n));
+    }
     collected_ += n;
   }
   // The output cell nearest before the cursor, as a search test sees it:
@@ -358,8 +363,13 @@ bool runPlainChanges(EngineState &s) {
         // A stretch of cells no change begins with, passed on together.
         const int32_t runEnd = std::min(stop, at + steps);
         int32_t next = at + 1;
-        while (next < runEnd && !starts[(caseless ? toLower(window[next]) : window[next]) & 0xFF])
-          ++next;
+        if (caseless) {
+          while (next < runEnd && !starts[toLower(window[next]) & 0xFF])
+            ++next;
+        } else {
+          while (next < runEnd && !starts[window[next] & 0xFF])
+            ++next;
+        }
         const int32_t taken = next - at;
         out.addAll(window + at, taken);
         cell = window[next - 1];
