@@ -8,14 +8,7 @@
 namespace vel::test {
 namespace {
 
-struct Case {
-  const char *name;
-  const char *table;
-  std::string input;
-  std::string output;
-};
-
-void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+using Case = TableCase;
 
 class Changes : public ::testing::TestWithParam<Case> {};
 

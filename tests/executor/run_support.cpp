@@ -159,4 +159,6 @@ std::string processOnce(TableHandle handle, const std::string &input) {
   return runTable(handle, input, CallWay::ProcessBuffer);
 }
 
+void PrintTo(const TableCase &c, std::ostream *os) { *os << c.name; }
+
 } // namespace vel::test

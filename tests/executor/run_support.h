@@ -5,12 +5,23 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "velora.h"
 
 namespace vel::test {
+
+// A table, an input and the output it must give: one case of a table of
+// cases, shown by its name when a parameterised test fails.
+struct TableCase {
+  const char *name;
+  const char *table;
+  std::string input;
+  std::string output;
+};
+void PrintTo(const TableCase &c, std::ostream *os);
 
 // A loaded table, unloaded at the end of its life. Fails the test when the
 // text does not load.
