@@ -49,6 +49,32 @@ bool plainTestAt(const EngineState &s, int32_t pos, CandidateIndex::PlainTest &t
   return w == word(Command::Wd);
 }
 
+// Marks a replacement of character words and dup words from `from`, with
+// the cells it emits for a match of `rest` + 1 cells; leaves any other
+// unmarked.
+void notePlainReplacement(const EngineState &s, int32_t from, CandidateIndex::Plain &plain) {
+  int32_t emitted = 0;
+  bool dups = false;
+  int32_t q = from;
+  for (;; ++q) {
+    const CodeWord w = wordAt(s, q);
+    if (w == kChangeMark)
+      break;
+    if (w == word(Command::Dup)) {
+      dups = true;
+      emitted += plain.rest + 1;
+    } else if (w >= 0) {
+      ++emitted;
+    } else {
+      return;
+    }
+  }
+  plain.plainReplacement = true;
+  plain.dups = dups;
+  plain.emitted = emitted;
+  plain.replacementLength = q - from;
+}
+
 // The plain form of the change whose first search word is at `pos`.
 CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
   CandidateIndex::Plain plain;
@@ -64,24 +90,9 @@ CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
       return CandidateIndex::Plain{};
     ++plain.testCount;
   }
-  const int32_t replacement = p + 1;
-  int32_t q = replacement;
-  for (;; ++q) {
-    const CodeWord w = wordAt(s, q);
-    if (w == kChangeMark)
-      break;
-    if (w == word(Command::Dup)) {
-      plain.dups = true;
-      plain.emitted += rest + 1;
-    } else if (w >= 0) {
-      ++plain.emitted;
-    } else {
-      return CandidateIndex::Plain{};
-    }
-  }
   plain.rest = rest;
-  plain.replacement = replacement;
-  plain.replacementLength = q - replacement;
+  plain.replacement = p + 1;
+  notePlainReplacement(s, plain.replacement, plain);
   return plain;
 }
 
@@ -176,27 +187,32 @@ void CandidateIndex::indexGroup(const EngineState &s, int32_t g) {
 
 // Marks an indexed group whose changes are all plain, with its limits.
 void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
-  // A group without changes passes every cell on, which the match loop's
-  // runs of unmatched cells do best.
-  if (!group.indexed || group.range.commandStart != group.range.end ||
-      group.range.start == group.range.end)
+  // A group without character-led changes passes every cell on, which the
+  // match loop's runs of unmatched cells do best.
+  if (!group.indexed || group.range.start == group.range.commandStart)
     return;
   PlainLimits limits;
-  for (int32_t e = group.range.start; e < group.range.end; ++e) {
+  // Changes led by endfile fail at once wherever a cell is ahead, the only
+  // positions the fast way takes; any other command-led change needs the
+  // slow way.
+  for (int32_t e = group.range.commandStart; e < group.range.end; ++e)
+    if (wordAt(s, s.changeList[static_cast<size_t>(e)]) != word(Command::Endfile))
+      return;
+  limits.endfileLed = group.range.end - group.range.commandStart;
+  for (int32_t e = group.range.start; e < group.range.commandStart; ++e) {
     const Plain plain = plainChange(s, s.changeList[static_cast<size_t>(e)]);
     if (plain.rest < 0)
       return;
-    limits.longestReplacement = std::max(limits.longestReplacement, plain.replacementLength);
-    limits.mostEmitted = std::max(limits.mostEmitted, plain.emitted);
+    if (plain.plainReplacement) {
+      limits.longestReplacement = std::max(limits.longestReplacement, plain.replacementLength);
+      limits.mostEmitted = std::max(limits.mostEmitted, plain.emitted);
+    }
     int32_t storeTests = 0;
     for (int t = 0; t < plain.testCount; ++t) {
       storeTests += plain.tests[t].kind == CellTest::Wd ? 2 : 1;
-      if (std::find(limits.testedStores.begin(), limits.testedStores.end(), plain.tests[t].store) ==
-          limits.testedStores.end())
-        limits.testedStores.push_back(plain.tests[t].store);
+      if (!limits.testedStores.add(plain.tests[t].store))
+        return;
     }
-    if (limits.testedStores.size() > kMostTestedStores)
-      return;
     limits.mostStoreTests = std::max(limits.mostStoreTests, storeTests);
   }
   for (int32_t r = group.runBegin; r < group.runEnd; ++r) {
@@ -210,7 +226,7 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
 
 // Gives the tests of a plain group's list entries their stores' places.
 void CandidateIndex::placeTestedStores(const Group &group) {
-  const std::vector<int16_t> &stores = group.plainLimits.testedStores;
+  const StoreList &stores = group.plainLimits.testedStores;
   if (stores.empty())
     return;
   for (int32_t r = group.runBegin; r < group.runEnd; ++r) {

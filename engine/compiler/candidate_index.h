@@ -39,12 +39,39 @@ public:
   };
   // A change the match loop can take the fast way: character words, then
   // at most kMostPlainTests tests of one cell (prec, fol or wd of a store
-  // that needs no other handling), on the search side; character words
-  // and dup on the replacement side. `rest` is the number of character
-  // words after the first, -1 for any other change.
+  // that needs no other handling), on the search side. `rest` is the
+  // number of character words after the first, -1 for any other change.
+  // A replacement of character words and dup words is emitted by the fast
+  // way itself (`plainReplacement`); any other is run by the interpreter
+  // once the fast way has written its state back.
   static constexpr int kMostPlainTests = 3;
   enum class CellTest : uint8_t { Prec, Fol, Wd };
   static constexpr int kMostTestedStores = 16; // per group
+  // The stores a group tests, each once, in a fixed array: the entry of a
+  // plain group is copied into locals at every run of positions.
+  struct StoreList {
+    int16_t stores[kMostTestedStores] = {};
+    int32_t count = 0;
+    const int16_t *begin() const { return stores; }
+    const int16_t *end() const { return stores + count; }
+    int32_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    bool holds(int16_t store) const {
+      for (int32_t k = 0; k < count; ++k)
+        if (stores[k] == store)
+          return true;
+      return false;
+    }
+    // Adds a store not yet listed; false when the list is full.
+    bool add(int16_t store) {
+      if (holds(store))
+        return true;
+      if (count == kMostTestedStores)
+        return false;
+      stores[count++] = store;
+      return true;
+    }
+  };
   struct PlainTest {
     CellTest kind = CellTest::Prec;
     int16_t store = 0;
@@ -56,7 +83,8 @@ public:
     int32_t replacementLength = 0; // words
     int32_t emitted = 0;           // cells the replacement emits
     uint8_t testCount = 0;
-    bool dups = false; // the replacement has dup words
+    bool dups = false;             // the replacement has dup words
+    bool plainReplacement = false; // character words and dup alone
     PlainTest tests[kMostPlainTests];
   };
   struct Lookup {
@@ -66,14 +94,17 @@ public:
     const Plain *plains = nullptr;    // one per change of `changes`
   };
   // What a group of plain changes alone bounds: the longest candidate
-  // list, the most words of a replacement and the most cells it emits,
-  // the most store tests of a change, and the stores tested.
+  // list, the most words of a plain replacement and the most cells it
+  // emits, the most store tests of a change, and the stores tested; and
+  // the changes led by endfile, each counted as tried at every group trial
+  // (they cannot match where a cell is ahead).
   struct PlainLimits {
     int32_t longestList = 0;
+    int32_t endfileLed = 0;
     int32_t longestReplacement = 0;
     int32_t mostEmitted = 0;
     int32_t mostStoreTests = 0; // a wd tests its store twice
-    std::vector<int16_t> testedStores;
+    StoreList testedStores;
   };
   // A group's stretch of the change list, cut to the list: its changes
   // from `start`, the command-led ones from `commandStart`, up to `end`.
@@ -98,7 +129,8 @@ public:
     bool indexed = false;
     int32_t runBegin = 0, runEnd = 0; // into runs_, sorted by first word
     int32_t lowRuns = -1;             // into lowRuns_: 256 run numbers, -1 none
-    bool plain = false;               // indexed, and every change plain
+    bool plain = false;               // indexed, every character-led change
+                                      // plain, every other led by endfile
     PlainLimits plainLimits;
     int32_t direct = -1; // into direct_: 256 entries, -1 none
   };

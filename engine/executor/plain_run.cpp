@@ -7,6 +7,7 @@
 
 #include "code_reader.h"
 #include "input.h"
+#include "interpreter.h"
 #include "matcher.h"
 
 namespace vel {
@@ -18,41 +19,73 @@ thread_local bool plainRuns = true;
 // way does beyond the group trial and the character words it emits.
 bool plainRunPossible(const EngineState &s) {
   return s.activeGroupCount == 1 && !s.matchCallback && !s.lineCallback && !s.doublebyte &&
-         s.activeStore == 0 && s.outputArea && !s.outputFull && !s.needInput && !s.finished &&
+         s.outputArea && !s.outputFull && !s.needInput && !s.finished &&
          s.resumePoint == kNoPosition && s.firstCharSetValid && !s.auxPending &&
          !s.hasPendingSecondByte && s.pendingMoveCount == 0 && s.doDepth == 0 &&
          !s.matchedTextValid;
 }
 
+// Whether the cells emitted while storing can go into the active store
+// in place: a store in range whose room ends inside the area, that the
+// first-character set does not depend on (writing it would clear the
+// set) and that no test of the group reads (its bitmap would go stale).
+bool storeTakesPlainOutput(const EngineState &s, const CandidateIndex::StoreList &tested) {
+  const int32_t store = s.activeStore;
+  if (!validStore(store) || s.firstCharStores[static_cast<size_t>(store)])
+    return false;
+  const int32_t begin = s.storeBegin[static_cast<size_t>(store)];
+  const int32_t end = s.storeEnd[static_cast<size_t>(store)];
+  const int32_t roomEnd = s.storeBegin[static_cast<size_t>(store) + 1];
+  if (begin < 0 || end < begin || roomEnd < end ||
+      roomEnd > static_cast<int32_t>(s.storeArea.size()))
+    return false;
+  return !tested.holds(static_cast<int16_t>(store));
+}
+
 // The output of the positions taken, collected in order and then passed
-// through the back buffer ring into the output area in blocks, exactly as
-// one cell at a time would: a cell into a full ring passes the oldest one
-// on as one byte (13 as 10 outside binary mode). The caller keeps the area
-// from filling: every collected cell makes at most one byte.
+// on in blocks, exactly as one cell at a time would be. Without a store
+// being stored into the cells go through the back buffer ring into the
+// output area: a cell into a full ring passes the oldest one on as one
+// byte (13 as 10 outside binary mode), and the caller keeps the area from
+// filling (every collected cell makes at most one byte). While storing
+// they are written straight into the active store's room, which the
+// caller keeps from running out: growing a store is left to the slow way.
 class StagedOutput {
 public:
   static constexpr int32_t kRoom = 2048;
 
   explicit StagedOutput(EngineState &s)
       : ring_(s.backBuffer.data()), area_(s.outputArea), write_(s.backWrite), read_(s.backRead),
-        count_(s.outputCount), binary_(s.binary) {}
+        count_(s.outputCount), binary_(s.binary), store_(s.activeStore) {
+    if (store_ != 0) {
+      cells_ = s.storeArea.data();
+      storeBegin_ = s.storeBegin[static_cast<size_t>(store_)];
+      storeEnd_ = s.storeEnd[static_cast<size_t>(store_)];
+      storeRoomEnd_ = s.storeBegin[static_cast<size_t>(store_) + 1];
+      sink_ = cells_ + storeEnd_;
+    }
+  }
 
-  void add(Cell cell) { staged_[collected_++] = cell; }
+  void add(Cell cell) { sink_[collected_++] = cell; }
   void addAll(const Cell *cells, int32_t n) {
     if (n <= 8) { // most stretches between letters that begin changes
       for (int32_t k = 0; k < n; ++k)
-        staged_[collected_ + k] = cells[k];
+        sink_[collected_ + k] = cells[k];
     } else {
-      std::memcpy(staged_ + collected_, cells, sizeof(Cell) * static_cast<size_t>(n));
+      std::memcpy(sink_ + collected_, cells, sizeof(Cell) * static_cast<size_t>(n));
     }
     collected_ += n;
   }
   // The output cell nearest before the cursor, as a search test sees it:
-  // the last collected, else the newest in the ring. False when there is
-  // none.
+  // the last collected, else the last of the store being stored into,
+  // else the newest in the ring. False when there is none.
   bool newest(Cell &cell) const {
     if (collected_ > 0) {
-      cell = staged_[collected_ - 1];
+      cell = sink_[collected_ - 1];
+      return true;
+    }
+    if (storeEnd_ > storeBegin_) {
+      cell = cells_[storeEnd_ - 1];
       return true;
     }
     if (write_ == read_)
@@ -61,10 +94,22 @@ public:
     return true;
   }
   int32_t collected() const { return collected_; }
-  // The most the area's count can be once everything collected is passed.
-  int32_t areaCountBound() const { return count_ + collected_; }
+  // How many more cells can be collected before the area (of `capacity`
+  // bytes) could fill, or the store's room run out.
+  int32_t room(int32_t capacity) const {
+    if (store_ != 0)
+      return storeRoomEnd_ - storeEnd_ - collected_;
+    return capacity - 1 - count_ - collected_;
+  }
 
   void pass() {
+    if (store_ != 0) {
+      storeEnd_ += collected_;
+      sink_ += collected_;
+      storeWrites_ += static_cast<uint32_t>(collected_); // one per cell, as emitCell counts
+      collected_ = 0;
+      return;
+    }
     int32_t i = 0;
     while (i < collected_ && !ringFull())
       passOne(staged_[i++]);
@@ -73,6 +118,11 @@ public:
   }
 
   void store(EngineState &s) const {
+    if (store_ != 0) {
+      s.storeEnd[static_cast<size_t>(store_)] = storeEnd_;
+      s.storeWrites[static_cast<size_t>(store_)] += storeWrites_;
+      return;
+    }
     s.backWrite = write_;
     s.backRead = read_;
     s.outputCount = count_;
@@ -124,8 +174,13 @@ private:
   char *area_;
   int32_t write_, read_, count_;
   bool binary_;
+  int32_t store_; // the store being stored into, 0 for none
+  Cell *cells_ = nullptr;
+  int32_t storeBegin_ = 0, storeEnd_ = 0, storeRoomEnd_ = 0;
+  uint32_t storeWrites_ = 0;
   int32_t collected_ = 0;
   Cell staged_[kRoom];
+  Cell *sink_ = staged_; // where collected cells go: staged_, or the store
 };
 
 // Whether the `rest` code words from `code` equal the cells from `cells`.
@@ -169,15 +224,16 @@ void emitWithDups(StagedOutput &out, const CodeWord *words, int32_t count, const
 
 // The stores a group's tests name: their class bitmaps (cells below
 // 256) and their lengths, the work one test counts.
+// Only the entries of the group's stores are set, by make().
 struct TestedStores {
-  const uint64_t *bits[CandidateIndex::kMostTestedStores] = {};
-  int32_t lengths[CandidateIndex::kMostTestedStores] = {};
+  const uint64_t *bits[CandidateIndex::kMostTestedStores];
+  int32_t lengths[CandidateIndex::kMostTestedStores];
   int32_t longest = 0;
 
   // False when a store holds a cell of 256 or above: the slow way then.
-  bool make(EngineState &s, const std::vector<int16_t> &stores) {
-    for (size_t k = 0; k < stores.size(); ++k) {
-      const StoreClass &cls = upToDateStoreClass(s, stores[k]);
+  bool make(EngineState &s, const CandidateIndex::StoreList &stores) {
+    for (int32_t k = 0; k < stores.size(); ++k) {
+      const StoreClass &cls = upToDateStoreClass(s, stores.stores[k]);
       if (cls.highCells)
         return false;
       bits[k] = cls.bits;
@@ -296,6 +352,27 @@ bool refillAhead(EngineState &s) {
   return s.endOfInput || s.inputEnd - s.inputCursor > ahead;
 }
 
+// The match record as the group trial leaves it for the change `won`.
+void noteWinner(EngineState &s, int32_t group, const CandidateIndex::Plain &won) {
+  const MatchSlot winner{won.rest + 1, won.replacement, false};
+  s.match.slots[0] = MatchSlot{};
+  s.match.slots[1] = winner;
+  s.match.winner = winner;
+  s.match.matchedLength = winner.length;
+  s.matchGroup = group;
+}
+
+// Runs the replacement of `won`, whose match ends at the cursor, as the
+// match loop runs a winner's (there is no match callback on the fast
+// way). What it does to groups, stores, switches or the input is looked
+// at afresh when the loop comes back.
+void runReplacement(EngineState &s, int32_t group, const CandidateIndex::Plain &won) {
+  noteWinner(s, group, won);
+  s.doDepth = 0;
+  s.matchedTextValid = false;
+  s.resumePoint = executeReplacement(s, s.match.winner.length, won.replacement, false);
+}
+
 } // namespace
 
 void setPlainRunsForTesting(bool on) { plainRuns = on; }
@@ -311,19 +388,23 @@ bool runPlainChanges(EngineState &s) {
   // The tests look at single cells, which UTF-8 mode makes characters.
   if (limits.mostStoreTests > 0 && s.utf8)
     return false;
+  if (s.activeStore != 0 && !storeTakesPlainOutput(s, limits.testedStores))
+    return false;
   TestedStores stores;
   if (!stores.make(s, limits.testedStores))
     return false;
   // One position emits at most this many cells and counts at most this
   // much work (its tick, every candidate with its store tests, every
-  // replacement word).
+  // change led by endfile, every word of a plain replacement; another
+  // replacement is run by the interpreter, which counts its own).
   const int64_t mostCharged =
       1 + int64_t{limits.longestList} * (1 + int64_t{limits.mostStoreTests} * stores.longest) +
-      limits.longestReplacement;
+      limits.endfileLed + limits.longestReplacement;
   if (mostCharged >= s.progressCountdown)
     return false;
   const int32_t charge = static_cast<int32_t>(mostCharged);
   const int32_t emits = std::max(limits.mostEmitted, 1);
+  const int32_t endfileLed = limits.endfileLed;
 
   const CandidateIndex::View index = s.candidates.view();
   const CandidateIndex::Group groupEntry = *entry;
@@ -350,10 +431,15 @@ bool runPlainChanges(EngineState &s) {
     if (out.collected() + emits > StagedOutput::kRoom)
       out.pass();
     // Positions that can be taken before the progress count, the output
-    // area or the collected cells need looking at again.
-    int32_t steps =
-        std::min({(countdown - 1) / charge, (capacity - 1 - out.areaCountBound()) / emits,
-                  (StagedOutput::kRoom - out.collected()) / emits});
+    // area or the collected cells need looking at again. Where a block of
+    // them fits, as it mostly does, it is found without the divisions (a
+    // run that ends at the next replacement the interpreter runs would
+    // pay for them at every such match).
+    constexpr int32_t kBlock = 64;
+    const int32_t room = std::min(out.room(capacity), StagedOutput::kRoom - out.collected());
+    int32_t steps = kBlock;
+    if (int64_t{charge} * kBlock >= countdown || int64_t{emits} * kBlock > room)
+      steps = std::min((countdown - 1) / charge, room / emits);
     if (steps <= 0)
       break;
     while (steps > 0 && at < stop) {
@@ -400,7 +486,7 @@ bool runPlainChanges(EngineState &s) {
           trial = firstMatching(found, code, after, after + 4 <= windowSize, tests);
           countdown -= tests.charged;
         }
-        countdown -= trial.tried; // each change tried
+        countdown -= trial.tried + endfileLed; // each change tried
       }
       if (!trial.won) {
         ++at;
@@ -411,6 +497,17 @@ bool runPlainChanges(EngineState &s) {
       lastWon = &won;
       const int32_t matchedFrom = at;
       at += won.rest + 1;
+      if (!won.plainReplacement) {
+        out.pass();
+        out.store(s);
+        s.inputCursor = at;
+        s.progressCountdown = countdown;
+        s.capitaliseNext = capitalise;
+        s.match.cell = cell;
+        s.match.foldedCell = folded;
+        runReplacement(s, group, won);
+        return true;
+      }
       countdown -= won.replacementLength; // each replacement word
       const CodeWord *words = code + won.replacement;
       if (won.dups) {
@@ -436,14 +533,8 @@ bool runPlainChanges(EngineState &s) {
   s.capitaliseNext = capitalise;
   s.match.cell = cell;
   s.match.foldedCell = folded;
-  if (lastWon) {
-    const MatchSlot winner{lastWon->rest + 1, lastWon->replacement, false};
-    s.match.slots[0] = MatchSlot{};
-    s.match.slots[1] = winner;
-    s.match.winner = winner;
-    s.match.matchedLength = winner.length;
-    s.matchGroup = group;
-  }
+  if (lastWon)
+    noteWinner(s, group, *lastWon);
   if (windowLow)
     refillAhead(s);
   return true;

@@ -1,6 +1,7 @@
 // The match loop's fast way through a group of plain changes (character
-// words alone on both sides), the shape of most transliteration and
-// substitution tables. Entry point: runPlainChanges(), called by the match
+// words and one-cell tests on the search side; changes led by endfile
+// beside them), the shape of most transliteration, substitution and
+// counting tables. Entry point: runPlainChanges(), called by the match
 // loop before it takes a position the slow way.
 #pragma once
 
@@ -11,11 +12,15 @@ namespace vel {
 // Takes positions from the cursor as the match loop would (the group
 // trial, the replacement, or passing the cell on), with the state in
 // locals, while the one active group is plain and nothing at a position
-// can need more than such a group does: no debug callback, no store being
-// stored into, room in the output area for the longest replacement, the
-// progress count far from its end, the window holding what a match can
-// see. The counts of work are those of the slow way. Returns whether it
-// took any position; the position it stops at is left untouched.
+// can need more than such a group does: no debug callback, room in the
+// output area (or in the room of the store being stored into) for the
+// longest replacement, the progress count far from its end, the window
+// holding what a match can see. A winner whose replacement holds more
+// than character words and dup is run by the interpreter after the state
+// is written back, and the call returns, so that the loop looks at
+// everything again. The counts of work are those of the slow way. Returns
+// whether it took any position; the position it stops at is left
+// untouched.
 bool runPlainChanges(EngineState &s);
 
 // Turns the fast way off (on by default) on this thread, so that tests can

@@ -120,6 +120,37 @@ const char *const kTables[] = {
     "begin > store(v) 'aeiou' endstore use(first)\n"
     "group(first)\n'l' > 'L'\n'x' > append(v) 'sl' endstore use(second)\n"
     "group(second)\n's' prec(v) > 'S'\n'l' fol(v) > '_'\n'o' > dup dup\n",
+    // Counting words and lines while the text is stored away a line at a
+    // time: incr, store and do in replacements, endfile-led changes.
+    "begin > store(lines) '0' store(words) '0' store(other) ',.;:!?abcdefghijklmnopqrstuvwxyzKx'\n"
+    "  store(text)\n"
+    "' ' prec(other) > incr(words) dup\nnl prec(other) > incr(lines) incr(words) store(text)\n"
+    "nl > incr(lines) store(text)\nendfile prec(other) > incr(words) do(report)\n"
+    "endfile > do(report)\ndefine(report) > endstore out(lines) ' ' out(words) nl endfile\n",
+    // The same with every line written out before the next is stored.
+    "begin > store(n) '0' store(other) 'abcdefghijklmnopqrstuvwxyzKx.' store(text)\n"
+    "' ' prec(other) > incr(n) dup\nnl > out(text) ' ' out(n) nl store(text)\n"
+    "endfile > out(text) '|' out(n) endfile\n",
+    // Endfile-led changes beside plain ones, with and without a test.
+    "begin > store(blank) ' ' endstore\n'ka' > 'KA'\n'o' > dup dup\nendfile prec(blank) > 'never' "
+    "endfile\nendfile > 'END' endfile\n"
+    "endfile > 'twice' endfile\n",
+    // Replacements the interpreter runs: incr, store, out, use, back,
+    // endfile; a group switch between two plain groups.
+    "begin > store(n) '0' store(dot) '.' endstore\ngroup(main)\n"
+    "'ka' > incr(n) 'k'\n'lo' > store(held) dup endstore\n'ou' > out(n) ' '\n"
+    "'x' > use(other)\n's' > 'S' back(1)\n'e' prec(dot) > 'E' out(held)\n'end' > 'E' endfile\n"
+    "group(other)\n'x' > 'X' use(main)\n'o' > 'O0'\n",
+    // Storing while matching: the tests see the store's last cell, or the
+    // back buffer's newest while the store is empty.
+    "begin > store(letter) 'abcdefghijklmnopqrstuvwxyz' store(t)\n"
+    "'ka' prec(letter) > 'KA'\n'k' > dup 'h'\n'o' prec(letter) > 'O'\n' ' wd(letter) > '_'\n"
+    "nl > out(t) nl store(t)\n",
+    // One store filled all the way, growing as it goes.
+    "begin > store(t)\n'ka' > 'KA'\n'o' > dup dup\n'e' > ''\nendfile > out(t) endfile\n",
+    // A class that is the store being written.
+    "begin > store(t) 'o'\n'o' prec(t) > 'O'\n'k' fol(t) > 'q'\n' ' wd(t) > '_'\n"
+    "nl > out(t) nl store(t) 'o'\n",
 };
 
 TEST(PlainRuns, HostSeesWhatItSeesOnTheSlowWay) {
@@ -148,7 +179,12 @@ std::string randomTable(std::mt19937 &random) {
     return text;
   };
   std::string table = random() % 4 == 0 ? "begin > utf8 " : "begin > ";
-  table += "store(s1) 'ab' store(s2) 'c' store(s3) ' ' nl endstore\n";
+  table += "store(n) '0' store(s1) 'ab' store(s2) 'c' store(s3) ' ' nl";
+  // Some store their output away, to be written at the end.
+  const bool storing = random() % 3 == 0;
+  table += storing ? " store(kept)\n" : " store(kept) endstore\n";
+  if (random() % 3 == 0)
+    table += "endfile > out(kept) out(n) endfile\n";
   for (int changes = 1 + static_cast<int>(random() % 40); changes > 0; --changes) {
     std::string search = word(7);
     if (search.empty())
@@ -157,7 +193,11 @@ std::string randomTable(std::mt19937 &random) {
     for (unsigned n = random() % 4; n > 0 && n < 3; --n)
       table +=
           std::string(" ") + tests[random() % 3] + "(s" + std::to_string(1 + random() % 3) + ")";
-    table += " > '" + word(5) + "'" + (random() % 3 == 0 ? " dup\n" : "\n");
+    table += " > '" + word(5) + "'" + (random() % 3 == 0 ? " dup" : "");
+    // Some replacements the interpreter runs.
+    static const char *const commands[] = {
+        "", "", "", " incr(n)", " out(n)", " store(kept)", " endstore"};
+    table += std::string(commands[random() % std::size(commands)]) + "\n";
   }
   return table;
 }
