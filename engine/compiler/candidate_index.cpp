@@ -201,12 +201,15 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
   limits.endfileLed = group.range.end - group.range.commandStart;
   for (int32_t e = group.range.start; e < group.range.commandStart; ++e) {
     const Plain plain = plainChange(s, s.changeList[static_cast<size_t>(e)]);
-    if (plain.rest < 0)
+    // A replacement with other commands is left to the slow way: running
+    // it through the interpreter from the fast way, and entering the fast
+    // way again after it, cost more than the slow way's group trial (word
+    // count table: 170 million instructions per MB that way, 186 million
+    // with the fast way handing each such match to the interpreter).
+    if (plain.rest < 0 || !plain.plainReplacement)
       return;
-    if (plain.plainReplacement) {
-      limits.longestReplacement = std::max(limits.longestReplacement, plain.replacementLength);
-      limits.mostEmitted = std::max(limits.mostEmitted, plain.emitted);
-    }
+    limits.longestReplacement = std::max(limits.longestReplacement, plain.replacementLength);
+    limits.mostEmitted = std::max(limits.mostEmitted, plain.emitted);
     int32_t storeTests = 0;
     for (int t = 0; t < plain.testCount; ++t) {
       storeTests += plain.tests[t].kind == CellTest::Wd ? 2 : 1;

@@ -41,9 +41,9 @@ public:
   // at most kMostPlainTests tests of one cell (prec, fol or wd of a store
   // that needs no other handling), on the search side. `rest` is the
   // number of character words after the first, -1 for any other change.
-  // A replacement of character words and dup words is emitted by the fast
-  // way itself (`plainReplacement`); any other is run by the interpreter
-  // once the fast way has written its state back.
+  // A replacement of character words and dup words (`plainReplacement`)
+  // is emitted by the fast way itself; a group with any other is left to
+  // the slow way.
   static constexpr int kMostPlainTests = 3;
   enum class CellTest : uint8_t { Prec, Fol, Wd };
   static constexpr int kMostTestedStores = 16; // per group

@@ -7,7 +7,6 @@
 
 #include "code_reader.h"
 #include "input.h"
-#include "interpreter.h"
 #include "matcher.h"
 
 namespace vel {
@@ -362,17 +361,6 @@ void noteWinner(EngineState &s, int32_t group, const CandidateIndex::Plain &won)
   s.matchGroup = group;
 }
 
-// Runs the replacement of `won`, whose match ends at the cursor, as the
-// match loop runs a winner's (there is no match callback on the fast
-// way). What it does to groups, stores, switches or the input is looked
-// at afresh when the loop comes back.
-void runReplacement(EngineState &s, int32_t group, const CandidateIndex::Plain &won) {
-  noteWinner(s, group, won);
-  s.doDepth = 0;
-  s.matchedTextValid = false;
-  s.resumePoint = executeReplacement(s, s.match.winner.length, won.replacement, false);
-}
-
 } // namespace
 
 void setPlainRunsForTesting(bool on) { plainRuns = on; }
@@ -497,17 +485,6 @@ bool runPlainChanges(EngineState &s) {
       lastWon = &won;
       const int32_t matchedFrom = at;
       at += won.rest + 1;
-      if (!won.plainReplacement) {
-        out.pass();
-        out.store(s);
-        s.inputCursor = at;
-        s.progressCountdown = countdown;
-        s.capitaliseNext = capitalise;
-        s.match.cell = cell;
-        s.match.foldedCell = folded;
-        runReplacement(s, group, won);
-        return true;
-      }
       countdown -= won.replacementLength; // each replacement word
       const CodeWord *words = code + won.replacement;
       if (won.dups) {

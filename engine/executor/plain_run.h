@@ -15,12 +15,9 @@ namespace vel {
 // can need more than such a group does: no debug callback, room in the
 // output area (or in the room of the store being stored into) for the
 // longest replacement, the progress count far from its end, the window
-// holding what a match can see. A winner whose replacement holds more
-// than character words and dup is run by the interpreter after the state
-// is written back, and the call returns, so that the loop looks at
-// everything again. The counts of work are those of the slow way. Returns
-// whether it took any position; the position it stops at is left
-// untouched.
+// holding what a match can see. The counts of work are those of the slow
+// way. Returns whether it took any position; the position it stops at is
+// left untouched.
 bool runPlainChanges(EngineState &s);
 
 // Turns the fast way off (on by default) on this thread, so that tests can

@@ -143,14 +143,14 @@ const char *const kTables[] = {
     "group(other)\n'x' > 'X' use(main)\n'o' > 'O0'\n",
     // Storing while matching: the tests see the store's last cell, or the
     // back buffer's newest while the store is empty.
-    "begin > store(letter) 'abcdefghijklmnopqrstuvwxyz' store(t)\n"
+    "begin > store(letter) 'abcdefghijklmnopqrstuvwxyz' endstore 'ab' store(t)\n"
     "'ka' prec(letter) > 'KA'\n'k' > dup 'h'\n'o' prec(letter) > 'O'\n' ' wd(letter) > '_'\n"
-    "nl > out(t) nl store(t)\n",
+    "endfile > out(t) endfile\n",
     // One store filled all the way, growing as it goes.
     "begin > store(t)\n'ka' > 'KA'\n'o' > dup dup\n'e' > ''\nendfile > out(t) endfile\n",
     // A class that is the store being written.
     "begin > store(t) 'o'\n'o' prec(t) > 'O'\n'k' fol(t) > 'q'\n' ' wd(t) > '_'\n"
-    "nl > out(t) nl store(t) 'o'\n",
+    "endfile > out(t) endfile\n",
 };
 
 TEST(PlainRuns, HostSeesWhatItSeesOnTheSlowWay) {
