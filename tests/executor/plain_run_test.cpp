@@ -15,60 +15,14 @@
 namespace vel::test {
 namespace {
 
-struct Observed {
-  std::vector<std::string> pieces;   // the output of each VelGetBuffer call
-  std::vector<std::string> progress; // line, input ahead, output held, per callback
-};
-
-Observed *observed = nullptr;
-const std::string *feeding = nullptr;
-size_t fed = 0;
-
-int32_t feed(char *buffer, int32_t size, int32_t *) {
-  const size_t n = std::min(feeding->size() - fed, static_cast<size_t>(size));
-  std::copy_n(feeding->data() + fed, n, buffer);
-  fed += n;
-  return static_cast<int32_t>(n);
-}
-
-int32_t onProgress(TableHandle handle, int32_t line) {
-  char ahead[41] = {};
-  char held[41] = {};
-  VelQueryInput(handle, ahead, 40);
-  VelQueryOutput(handle, held, 40);
-  observed->progress.push_back(std::to_string(line) + "|" + ahead + "|" + held);
-  return 1;
-}
-
-Observed pull(const std::string &table, const std::string &input, int32_t area, int32_t interval) {
-  Observed seen;
-  observed = &seen;
-  feeding = &input;
-  fed = 0;
-  LoadedTable loaded(table);
-  EXPECT_EQ(VelSetProgressCallback(loaded, onProgress, interval), 0);
-  EXPECT_EQ(VelSetUpInputFilter(loaded, feed, 0), 0);
-  std::vector<char> out(static_cast<size_t>(area));
-  for (int32_t result = 0; result == 0;) {
-    int32_t length = area;
-    result = VelGetBuffer(loaded, out.data(), &length);
-    EXPECT_GE(result, 0);
-    if (result < 0)
-      break;
-    seen.pieces.emplace_back(out.data(), static_cast<size_t>(length));
-  }
-  observed = nullptr;
-  return seen;
-}
-
 // Runs a table both ways and compares what the host saw.
 void expectSameBothWays(const std::string &table, const std::string &input, int32_t area,
                         int32_t interval) {
   SCOPED_TRACE(table + "output area " + std::to_string(area) + ", progress every " +
                std::to_string(interval));
-  const Observed fast = pull(table, input, area, interval);
+  const ObservedRun fast = pullObserved(table, input, area, interval);
   setPlainRunsForTesting(false);
-  const Observed slow = pull(table, input, area, interval);
+  const ObservedRun slow = pullObserved(table, input, area, interval);
   setPlainRunsForTesting(true);
   EXPECT_EQ(fast.pieces, slow.pieces);
   EXPECT_EQ(fast.progress, slow.progress);
@@ -215,13 +169,11 @@ TEST(PlainRuns, RandomTablesGiveWhatTheSlowWayGives) {
 }
 
 // Output and what the progress callback sees, for one way of calling.
-Observed runWay(TableHandle handle, const std::string &input, CallWay way, int32_t piece) {
-  Observed seen;
-  observed = &seen;
+ObservedRun runWay(TableHandle handle, const std::string &input, CallWay way, int32_t piece) {
+  ObservedRun seen;
   // Set afresh, so that each run starts its count of work at the same place.
-  EXPECT_EQ(VelSetProgressCallback(handle, onProgress, 89), 0);
+  ProgressRecorder recorder(handle, 89, seen);
   seen.pieces.push_back(runTable(handle, input, way, piece, 4096));
-  observed = nullptr;
   return seen;
 }
 
@@ -234,9 +186,9 @@ TEST(PlainRuns, EveryWayOfCallingGivesWhatTheSlowWayGives) {
     for (CallWay way : ways)
       for (int32_t piece : {1, 7, 1024, 5000}) {
         SCOPED_TRACE(std::string(table) + callWayName(way) + " pieces of " + std::to_string(piece));
-        const Observed fast = runWay(loaded, input, way, piece);
+        const ObservedRun fast = runWay(loaded, input, way, piece);
         setPlainRunsForTesting(false);
-        const Observed slow = runWay(loaded, input, way, piece);
+        const ObservedRun slow = runWay(loaded, input, way, piece);
         setPlainRunsForTesting(true);
         EXPECT_EQ(fast.pieces, slow.pieces);
         ASSERT_GT(fast.progress.size(), 100u);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "messages.h"
 #include "test_support.h"
@@ -160,5 +162,61 @@ std::string processOnce(TableHandle handle, const std::string &input) {
 }
 
 void PrintTo(const TableCase &c, std::ostream *os) { *os << c.name; }
+
+namespace {
+
+ObservedRun *recording = nullptr;
+const std::string *pulledInput = nullptr;
+size_t pulledSoFar = 0;
+
+int32_t recordProgress(TableHandle handle, int32_t line) {
+  char ahead[41] = {};
+  char held[41] = {};
+  VelQueryInput(handle, ahead, 40);
+  VelQueryOutput(handle, held, 40);
+  if (recording)
+    recording->progress.push_back(std::to_string(line) + "|" + ahead + "|" + held);
+  return 1;
+}
+
+int32_t placePulledInput(char *buffer, int32_t size, int32_t *) {
+  const size_t n = std::min(pulledInput->size() - pulledSoFar, static_cast<size_t>(size));
+  std::copy_n(pulledInput->data() + pulledSoFar, n, buffer);
+  pulledSoFar += n;
+  return static_cast<int32_t>(n);
+}
+
+} // namespace
+
+ProgressRecorder::ProgressRecorder(TableHandle handle, int32_t interval, ObservedRun &into)
+    : handle_(handle) {
+  recording = &into;
+  EXPECT_EQ(VelSetProgressCallback(handle, recordProgress, interval), 0);
+}
+
+ProgressRecorder::~ProgressRecorder() {
+  VelSetProgressCallback(handle_, nullptr, 0);
+  recording = nullptr;
+}
+
+ObservedRun pullObserved(const std::string &table, const std::string &input, int32_t area,
+                         int32_t interval) {
+  ObservedRun seen;
+  LoadedTable loaded(table);
+  ProgressRecorder recorder(loaded, interval, seen);
+  pulledInput = &input;
+  pulledSoFar = 0;
+  EXPECT_EQ(VelSetUpInputFilter(loaded, placePulledInput, 0), 0);
+  std::vector<char> out(static_cast<size_t>(area));
+  for (int32_t result = 0; result == 0;) {
+    int32_t length = area;
+    result = VelGetBuffer(loaded, out.data(), &length);
+    EXPECT_GE(result, 0);
+    if (result < 0)
+      break;
+    seen.pieces.emplace_back(out.data(), static_cast<size_t>(length));
+  }
+  return seen;
+}
 
 } // namespace vel::test

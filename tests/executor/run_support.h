@@ -63,4 +63,32 @@ std::string runTable(TableHandle handle, const std::string &input, CallWay way,
 // One-shot VelProcessBuffer with a large output buffer.
 std::string processOnce(TableHandle handle, const std::string &input);
 
+// What a host sees of a run: the output of each call, and at every
+// progress callback the table line, the input ahead and the output held
+// back (up to 40 bytes of each), as "line|ahead|held".
+struct ObservedRun {
+  std::vector<std::string> pieces;
+  std::vector<std::string> progress;
+};
+
+// Records into `into` what the progress callback of `handle`, set here
+// with `interval` (so that the count of work starts afresh), sees while
+// the recorder lives.
+class ProgressRecorder {
+public:
+  ProgressRecorder(TableHandle handle, int32_t interval, ObservedRun &into);
+  ~ProgressRecorder();
+  ProgressRecorder(const ProgressRecorder &) = delete;
+  ProgressRecorder &operator=(const ProgressRecorder &) = delete;
+
+private:
+  TableHandle handle_;
+};
+
+// Loads `table` and pulls the whole of `input` through it (an input
+// filter placing as much as it is asked for, VelGetBuffer with an area of
+// `area` bytes), observing the progress callback every `interval` units.
+ObservedRun pullObserved(const std::string &table, const std::string &input, int32_t area,
+                         int32_t interval);
+
 } // namespace vel::test

@@ -23,52 +23,6 @@ std::string sampleInput(int lines) {
   return text;
 }
 
-struct Observed {
-  std::vector<std::string> pieces;   // the output of each VelGetBuffer call
-  std::vector<std::string> progress; // input ahead and output held, per callback
-};
-
-Observed *observed = nullptr;
-const std::string *feeding = nullptr;
-size_t fed = 0;
-
-int32_t feed(char *buffer, int32_t size, int32_t *) {
-  const size_t n = std::min(feeding->size() - fed, static_cast<size_t>(size));
-  std::copy_n(feeding->data() + fed, n, buffer);
-  fed += n;
-  return static_cast<int32_t>(n);
-}
-
-int32_t onProgress(TableHandle handle, int32_t) {
-  char ahead[41] = {};
-  char held[41] = {};
-  VelQueryInput(handle, ahead, 40);
-  VelQueryOutput(handle, held, 40);
-  observed->progress.push_back(std::string(ahead) + "|" + held);
-  return 1;
-}
-
-Observed pull(const std::string &table, const std::string &input, int32_t area, int32_t interval) {
-  Observed seen;
-  observed = &seen;
-  feeding = &input;
-  fed = 0;
-  LoadedTable loaded(table);
-  EXPECT_EQ(VelSetProgressCallback(loaded, onProgress, interval), 0);
-  EXPECT_EQ(VelSetUpInputFilter(loaded, feed, 0), 0);
-  std::vector<char> out(static_cast<size_t>(area));
-  for (int32_t result = 0; result == 0;) {
-    int32_t length = area;
-    result = VelGetBuffer(loaded, out.data(), &length);
-    EXPECT_GE(result, 0);
-    if (result < 0)
-      break;
-    seen.pieces.emplace_back(out.data(), static_cast<size_t>(length));
-  }
-  observed = nullptr;
-  return seen;
-}
-
 TEST(UnmatchedRuns, HostSeesWhatItSeesPositionByPosition) {
   const std::string changes = "'qu' > 'QU'\n'x' fol(v) > 'X'\n";
   // A one-byte output area with a short input; larger areas with an input
@@ -91,9 +45,9 @@ TEST(UnmatchedRuns, HostSeesWhatItSeesPositionByPosition) {
     for (const auto &[area, lines, interval] : runsOf) {
       SCOPED_TRACE(table + "output area " + std::to_string(area));
       const std::string input = sampleInput(lines);
-      const Observed runs = pull(table, input, area, interval);
+      const ObservedRun runs = pullObserved(table, input, area, interval);
       setUnmatchedRunsForTesting(false);
-      const Observed single = pull(table, input, area, interval);
+      const ObservedRun single = pullObserved(table, input, area, interval);
       setUnmatchedRunsForTesting(true);
       EXPECT_EQ(runs.pieces, single.pieces);
       ASSERT_GT(runs.progress.size(), 300u);
