@@ -317,6 +317,23 @@ inline int testOneCellCommand(EngineState &s, const CodeWord *code, int32_t limi
   return holds ? 1 : -1;
 }
 
+// Takes the character words from `pos` while they equal the cells from
+// `p`, and gives the first other word (the wedge, the change mark, a
+// command) in `next`. False when a character word differs from its cell
+// or the cells run out.
+inline bool takeCharacterWords(const CodeWord *code, int32_t limit, const Cell *window, int32_t end,
+                               int32_t &pos, int32_t &p, CodeWord &next) {
+  for (;; ++pos, ++p) {
+    const CodeWord w = pos >= 0 && pos < limit ? code[pos] : kChangeMark;
+    if (w < 0) {
+      next = w;
+      return true;
+    }
+    if (p >= end || window[p] != static_cast<Cell>(w))
+      return false;
+  }
+}
+
 // matchChange() from the first command word on.
 bool matchChangeFromCommand(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot) {
   // The code and the window are read afresh after a command, which may
@@ -326,14 +343,9 @@ bool matchChangeFromCommand(EngineState &s, int32_t pos, int32_t p, MatchSlot &s
   const Cell *window = s.inputWindow.data();
   int32_t end = s.inputEnd;
   for (;;) {
-    const CodeWord w = pos >= 0 && pos < limit ? code[pos] : kChangeMark;
-    if (w >= 0) {
-      if (p >= end || window[p] != static_cast<Cell>(w))
-        return false;
-      ++p;
-      ++pos;
-      continue;
-    }
+    CodeWord w;
+    if (!takeCharacterWords(code, limit, window, end, pos, p, w))
+      return false;
     if (w == kWedgeMark) {
       slot.length = p - s.inputCursor;
       slot.replacement = pos + 1;
@@ -372,28 +384,21 @@ inline bool matchChange(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot)
   const int32_t limit = codeLimit(s);
   const Cell *window = s.inputWindow.data();
   const int32_t end = s.inputEnd;
-  for (;;) {
-    const CodeWord w = pos >= 0 && pos < limit ? code[pos] : kChangeMark;
-    if (w >= 0) {
-      if (p >= end || window[p] != static_cast<Cell>(w))
-        return false;
-      ++p;
-      ++pos;
-      continue;
-    }
-    if (w == kWedgeMark) {
-      slot.length = p - s.inputCursor;
-      slot.replacement = pos + 1;
-      return true;
-    }
-    if (w == kChangeMark)
-      return false;
-    // endfile holds only at the end of the input: elsewhere, as at every
-    // position but the last, the change fails here.
-    if (w == word(Command::Endfile) && (!s.endOfInput || p != end))
-      return false;
-    return matchChangeFromCommand(s, pos, p, slot);
+  CodeWord w;
+  if (!takeCharacterWords(code, limit, window, end, pos, p, w))
+    return false;
+  if (w == kWedgeMark) {
+    slot.length = p - s.inputCursor;
+    slot.replacement = pos + 1;
+    return true;
   }
+  if (w == kChangeMark)
+    return false;
+  // endfile holds only at the end of the input: elsewhere, as at every
+  // position but the last, the change fails here.
+  if (w == word(Command::Endfile) && (!s.endOfInput || p != end))
+    return false;
+  return matchChangeFromCommand(s, pos, p, slot);
 }
 
 // The search side of a character-led change after its first word as
