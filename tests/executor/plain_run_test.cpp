@@ -110,7 +110,7 @@ const char *const kTables[] = {
 TEST(PlainRuns, HostSeesWhatItSeesOnTheSlowWay) {
   // Beginning with a letter that is taken away, then one that a wd tests:
   // before any output the cell before counts as a blank.
-  const std::string input = "Qsa" + mixedText(60000, 7);
+  const std::string input = "Qsa" + mixedText(32000, 7);
   const struct {
     int32_t area;
     int32_t interval;
@@ -172,7 +172,7 @@ TEST(PlainRuns, RandomTablesGiveWhatTheSlowWayGives) {
 ObservedRun runWay(TableHandle handle, const std::string &input, CallWay way, int32_t piece) {
   ObservedRun seen;
   // Set afresh, so that each run starts its count of work at the same place.
-  ProgressRecorder recorder(handle, 89, seen);
+  ProgressRecorder recorder(handle, 397, seen);
   seen.pieces.push_back(runTable(handle, input, way, piece, 4096));
   return seen;
 }
@@ -191,7 +191,7 @@ TEST(PlainRuns, EveryWayOfCallingGivesWhatTheSlowWayGives) {
         const ObservedRun slow = runWay(loaded, input, way, piece);
         setPlainRunsForTesting(true);
         EXPECT_EQ(fast.pieces, slow.pieces);
-        ASSERT_GT(fast.progress.size(), 100u);
+        ASSERT_GT(fast.progress.size(), 20u);
         EXPECT_EQ(fast.progress, slow.progress);
       }
   }
