@@ -3,10 +3,14 @@
 // with callback), with piece and buffer sizes drawn from the fuzz data.
 // The handle is reinitialised before each way. Every way must give the
 // same output bytes and the same messages, and all must succeed or all
-// fail; a run stopped by the work budget is not compared.
+// fail; a run stopped by the work budget is not compared. The push with
+// buffers runs once more with the match loop's fast ways off (plain groups
+// and runs of unmatched cells), which must change nothing either.
 //
 // Data: table text, a NUL, four control bytes, the input (fuzz_support.h).
 #include "call_ways.h"
+#include "executor.h"
+#include "plain_run.h"
 
 using namespace velfuzz;
 
@@ -75,6 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       return 0;
     }
   }
+  Outcome slow;
+  bool ranSlow = false;
+  if (ran[1] && VelReinitializeTable(handle) == 0) {
+    vel::setPlainRunsForTesting(false);
+    vel::setUnmatchedRunsForTesting(false);
+    slow = runPushBuffers(handle, c.input, Sizes(c.seed + 1));
+    vel::setPlainRunsForTesting(true);
+    vel::setUnmatchedRunsForTesting(true);
+    ranSlow = !slow.stopped;
+  }
   // A one-shot output larger than its buffer is refused, not compared.
   if (ran[0] && !ways[0].succeeded && !ways[0].messages.empty() &&
       ways[0].messages.back().number == 83)
@@ -85,6 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (int way : {0, 2, 3})
       if (ran[way])
         expectSame(kNames[way], ways[1], ways[way]);
+  if (ranSlow)
+    expectSame("the same with the fast ways off", ways[1], slow);
   require(VelUnloadTable(handle) == 0, "VelUnloadTable");
   return 0;
 }
