@@ -334,6 +334,14 @@ inline bool takeCharacterWords(const CodeWord *code, int32_t limit, const Cell *
   }
 }
 
+// A search side walked to its wedge at `pos` with the input at `p`: the
+// slot gets the match's length and where its replacement begins.
+inline bool acceptMatch(const EngineState &s, int32_t pos, int32_t p, MatchSlot &slot) {
+  slot.length = p - s.inputCursor;
+  slot.replacement = pos + 1;
+  return true;
+}
+
 // matchChange() from the first command word on.
 bool matchChangeFromCommand(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot) {
   // The code and the window are read afresh after a command, which may
@@ -346,11 +354,8 @@ bool matchChangeFromCommand(EngineState &s, int32_t pos, int32_t p, MatchSlot &s
     CodeWord w;
     if (!takeCharacterWords(code, limit, window, end, pos, p, w))
       return false;
-    if (w == kWedgeMark) {
-      slot.length = p - s.inputCursor;
-      slot.replacement = pos + 1;
-      return true;
-    }
+    if (w == kWedgeMark)
+      return acceptMatch(s, pos, p, slot);
     if (w == kChangeMark) {
       slot.endfile = false;
       return false;
@@ -387,11 +392,8 @@ inline bool matchChange(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot)
   CodeWord w;
   if (!takeCharacterWords(code, limit, window, end, pos, p, w))
     return false;
-  if (w == kWedgeMark) {
-    slot.length = p - s.inputCursor;
-    slot.replacement = pos + 1;
-    return true;
-  }
+  if (w == kWedgeMark)
+    return acceptMatch(s, pos, p, slot);
   if (w == kChangeMark)
     return false;
   // endfile holds only at the end of the input: elsewhere, as at every
