@@ -1,0 +1,66 @@
+#include "scripted_ports.h"
+
+MessageAnswer ScriptedMessagePort::show(const MessageRequest &request) {
+  if (request.beep) {
+    beeps.push_back(request.icon);
+  }
+  shown.push_back(request);
+  if (!answers.empty()) {
+    const MessageAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  const bool yesNo =
+      request.buttons == MessageButtons::YesNo || request.buttons == MessageButtons::YesNoCancel;
+  return yesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+}
+
+void ScriptedMessagePort::beep(MessageIcon icon) { beeps.push_back(icon); }
+
+QStringList ScriptedMessagePort::texts() const {
+  QStringList result;
+  for (const MessageRequest &request : shown) {
+    result.append(request.text);
+  }
+  return result;
+}
+
+void ScriptedMessagePort::clear() {
+  shown.clear();
+  beeps.clear();
+  answers.clear();
+}
+
+std::optional<QString> ScriptedDialogPort::chooseFile(const FileDialogRequest &request) {
+  fileRequests.push_back(request);
+  if (files.empty()) {
+    return std::nullopt;
+  }
+  const QString answer = files.front();
+  files.pop_front();
+  if (answer.isNull()) {
+    return std::nullopt;
+  }
+  return answer;
+}
+
+std::optional<QFont> ScriptedDialogPort::chooseFont(const QFont &initial, const QString &,
+                                                    QWidget *) {
+  fontRequests.push_back(initial);
+  if (fonts.empty()) {
+    return std::nullopt;
+  }
+  std::optional<QFont> answer = fonts.front();
+  fonts.pop_front();
+  return answer;
+}
+
+int ScriptedDialogPort::run(QDialog &dialog) {
+  dialogTitles.append(dialog.windowTitle());
+  if (dialogs.empty()) {
+    return QDialog::Rejected;
+  }
+  std::function<int(QDialog &)> script = dialogs.front();
+  dialogs.pop_front();
+  return script(dialog);
+}

@@ -1,0 +1,43 @@
+// Scripted ports for the debugger's tests: every message box and dialog is
+// recorded, and answered from a queue the test fills (or by a default).
+#pragma once
+
+#include "ports.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class ScriptedMessagePort : public MessagePort {
+public:
+  MessageAnswer show(const MessageRequest &request) override;
+  void beep(MessageIcon icon) override;
+
+  // Answers given in turn; when none is queued: Ok, or Yes for Yes/No boxes.
+  std::deque<MessageAnswer> answers;
+  std::vector<MessageRequest> shown;
+  std::vector<MessageIcon> beeps; // every beep, those before boxes included
+
+  QStringList texts() const;
+  void clear();
+};
+
+class ScriptedDialogPort : public DialogPort {
+public:
+  std::optional<QString> chooseFile(const FileDialogRequest &request) override;
+  std::optional<QFont> chooseFont(const QFont &initial, const QString &title,
+                                  QWidget *owner) override;
+  int run(QDialog &dialog) override;
+
+  // Answers to file dialogs in turn; nothing queued, or a null string, cancels.
+  std::deque<QString> files;
+  std::vector<FileDialogRequest> fileRequests;
+  std::deque<std::optional<QFont>> fonts;
+  std::vector<QFont> fontRequests;
+  // Each of the program's own dialogs is handed to the next function, which
+  // fills its fields and returns its result; nothing queued rejects it.
+  std::deque<std::function<int(QDialog &)>> dialogs;
+  QStringList dialogTitles;
+};
