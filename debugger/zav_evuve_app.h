@@ -1,11 +1,41 @@
-// CZavEvuveApp: the application object (placeholder until start-up lands).
+// CZavEvuveApp: the application object. Start-up (settings, command line,
+// the three paths, the windows), the engine's message boxes, and the
+// settings written at exit.
 #pragma once
 
-#include <QApplication>
+#include "app_context.h"
 
-class CZavEvuveApp : public QApplication {
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class CMainFrame;
+
+class CZavEvuveApp : public QObject {
+  Q_OBJECT
 public:
-  CZavEvuveApp(int &argc, char **argv) : QApplication(argc, argv) {}
-  bool initInstance() { return true; }
-  int run() { return 0; }
+  CZavEvuveApp(MessagePort &messages, DialogPort &dialogs);
+  ~CZavEvuveApp() override;
+
+  // Start-up with the program's arguments (without the program name).
+  // False ends the program; no window is left open then.
+  bool initInstance(const QStringList &arguments, const QString &settingsPath,
+                    const QString &currentDirectory);
+  // Writes the file paths and the debugging settings.
+  void exitInstance();
+
+  CMainFrame *mainFrame() const { return mainFrame_.get(); }
+  AppContext &context() { return context_; }
+  AppState &state() { return state_; }
+  DebugRun &debugRun() { return run_; }
+  IniFile &settings() { return settings_; }
+
+private:
+  bool openWindows(const struct ChildWindowStates &states);
+
+  IniFile settings_;
+  AppState state_;
+  DebugRun run_;
+  AppContext context_;
+  std::unique_ptr<CMainFrame> mainFrame_;
 };

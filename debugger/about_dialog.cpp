@@ -1,0 +1,21 @@
+#include "about_dialog.h"
+
+#include "strings.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent) {
+  setWindowTitle(text(StringId::AboutCaption));
+  auto *layout = new QVBoxLayout(this);
+  for (StringId line : {StringId::AboutLine1, StringId::AboutLine2, StringId::AboutLine3}) {
+    auto *label = new QLabel(text(line), this);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+  }
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  buttons->setCenterButtons(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &CAboutDlg::accept);
+  layout->addWidget(buttons);
+}

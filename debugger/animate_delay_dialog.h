@@ -1,0 +1,29 @@
+// CAnimateDelayDlg: the Animate Delay dialog. Its field takes an unsigned
+// decimal number of milliseconds; OK refuses anything else and keeps the
+// dialog open.
+#pragma once
+
+#include <QDialog>
+#include <optional>
+
+class QLineEdit;
+class MessagePort;
+
+class CAnimateDelayDlg : public QDialog {
+  Q_OBJECT
+public:
+  CAnimateDelayDlg(unsigned delay, MessagePort &messages, QWidget *parent = nullptr);
+  QLineEdit *delayField() const { return field_; }
+  unsigned delay() const { return delay_; }
+
+  // The field's text as an unsigned number of milliseconds, if it is one.
+  static std::optional<unsigned> parseDelay(const QString &text);
+
+public Q_SLOTS:
+  void accept() override;
+
+private:
+  QLineEdit *field_;
+  MessagePort &messages_;
+  unsigned delay_;
+};

@@ -1,0 +1,17 @@
+// AppState: what the application keeps between its windows: the three
+// file paths, the command-line flags and the arrangement of the children.
+#pragma once
+
+#include <QString>
+
+enum class Arrangement { Tiled, Cascaded };
+
+struct AppState {
+  QString inputPath;
+  QString tablePath;
+  QString outputPath;
+  bool quietOverwrite = false;      // -q
+  bool noCompletionMessage = false; // -n
+  int showState = 3;                // "ShowCmd": 3 maximized, 1 normal
+  Arrangement arrangement = Arrangement::Tiled;
+};

@@ -1,0 +1,88 @@
+// CVDMDIChildWnd: the close rule of a debug run and the placement record
+// of a document window (in the coordinates of the MDI area).
+#include "child_frame.h"
+
+#include "e_edit_view.h"
+#include "ports.h"
+#include "strings.h"
+#include "text_document.h"
+
+#include <QCloseEvent>
+
+CVDMDIChildWnd::CVDMDIChildWnd(WindowKind kind, CTextDoc *document, CEEditView *view,
+                               ChildHost &host)
+    : kind_(kind), document_(document), view_(view), host_(host) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWidget(view);
+  document->setParent(this);
+  document->attachView(view);
+  setWindowTitle(document->title());
+  connect(document, &CTextDoc::titleChanged, this,
+          [this] { setWindowTitle(document_->title()); });
+}
+
+QString CVDMDIChildWnd::placementKey() const {
+  switch (kind_) {
+  case WindowKind::Table:
+    return QStringLiteral("VltWindowPos");
+  case WindowKind::Input:
+    return QStringLiteral("InputWindowPos");
+  case WindowKind::Output:
+    return QStringLiteral("OutputWindowPos");
+  case WindowKind::Watch:
+  case WindowKind::None:
+    break;
+  }
+  return QStringLiteral("WatchWindowPos");
+}
+
+WindowPlacement CVDMDIChildWnd::placement() const {
+  WindowPlacement placement;
+  placement.flags = isMaximized() ? 2 : 0;
+  placement.showCommand = isMaximized() ? 3 : (isMinimized() ? 2 : 1);
+  placement.normal = normalGeometry_.isValid() ? normalGeometry_ : geometry();
+  return placement;
+}
+
+void CVDMDIChildWnd::applyPlacement(const WindowPlacement &placement) {
+  if (placement.normal.isValid()) {
+    setGeometry(placement.normal);
+    normalGeometry_ = placement.normal;
+  }
+  if ((placement.flags & 2) != 0 || placement.showCommand == 3) {
+    showMaximized();
+  } else if (placement.showCommand == 2 || placement.showCommand == 6) {
+    showMinimized();
+  }
+}
+
+void CVDMDIChildWnd::closeEvent(QCloseEvent *event) {
+  if (host_.debugRunning()) {
+    host_.messagePort().show({text(StringId::CaptionApp), text(StringId::ChildCloseRefused),
+                              MessageIcon::None, MessageButtons::Ok, this, false});
+    event->ignore();
+    return;
+  }
+  if (!host_.mayCloseDocument(*this)) {
+    event->ignore();
+    return;
+  }
+  host_.childClosing(*this);
+  QMdiSubWindow::closeEvent(event);
+}
+
+void CVDMDIChildWnd::moveEvent(QMoveEvent *event) {
+  QMdiSubWindow::moveEvent(event);
+  rememberNormalGeometry();
+}
+
+void CVDMDIChildWnd::resizeEvent(QResizeEvent *event) {
+  QMdiSubWindow::resizeEvent(event);
+  rememberNormalGeometry();
+}
+
+void CVDMDIChildWnd::rememberNormalGeometry() {
+  if (!isMaximized() && !isMinimized() && isVisible()) {
+    normalGeometry_ = geometry();
+  }
+}

@@ -1,0 +1,28 @@
+// The input window: CInDoc and CInVw. Idle, it shows the input file and
+// lets the user edit it; Save writes it back to the input path.
+#pragma once
+
+#include "e_edit_view.h"
+#include "text_document.h"
+
+class DialogPort;
+
+class CInVw : public CEEditView {
+  Q_OBJECT
+public:
+  CInVw(EditServices &services, QWidget *parent = nullptr)
+      : CEEditView(QStringLiteral("Input"), services, parent) {}
+};
+
+class CInDoc : public CTextDoc {
+  Q_OBJECT
+public:
+  using CTextDoc::CTextDoc;
+  // Shows the input file. While it cannot be opened the Set Input File
+  // dialog asks for another; a cancel empties `inputPath` and shows the
+  // error text read-only.
+  void refreshFromFile(QString &inputPath, DialogPort &dialogs);
+  // Sets the title and the document's path from the input path.
+  void updateTitle(const QString &inputPath);
+  bool save();
+};

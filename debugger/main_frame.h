@@ -1,0 +1,119 @@
+// CMainFrame: the main window. It holds the MDI area with the document
+// windows (each kind at most once), builds its actions, menus and keys
+// from the command table, shows the status bar, keeps every command's
+// enabled and checked state current and carries out the window, file,
+// font and view commands.
+#pragma once
+
+#include "app_context.h"
+#include "child_frame.h"
+#include "command_state.h"
+#include "menus.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class CInDoc;
+class COutDoc;
+class CVltDoc;
+class CWatDoc;
+
+class CMainFrame : public QMainWindow, public ChildHost {
+  Q_OBJECT
+public:
+  explicit CMainFrame(AppContext &app);
+  ~CMainFrame() override;
+
+  QAction *action(CommandId id) const { return actions_[commandIndex(id)]; }
+  // Runs a command unless it is disabled at this moment.
+  void runCommand(CommandId id);
+  // The idle processing: every command's state, the line pane, the caption.
+  void updateCommandStates();
+  const CommandStates &commandStates() const { return states_; }
+  MenuBarId currentMenuBar() const { return menuBar_; }
+  // Debug commands go to the run controller.
+  void setDebugCommandHandler(std::function<void(CommandId)> handler);
+
+  QMdiArea *mdiArea() const { return mdi_; }
+  CVDMDIChildWnd *childWindow(WindowKind kind) const;
+  CVDMDIChildWnd *activeChild() const;
+  CVltDoc *tableDocument() const;
+  CInDoc *inputDocument() const;
+  COutDoc *outputDocument() const;
+  CWatDoc *watchDocument() const;
+
+  // Opening the windows; each returns the new window (null on failure).
+  CVDMDIChildWnd *openWatchWindow();
+  CVDMDIChildWnd *openOutputWindow();
+  CVDMDIChildWnd *openInputWindow();
+  // Opens the table file as the table document; null when it cannot be read.
+  CVDMDIChildWnd *openTableWindow(const QString &path);
+  CVDMDIChildWnd *newTableWindow();
+  void applySavedPlacement(CVDMDIChildWnd *child);
+
+  // Tile: table, input, watch, output in that order. A maximized child
+  // stays maximized when `keepMaximized`.
+  void tileWindows(bool keepMaximized = false);
+  void cascadeWindows();
+
+  QLabel *pane(int index) const { return panes_[index]; }
+  void setMessageText(const QString &text);
+  QString messageText() const;
+
+  // ChildHost
+  bool debugRunning() const override;
+  MessagePort &messagePort() override { return app_.messages; }
+  bool mayCloseDocument(CVDMDIChildWnd &child) override;
+  void childClosing(CVDMDIChildWnd &child) override;
+
+protected:
+  bool event(QEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  void createActions();
+  void createStatusBar();
+  void buildMenuBar(MenuBarId bar);
+  void onSubWindowActivated();
+  CommandContext commandContext() const;
+  void dispatch(CommandId id);
+  void routeToView(CommandId id);
+  void rememberChild(CVDMDIChildWnd *child);
+  CVDMDIChildWnd *addChild(WindowKind kind, CTextDoc *document, CEEditView *view);
+  void activate(CVDMDIChildWnd *child);
+  bool saveDocument(CVDMDIChildWnd &child);
+  void closeWithoutQuestion(CVDMDIChildWnd *child);
+  void writeLayoutSettings();
+
+  // Commands.
+  void onNewVelTable();
+  bool onOpenVelTable();
+  void onSetInputFile();
+  void onSetOutputFile();
+  void onFileOpen();
+  void onWindowInput();
+  void onWindowChangeFile();
+  void onWindowOutput();
+  void onWindowWatch();
+  void onSetFont(bool allWindows);
+  void onSetAnimateDelay();
+  void onAbout();
+
+  AppContext &app_;
+  QMdiArea *mdi_;
+  std::array<QAction *, kCommandCount> actions_{};
+  CommandStates states_{};
+  MenuBarId menuBar_ = MenuBarId::NoChild;
+  std::array<QLabel *, 5> panes_{};
+  QPointer<CVDMDIChildWnd> table_, input_, output_, watch_;
+  QPointer<CVDMDIChildWnd> closingWithoutQuestion_;
+  bool closingAll_ = false;
+  int toolbarColor_ = 1;
+  int toolTips_ = 1;
+  std::function<void(CommandId)> debugCommandHandler_;
+};

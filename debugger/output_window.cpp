@@ -1,0 +1,29 @@
+#include "output_window.h"
+
+#include "strings.h"
+#include "window_titles.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr qint64 kLongestShown = 2147483646;
+
+} // namespace
+
+void COutDoc::loadFromFile(const QString &outputPath) {
+  QFile file(outputPath);
+  if (!outputPath.isEmpty() && file.open(QIODevice::ReadOnly)) {
+    if (file.size() > kLongestShown) {
+      view()->setPlainText(text(StringId::FileTooBig));
+    } else {
+      view()->setFileBytes(file.readAll());
+    }
+  }
+  setModified(false);
+}
+
+void COutDoc::updateTitle(const QString &outputPath) {
+  setPath(outputPath);
+  setTitle(outputWindowTitle(outputPath));
+}

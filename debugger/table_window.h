@@ -1,0 +1,24 @@
+// The table window: CVltDoc, the change table document, and CVltVw, its
+// edit view. A run compiles the table from this window's text.
+#pragma once
+
+#include "e_edit_view.h"
+#include "text_document.h"
+
+class CVltVw : public CEEditView {
+  Q_OBJECT
+public:
+  CVltVw(EditServices &services, QWidget *parent = nullptr)
+      : CEEditView(QStringLiteral("VelTable"), services, parent) {}
+};
+
+class CVltDoc : public CTextDoc {
+  Q_OBJECT
+public:
+  using CTextDoc::CTextDoc;
+  // Reads the table file into the view; false when it cannot be read.
+  bool open(const QString &path);
+  // Saves to `path` and takes it as the document's path.
+  bool save(const QString &path);
+  void updateTitle();
+};

@@ -1,0 +1,46 @@
+// CTextDoc: path, title, modified flag and the file reading and writing
+// shared by the document windows.
+#include "text_document.h"
+
+#include "e_edit_view.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+void CTextDoc::setTitle(const QString &title) {
+  title_ = title;
+  Q_EMIT titleChanged();
+}
+
+bool CTextDoc::isModified() const { return view_ && view_->document()->isModified(); }
+
+void CTextDoc::setModified(bool modified) {
+  if (view_) {
+    view_->document()->setModified(modified);
+  }
+}
+
+bool CTextDoc::readBytes(const QString &path, QByteArray &bytes) {
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    return false;
+  }
+  bytes = file.readAll();
+  return file.error() == QFileDevice::NoError;
+}
+
+bool CTextDoc::writeTo(const QString &path) {
+  if (!view_ || path.isEmpty()) {
+    return false;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    return false;
+  }
+  file.write(view_->fileBytes());
+  if (!file.commit()) {
+    return false;
+  }
+  setModified(false);
+  return true;
+}

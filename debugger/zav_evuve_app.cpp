@@ -1,0 +1,114 @@
+// CZavEvuveApp: start-up in the order the windows need it, and the exit.
+#include "zav_evuve_app.h"
+
+#include "command_line.h"
+#include "engine_message_box.h"
+#include "main_frame.h"
+#include "startup_paths.h"
+#include "strings.h"
+#include "table_window.h"
+
+#include <QMdiArea>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+} // namespace
+
+CZavEvuveApp::CZavEvuveApp(MessagePort &messages, DialogPort &dialogs)
+    : context_{settings_, messages, dialogs, state_, run_} {
+  routeEngineMessageBoxes(&messages);
+}
+
+CZavEvuveApp::~CZavEvuveApp() {
+  mainFrame_.reset();
+  routeEngineMessageBoxes(nullptr);
+}
+
+bool CZavEvuveApp::initInstance(const QStringList &arguments, const QString &settingsPath,
+                                const QString &currentDirectory) {
+  settings_.open(settingsPath);
+  state_ = AppState{};
+  run_ = DebugRun{};
+  state_.showState = settings_.readInt(kSettings, QStringLiteral("ShowCmd"), 3);
+  ChildWindowStates states =
+      ChildWindowStates::parse(settings_.readString(kSettings, QStringLiteral("ChildWindowsStates")));
+
+  CommandLine commandLine;
+  if (!parseCommandLine(joinArguments(arguments), commandLine, context_.messages) ||
+      !completePaths(commandLine, settings_, context_.messages, context_.dialogs, states,
+                     currentDirectory)) {
+    return false;
+  }
+  state_.inputPath = commandLine.inputPath;
+  state_.tablePath = resolveTablePath(commandLine.tablePath);
+  state_.outputPath = commandLine.outputPath;
+  state_.quietOverwrite = commandLine.quietOverwrite;
+  state_.noCompletionMessage = commandLine.noCompletionMessage;
+  run_.appendOutput = commandLine.appendOutput;
+  run_.utf8Input = commandLine.utf8Input;
+  run_.stopInReplacement =
+      settings_.readInt(kSettings, QStringLiteral("SingleStepReplacement"), 1) != 0;
+  run_.animateDelay = unsigned(settings_.readInt(kSettings, QStringLiteral("AnimateDelay"), 0));
+
+  mainFrame_ = std::make_unique<CMainFrame>(context_);
+  return openWindows(states);
+}
+
+bool CZavEvuveApp::openWindows(const ChildWindowStates &states) {
+  CMainFrame &frame = *mainFrame_;
+  const std::optional<WindowPlacement> placement =
+      parsePlacement(settings_.readString(kSettings, QStringLiteral("MainWindowPos")));
+  if (placement && placement->normal.isValid()) {
+    frame.setGeometry(placement->normal);
+  } else {
+    frame.resize(1000, 720);
+  }
+  if (state_.showState == 3) {
+    frame.showMaximized();
+  } else {
+    frame.show();
+  }
+
+  if (states.watch != 20) {
+    frame.applySavedPlacement(frame.openWatchWindow());
+  }
+  if (states.output != 20) {
+    frame.applySavedPlacement(frame.openOutputWindow());
+  }
+  if (states.input != 20) {
+    frame.applySavedPlacement(frame.openInputWindow());
+  }
+  CVDMDIChildWnd *table = frame.openTableWindow(state_.tablePath);
+  if (table == nullptr) {
+    frame.runCommand(CommandId::OpenVelTable);
+    table = frame.childWindow(WindowKind::Table);
+  }
+  if (table == nullptr) {
+    context_.messages.show({text(StringId::CaptionDebugger),
+                            text(StringId::CannotOpenTable).arg(state_.tablePath),
+                            MessageIcon::Error, MessageButtons::Ok, nullptr, true});
+    for (WindowKind kind : {WindowKind::Input, WindowKind::Output, WindowKind::Watch}) {
+      if (CVDMDIChildWnd *child = frame.childWindow(kind)) {
+        child->close();
+      }
+    }
+    frame.hide();
+    return false;
+  }
+  frame.applySavedPlacement(table);
+  frame.tileWindows(true);
+  frame.mdiArea()->setActiveSubWindow(table);
+  return true;
+}
+
+void CZavEvuveApp::exitInstance() {
+  settings_.writeString(kSettings, QStringLiteral("InputFile"), state_.inputPath);
+  settings_.writeString(kSettings, QStringLiteral("OutputFile"), state_.outputPath);
+  settings_.writeString(kSettings, QStringLiteral("VelTable"), state_.tablePath);
+  settings_.writeInt(kSettings, QStringLiteral("SingleStepReplacement"),
+                     run_.stopInReplacement ? 1 : 0);
+  settings_.writeString(kSettings, QStringLiteral("AnimateDelay"),
+                        QString::number(run_.animateDelay));
+}
