@@ -1,6 +1,6 @@
 #include "about_dialog.h"
 
-#include "strings.h"
+#include "string_table.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "animate_delay_dialog.h"
 
 #include "ports.h"
-#include "strings.h"
+#include "string_table.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 
 #include "e_edit_view.h"
 #include "ports.h"
-#include "strings.h"
+#include "string_table.h"
 #include "text_document.h"
 
 #include <QCloseEvent>
@@ -17,8 +17,7 @@ CVDMDIChildWnd::CVDMDIChildWnd(WindowKind kind, CTextDoc *document, CEEditView *
   document->setParent(this);
   document->attachView(view);
   setWindowTitle(document->title());
-  connect(document, &CTextDoc::titleChanged, this,
-          [this] { setWindowTitle(document_->title()); });
+  connect(document, &CTextDoc::titleChanged, this, [this] { setWindowTitle(document_->title()); });
 }
 
 QString CVDMDIChildWnd::placementKey() const {

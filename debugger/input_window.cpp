@@ -1,7 +1,7 @@
 #include "input_window.h"
 
 #include "startup_paths.h"
-#include "strings.h"
+#include "string_table.h"
 #include "window_titles.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "input_window.h"
 #include "output_window.h"
 #include "startup_paths.h"
-#include "strings.h"
+#include "string_table.h"
 #include "table_window.h"
 #include "watch_window.h"
 
@@ -213,8 +213,8 @@ CommandContext CMainFrame::commandContext() const {
   c.tableWindowOpen = table_ != nullptr;
   c.toolbarVisible = false;
   c.statusBarVisible = statusBar()->isVisible() || !isVisible();
-  c.clipboardHasText = QApplication::clipboard()->mimeData() &&
-                       QApplication::clipboard()->mimeData()->hasText();
+  c.clipboardHasText =
+      QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
   const CVDMDIChildWnd *child = activeChild();
   if (child == nullptr || child->view() == nullptr) {
     return c;
@@ -241,7 +241,8 @@ void CMainFrame::updateCommandStates() {
   }
   const CVDMDIChildWnd *child = activeChild();
   if (child != nullptr && child->view() != nullptr) {
-    panes_[4]->setText(QStringLiteral("%1").arg(child->view()->caretLine(), 5, 10, QLatin1Char('0')));
+    panes_[4]->setText(
+        QStringLiteral("%1").arg(child->view()->caretLine(), 5, 10, QLatin1Char('0')));
     panes_[4]->setEnabled(true);
   } else {
     panes_[4]->setEnabled(false);
@@ -567,8 +568,8 @@ bool CMainFrame::saveDocument(CVDMDIChildWnd &child) {
     auto *document = static_cast<CInDoc *>(child.document());
     if (!document->save()) {
       app_.messages.show({text(StringId::CaptionApp),
-                          text(StringId::CannotSaveFile).arg(document->path()),
-                          MessageIcon::Error, MessageButtons::Ok, this, true});
+                          text(StringId::CannotSaveFile).arg(document->path()), MessageIcon::Error,
+                          MessageButtons::Ok, this, true});
       return false;
     }
     document->updateTitle(app_.state.inputPath);
@@ -585,10 +586,9 @@ bool CMainFrame::mayCloseDocument(CVDMDIChildWnd &child) {
   if (!savable || !child.document()->isModified()) {
     return true;
   }
-  const MessageAnswer answer =
-      app_.messages.show({text(StringId::CaptionApp),
-                          text(StringId::SaveChanges).arg(child.document()->title()),
-                          MessageIcon::Question, MessageButtons::YesNoCancel, this, false});
+  const MessageAnswer answer = app_.messages.show(
+      {text(StringId::CaptionApp), text(StringId::SaveChanges).arg(child.document()->title()),
+       MessageIcon::Question, MessageButtons::YesNoCancel, this, false});
   if (answer == MessageAnswer::Cancel) {
     return false;
   }
@@ -619,8 +619,7 @@ void CMainFrame::writeLayoutSettings() {
   placement.flags = isMaximized() ? 2 : 0;
   placement.showCommand = isMaximized() ? 3 : 1;
   placement.normal = normalGeometry();
-  app_.settings.writeString(kSettings, QStringLiteral("MainWindowPos"),
-                            formatPlacement(placement));
+  app_.settings.writeString(kSettings, QStringLiteral("MainWindowPos"), formatPlacement(placement));
   app_.settings.writeInt(kSettings, QStringLiteral("ShowCmd"), isMaximized() ? 3 : 1);
   app_.settings.writeInt(QStringLiteral("General"), QStringLiteral("Color"), toolbarColor_);
   app_.settings.writeInt(QStringLiteral("General"), QStringLiteral("ToolTips"), toolTips_);

@@ -1,6 +1,6 @@
 #include "output_window.h"
 
-#include "strings.h"
+#include "string_table.h"
 #include "window_titles.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "watch_window.h"
 
-#include "strings.h"
+#include "string_table.h"
 
 CWatDoc::CWatDoc(QObject *parent) : CTextDoc(parent) { setTitle(text(StringId::WatchTitle)); }
 

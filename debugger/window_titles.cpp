@@ -1,7 +1,7 @@
 #include "window_titles.h"
 
 #include "path_text.h"
-#include "strings.h"
+#include "string_table.h"
 
 #include <QDir>
 

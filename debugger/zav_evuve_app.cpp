@@ -5,7 +5,7 @@
 #include "engine_message_box.h"
 #include "main_frame.h"
 #include "startup_paths.h"
-#include "strings.h"
+#include "string_table.h"
 #include "table_window.h"
 
 #include <QMdiArea>
@@ -32,8 +32,8 @@ bool CZavEvuveApp::initInstance(const QStringList &arguments, const QString &set
   state_ = AppState{};
   run_ = DebugRun{};
   state_.showState = settings_.readInt(kSettings, QStringLiteral("ShowCmd"), 3);
-  ChildWindowStates states =
-      ChildWindowStates::parse(settings_.readString(kSettings, QStringLiteral("ChildWindowsStates")));
+  ChildWindowStates states = ChildWindowStates::parse(
+      settings_.readString(kSettings, QStringLiteral("ChildWindowsStates")));
 
   CommandLine commandLine;
   if (!parseCommandLine(joinArguments(arguments), commandLine, context_.messages) ||

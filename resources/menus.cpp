@@ -10,25 +10,23 @@ const MenuItem kSeparator{C::Go, true};
 
 std::vector<MenuItem> fileMenu(MenuBarId bar) {
   if (bar == MenuBarId::NoChild) {
-    return {{C::NewVelTable}, {C::OpenVelTable}, kSeparator,   {C::SetInputFile},
-            {C::SetOutputFile}, kSeparator,      {C::Exit}};
+    return {{C::NewVelTable},   {C::OpenVelTable}, kSeparator, {C::SetInputFile},
+            {C::SetOutputFile}, kSeparator,        {C::Exit}};
   }
   std::vector<MenuItem> items{{C::NewVelTable}, {C::OpenVelTable}};
   if (bar == MenuBarId::Table || bar == MenuBarId::Input) {
     items.push_back({C::Save});
   }
-  const std::vector<MenuItem> rest{kSeparator,      {C::SetInputFile}, {C::SetOutputFile},
-                                   kSeparator,      {C::Print},        {C::PrintPreview},
-                                   {C::PageSetup},  {C::PrintSetup},   kSeparator,
-                                   {C::Exit}};
+  const std::vector<MenuItem> rest{
+      kSeparator,        {C::SetInputFile}, {C::SetOutputFile}, kSeparator, {C::Print},
+      {C::PrintPreview}, {C::PageSetup},    {C::PrintSetup},    kSeparator, {C::Exit}};
   items.insert(items.end(), rest.begin(), rest.end());
   return items;
 }
 
 std::vector<MenuItem> editMenu() {
-  return {{C::Undo},   kSeparator,   {C::Cut},      {C::Copy},   {C::Paste},
-          {C::Delete}, kSeparator,   {C::Find},     {C::FindNext}, {C::Replace},
-          {C::GoTo},   kSeparator,   {C::SelectAll}};
+  return {{C::Undo}, kSeparator,    {C::Cut},     {C::Copy}, {C::Paste}, {C::Delete},   kSeparator,
+          {C::Find}, {C::FindNext}, {C::Replace}, {C::GoTo}, kSeparator, {C::SelectAll}};
 }
 
 std::vector<MenuItem> viewMenu(MenuBarId bar) {
@@ -42,7 +40,7 @@ std::vector<MenuItem> viewMenu(MenuBarId bar) {
     items.push_back({C::PreviousError});
     items.push_back(kSeparator);
   }
-  const std::vector<MenuItem> rest{{C::SetTabStops},    {C::SetFont},
+  const std::vector<MenuItem> rest{{C::SetTabStops},       {C::SetFont},
                                    {C::SetFontAllWindows}, {C::SetPrinterFont},
                                    {C::MirrorDisplayFont}, {C::WordWrap}};
   items.insert(items.end(), rest.begin(), rest.end());
@@ -74,9 +72,8 @@ std::vector<MenuItem> debugMenu(MenuBarId bar) {
 }
 
 std::vector<MenuItem> windowMenu() {
-  return {{C::Cascade},          {C::Tile},         kSeparator,
-          {C::WindowInput},      {C::WindowChangeFile}, {C::WindowOutput},
-          {C::WindowWatch}};
+  return {{C::Cascade},          {C::Tile},         kSeparator,      {C::WindowInput},
+          {C::WindowChangeFile}, {C::WindowOutput}, {C::WindowWatch}};
 }
 
 } // namespace
@@ -96,9 +93,15 @@ std::vector<MenuPopup> menuBarLayout(MenuBarId bar) {
 }
 
 std::vector<MenuItem> tablePopupItems() {
-  return {{C::ToggleBreakpoint}, {C::PopupStepToCursor}, {C::PopupQuickWatch},
-          {C::AddToWatchWindow}, kSeparator,             {C::Cut},
-          {C::Copy},             {C::Paste},             {C::Delete}};
+  return {{C::ToggleBreakpoint},
+          {C::PopupStepToCursor},
+          {C::PopupQuickWatch},
+          {C::AddToWatchWindow},
+          kSeparator,
+          {C::Cut},
+          {C::Copy},
+          {C::Paste},
+          {C::Delete}};
 }
 
 std::vector<MenuItem> watchPopupItems() { return {{C::DeleteWatch}, {C::AddWatch}}; }

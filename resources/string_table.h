@@ -1,11 +1,11 @@
-// The string table (strings.def) by name.
+// The string table (string_table.def) by name.
 #pragma once
 
 #include <QString>
 
 enum class StringId {
 #define VELORA_STRING(name, text) name,
-#include "strings.def"
+#include "string_table.def"
 #undef VELORA_STRING
 };
 

@@ -1,10 +1,10 @@
-#include "strings.h"
+#include "string_table.h"
 
 namespace {
 
 constexpr const char *kStrings[] = {
 #define VELORA_STRING(name, text) text,
-#include "strings.def"
+#include "string_table.def"
 #undef VELORA_STRING
 };
 
