@@ -107,7 +107,14 @@ CMainFrame::CMainFrame(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   updateCommandStates();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The children go before the frame: nothing may call back into a frame
+  // that is half destroyed.
+  mdi_->disconnect(this);
+  if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
+    dispatcher->disconnect(this);
+  }
+}
 
 void CMainFrame::createActions() {
   for (std::size_t i = 0; i < kCommandCount; ++i) {
@@ -597,6 +604,11 @@ bool CMainFrame::mayCloseDocument(CVDMDIChildWnd &child) {
 
 void CMainFrame::childClosing(CVDMDIChildWnd &child) {
   app_.settings.writeString(kSettings, child.placementKey(), formatPlacement(child.placement()));
+  for (QPointer<CVDMDIChildWnd> *reference : {&table_, &input_, &output_, &watch_}) {
+    if (*reference == &child) {
+      *reference = nullptr;
+    }
+  }
 }
 
 void CMainFrame::closeWithoutQuestion(CVDMDIChildWnd *child) {
