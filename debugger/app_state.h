@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 enum class Arrangement { Tiled, Cascaded };
 
@@ -14,4 +15,5 @@ struct AppState {
   bool noCompletionMessage = false; // -n
   int showState = 3;                // "ShowCmd": 3 maximized, 1 normal
   Arrangement arrangement = Arrangement::Tiled;
+  QStringList recentFiles; // tables opened or saved, newest first
 };

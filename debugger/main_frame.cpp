@@ -6,6 +6,7 @@
 #include "animate_delay_dialog.h"
 #include "input_window.h"
 #include "output_window.h"
+#include "recent_files.h"
 #include "startup_paths.h"
 #include "string_table.h"
 #include "table_window.h"
@@ -471,6 +472,7 @@ CVDMDIChildWnd *CMainFrame::openTableWindow(const QString &path) {
     return nullptr;
   }
   document->updateTitle();
+  addRecentFile(app_.state.recentFiles, path);
   return addChild(WindowKind::Table, document, view);
 }
 
@@ -569,6 +571,7 @@ bool CMainFrame::saveDocument(CVDMDIChildWnd &child) {
     if (app_.state.tablePath.isEmpty()) {
       app_.state.tablePath = path;
     }
+    addRecentFile(app_.state.recentFiles, path);
     return true;
   }
   if (child.kind() == WindowKind::Input) {

@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "engine_message_box.h"
 #include "main_frame.h"
+#include "recent_files.h"
 #include "startup_paths.h"
 #include "string_table.h"
 #include "table_window.h"
@@ -48,6 +49,7 @@ bool CZavEvuveApp::initInstance(const QStringList &arguments, const QString &set
   state_.noCompletionMessage = commandLine.noCompletionMessage;
   run_.appendOutput = commandLine.appendOutput;
   run_.utf8Input = commandLine.utf8Input;
+  state_.recentFiles = readRecentFiles(settings_);
   run_.stopInReplacement =
       settings_.readInt(kSettings, QStringLiteral("SingleStepReplacement"), 1) != 0;
   run_.animateDelay = unsigned(settings_.readInt(kSettings, QStringLiteral("AnimateDelay"), 0));
@@ -104,6 +106,7 @@ bool CZavEvuveApp::openWindows(const ChildWindowStates &states) {
 }
 
 void CZavEvuveApp::exitInstance() {
+  writeRecentFiles(settings_, state_.recentFiles);
   settings_.writeString(kSettings, QStringLiteral("InputFile"), state_.inputPath);
   settings_.writeString(kSettings, QStringLiteral("OutputFile"), state_.outputPath);
   settings_.writeString(kSettings, QStringLiteral("VelTable"), state_.tablePath);
