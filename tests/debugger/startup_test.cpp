@@ -1,0 +1,170 @@
+// Start-up and exit of the application: the file dialogs of an empty
+// settings file, the windows the last session left open, placements, a
+// table that cannot be opened, and the settings written at exit.
+#include "main_frame.h"
+#include "scripted_ports.h"
+#include "zav_evuve_app.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Fixture {
+  QTemporaryDir folder;
+  ScriptedMessagePort messages;
+  ScriptedDialogPort dialogs;
+  std::unique_ptr<CZavEvuveApp> app;
+
+  Fixture() {
+    write(QStringLiteral("table.vlt"), "'a' > 'b'\n");
+    write(QStringLiteral("input.txt"), "abc\n");
+  }
+  QString path(const QString &name) const { return folder.filePath(name); }
+  QString settingsPath() const { return path(QStringLiteral("zavevuve.ini")); }
+  void write(const QString &name, const QByteArray &bytes) const {
+    QFile file(path(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+  }
+  bool start(const QStringList &arguments) {
+    app = std::make_unique<CZavEvuveApp>(messages, dialogs);
+    return app->initInstance(arguments, settingsPath(), folder.path());
+  }
+  QStringList standardArguments() const {
+    return {QStringLiteral("-t"), path(QStringLiteral("table.vlt")), QStringLiteral("-o"),
+            path(QStringLiteral("out.txt")), path(QStringLiteral("input.txt"))};
+  }
+  bool isOpen(WindowKind kind) const {
+    return app->mainFrame() && app->mainFrame()->childWindow(kind) != nullptr;
+  }
+  QStringList dialogTitles() const {
+    QStringList titles;
+    for (const FileDialogRequest &request : dialogs.fileRequests) {
+      titles.append(request.title);
+    }
+    return titles;
+  }
+};
+
+} // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void emptySettingsAskForTheThreeFiles() {
+    Fixture f;
+    f.dialogs.files = {f.path("input.txt"), f.path("table.vlt"), f.path("out.txt")};
+    QVERIFY(f.start({}));
+    QCOMPARE(f.dialogTitles(),
+             (QStringList{"Set Input File", "Open Vel Table", "Set Output File"}));
+    for (WindowKind kind :
+         {WindowKind::Table, WindowKind::Input, WindowKind::Output, WindowKind::Watch}) {
+      QVERIFY(f.isOpen(kind));
+    }
+    QVERIFY(f.messages.shown.empty());
+  }
+
+  void cancellingADialogEndsQuietly_data() {
+    QTest::addColumn<int>("answered");
+    QTest::newRow("input") << 0;
+    QTest::newRow("table") << 1;
+    QTest::newRow("output") << 2;
+  }
+  void cancellingADialogEndsQuietly() {
+    QFETCH(int, answered);
+    Fixture f;
+    const QStringList answers{f.path("input.txt"), f.path("table.vlt")};
+    for (int i = 0; i < answered; ++i) {
+      f.dialogs.files.push_back(answers[i]);
+    }
+    QVERIFY(!f.start({}));
+    QCOMPARE(int(f.dialogs.fileRequests.size()), answered + 1);
+    QVERIFY(f.messages.shown.empty());
+    QVERIFY(f.app->mainFrame() == nullptr);
+  }
+
+  void windowsClosedAtTheLastExitStayClosed() {
+    Fixture f;
+    f.write("zavevuve.ini", "[Settings]\nChildWindowsStates=in20,vlt21,out20,watch21\n");
+    QVERIFY(f.start(f.standardArguments()));
+    QVERIFY(f.isOpen(WindowKind::Table));
+    QVERIFY(f.isOpen(WindowKind::Watch));
+    QVERIFY(!f.isOpen(WindowKind::Input));
+    QVERIFY(!f.isOpen(WindowKind::Output));
+  }
+
+  void fileChosenInADialogOpensItsWindow() {
+    Fixture f;
+    f.write("zavevuve.ini", "[Settings]\nChildWindowsStates=in20,vlt21,out20,watch20\n");
+    f.dialogs.files = {f.path("input.txt")};
+    QStringList arguments = f.standardArguments();
+    arguments.removeLast();
+    QVERIFY(f.start(arguments));
+    QVERIFY(f.isOpen(WindowKind::Input));
+    QVERIFY(!f.isOpen(WindowKind::Output));
+  }
+
+  void maximizedChildComesBackMaximized() {
+    Fixture f;
+    f.write("zavevuve.ini", "[Settings]\nShowCmd=1\nMainWindowPos=0,1,-1,-1,-1,-1,10,10,910,710\n"
+                            "VltWindowPos=2,3,-1,-1,-1,-1,0,0,300,200\n");
+    QVERIFY(f.start(f.standardArguments()));
+    QVERIFY(f.app->mainFrame()->childWindow(WindowKind::Table)->isMaximized());
+    QVERIFY(!f.app->mainFrame()->isMaximized());
+  }
+
+  void tableThatCannotBeOpenedEndsTheProgram() {
+    Fixture f;
+    QStringList arguments = f.standardArguments();
+    arguments[1] = f.path("missing.vlt");
+    QVERIFY(!f.start(arguments));
+    QCOMPARE(f.dialogTitles(), QStringList{"Open Vel Table"});
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Cannot open the change table\n" + f.path("missing.vlt")});
+    QVERIFY(!f.isOpen(WindowKind::Input));
+    QVERIFY(!f.isOpen(WindowKind::Watch));
+  }
+
+  void closeAndExitWriteTheSettings() {
+    Fixture f;
+    QVERIFY(f.start(f.standardArguments() << QStringLiteral("-u")));
+    f.app->debugRun().animateDelay = 120;
+    f.app->debugRun().stopInReplacement = false;
+    f.app->mainFrame()->childWindow(WindowKind::Output)->close();
+    QVERIFY(f.app->mainFrame()->close());
+    f.app->exitInstance();
+    const IniFile settings(f.settingsPath());
+    const auto value = [&settings](const char *key) {
+      return settings.readString(QStringLiteral("Settings"), QString::fromLatin1(key));
+    };
+    QCOMPARE(value("InputFile"), f.path("input.txt"));
+    QCOMPARE(value("VelTable"), f.path("table.vlt"));
+    QCOMPARE(value("OutputFile"), f.path("out.txt"));
+    QCOMPARE(value("AnimateDelay"), QStringLiteral("120"));
+    QCOMPARE(value("SingleStepReplacement"), QStringLiteral("0"));
+    QCOMPARE(value("ChildWindowsStates"), QStringLiteral("in21,vlt21,out20,watch21"));
+    QVERIFY(!value("OutputWindowPos").isEmpty());
+  }
+
+  // The settings of one session are what the next one starts from.
+  void nextSessionStartsFromTheSettings() {
+    Fixture f;
+    QVERIFY(f.start(f.standardArguments()));
+    QVERIFY(f.app->mainFrame()->close());
+    f.app->exitInstance();
+    f.app.reset();
+    QVERIFY(f.start({}));
+    QVERIFY(f.dialogs.fileRequests.empty());
+    QCOMPARE(f.app->state().tablePath, f.path("table.vlt"));
+    QCOMPARE(f.app->mainFrame()->childWindow(WindowKind::Input)->view()->toPlainText(),
+             QStringLiteral("abc\n"));
+  }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
