@@ -1,0 +1,411 @@
+// RunController: the Debug commands, RunTable and the engine's callbacks.
+#include "run_controller.h"
+
+#include "ports.h"
+#include "run_windows.h"
+#include "string_table.h"
+#include "velora.h"
+
+#include <QThread>
+
+namespace {
+
+// The controller whose run is in progress. The engine's debug callbacks
+// carry no data word of the host, and there is one run at a time on the
+// one user-interface thread.
+RunController *activeRun = nullptr;
+
+int32_t matchCallback(TableHandle, int32_t line) {
+  return activeRun ? activeRun->onMatch(line) : 0;
+}
+int32_t lineCallback(TableHandle, int32_t line) { return activeRun ? activeRun->onLine(line) : 0; }
+int32_t progressCallback(TableHandle, int32_t line) {
+  return activeRun ? activeRun->onProgress(line) : 0;
+}
+int32_t inputFilter(char *buffer, int32_t size, int32_t *) {
+  return activeRun ? activeRun->onInput(buffer, size) : 0;
+}
+int32_t compileErrorCallback(const char *message, int32_t line, int32_t column, const char *) {
+  if (activeRun) {
+    activeRun->onCompileError(message, line, column);
+  }
+  return 0;
+}
+
+constexpr int kOutputPiece = 1024;
+
+QString percentComplete(std::int64_t read, std::int64_t length) {
+  return QString::asprintf("% 3d%% complete", int(read * 100 / length));
+}
+
+} // namespace
+
+RunController::RunController(DebugRun &run, AppState &state, RunWindows &windows,
+                             MessagePort &messages)
+    : run_(run), state_(state), windows_(windows), messages_(messages) {}
+
+RunController::~RunController() {
+  if (activeRun == this) {
+    activeRun = nullptr;
+  }
+}
+
+void RunController::command(CommandId id) {
+  DebugRun &r = run_;
+  switch (id) {
+  case CommandId::Go:
+    r.goRequested = true;
+    r.stepMode = false;
+    r.animate = false;
+    if (!r.running) {
+      windows_.showRunWindows();
+      runAndReport();
+    }
+    return;
+  case CommandId::Restart:
+    r.stepMode = true;
+    r.stopInReplacement = true;
+    r.animate = false;
+    r.runToLine = -1;
+    if (r.running) {
+      r.goRequested = r.restartRequested = r.abortRequested = true;
+    } else {
+      runAndReport();
+    }
+    return;
+  case CommandId::Break:
+    r.stepMode = true;
+    r.animate = false;
+    breakRequested_ = true;
+    return;
+  case CommandId::AbortProcessing:
+    r.abortRequested = true;
+    r.goRequested = true;
+    return;
+  case CommandId::RunToCursor:
+  case CommandId::PopupStepToCursor:
+    if (!windows_.tableWindowExists()) {
+      return;
+    }
+    r.runToLine = windows_.tableCaretLine();
+    r.stepMode = false;
+    r.animate = false;
+    break;
+  case CommandId::SingleStep:
+  case CommandId::SingleStepMatch:
+    r.stepMode = true;
+    r.runToLine = -1;
+    r.animate = false;
+    r.stopInReplacement = id == CommandId::SingleStep;
+    break;
+  case CommandId::Animate:
+  case CommandId::AnimateMatch:
+    r.animate = true;
+    r.stepMode = false;
+    r.runToLine = -1;
+    r.stopInReplacement = id == CommandId::Animate;
+    r.goRequested = true;
+    if (!r.running) {
+      runAndReport();
+    }
+    return;
+  default:
+    return;
+  }
+  // Run to Cursor and the two steps: a stopped run goes on, else one starts.
+  if (r.running) {
+    r.goRequested = true;
+  } else {
+    runAndReport();
+  }
+}
+
+void RunController::runAndReport() {
+  if (!runTable() || state_.noCompletionMessage) {
+    return;
+  }
+  messages_.show({text(StringId::CaptionDebugger), text(StringId::RunCompleted).arg(state_.outputPath),
+                  MessageIcon::Information, MessageButtons::Ok, mainWindow_, true});
+}
+
+void RunController::error(const QString &message, bool beep) {
+  messages_.show({text(StringId::CaptionDebugger), message, MessageIcon::Error, MessageButtons::Ok,
+                  nullptr, beep});
+}
+
+bool RunController::runTable() {
+  if (!windows_.tableWindowExists()) {
+    error(text(StringId::NoVelTable), false);
+    return false;
+  }
+  if (windows_.inputWindowOpen() && windows_.inputWindowEmpty()) {
+    messages_.show({text(StringId::CaptionDebugger), text(StringId::InputWindowEmpty),
+                    MessageIcon::Information, MessageButtons::Ok, nullptr, true});
+    windows_.activateInputWindow();
+    return false;
+  }
+  const QByteArray source = windows_.tableText();
+  run_.runFailed = false;
+  windows_.clearCompileErrors();
+  if (windows_.inputWindowOpen()) {
+    windows_.prepareInputWindow();
+  }
+  windows_.setTableReadOnly(true);
+  windows_.setInputReadOnly(true);
+  inputRefreshed_ = false;
+  activeRun = this;
+  do {
+    if (!loadTable(source)) {
+      windows_.listCompileErrors();
+      run_.runFailed = true;
+      break;
+    }
+    if (!openFilesAndRun()) {
+      break;
+    }
+  } while (run_.restartRequested && !run_.quitSeen);
+  activeRun = nullptr;
+  return finish();
+}
+
+bool RunController::loadTable(const QByteArray &source) {
+  TableHandle handle = nullptr;
+  const int32_t result =
+      VelLoadTableFromBufferWithErrorCallback(source.constData(), &handle, compileErrorCallback);
+  if ((result != 0 && result != 1) || handle == nullptr) {
+    if (handle != nullptr) {
+      VelUnloadTable(handle);
+    }
+    return false;
+  }
+  run_.tableHandle = handle;
+  run_.binaryTable = result == 1;
+  if (run_.utf8Input) {
+    VelSetUTF8Encoding(handle, 1);
+  }
+  return true;
+}
+
+// Steps from the files to the unloading of the table. False when the run
+// ends here; true when it passed through the unloading (a restart may
+// follow).
+bool RunController::openFilesAndRun() {
+  const auto release = [this] {
+    VelUnloadTable(run_.tableHandle);
+    run_.tableHandle = nullptr;
+    run_.runFailed = true;
+    return false;
+  };
+  if (state_.inputPath.isEmpty()) {
+    error(text(StringId::NoInputFile));
+    return release();
+  }
+  if (state_.outputPath.isEmpty()) {
+    error(text(StringId::NoOutputFile));
+    return release();
+  }
+  if (!files_.openInput(state_.inputPath, run_.binaryTable)) {
+    error(text(StringId::InputOpenFailed).arg(state_.inputPath));
+    return release();
+  }
+  if (!files_.openOutput(state_.outputPath, run_.appendOutput, run_.binaryTable)) {
+    files_.closeAll();
+    error(text(StringId::OutputOpenFailed).arg(state_.outputPath));
+    return release();
+  }
+  run_.inputFileLength = files_.inputLength();
+  run_.inputRead = 0;
+  run_.inputAtEnd = false;
+  if (VelSetUpInputFilter(run_.tableHandle, inputFilter, 0) != 0) {
+    error(text(StringId::InputFilterRefused));
+    run_.runFailed = true;
+  }
+  run_.running = true;
+  run_.abortRequested = false;
+  run_.restartRequested = false;
+  run_.stopLine = -1;
+  run_.quitSeen = false;
+  breakRequested_ = false;
+  outputFailed_ = false;
+  VelSetDebugCallbacks(run_.tableHandle, matchCallback, lineCallback);
+  VelSetProgressCallback(run_.tableHandle, progressCallback, 0);
+  sincePump_.start();
+  windows_.idle();
+  if (!run_.runFailed) {
+    runLoop();
+  }
+  if (!files_.closeAll() && !outputFailed_ && !run_.quitSeen) {
+    error(text(StringId::OutputWriteFailed).arg(state_.outputPath));
+    run_.runFailed = true;
+  }
+  const int32_t unloaded = VelUnloadTable(run_.tableHandle);
+  run_.running = false;
+  run_.animate = false;
+  endOfPass(unloaded);
+  return !run_.quitSeen && unloaded == 0;
+}
+
+void RunController::runLoop() {
+  char buffer[kOutputPiece];
+  for (;;) {
+    int32_t count = kOutputPiece;
+    const int32_t result = VelGetBuffer(run_.tableHandle, buffer, &count);
+    if (result == -1) {
+      if (run_.abortRequested && !run_.restartRequested) {
+        error(text(StringId::RunAborted));
+        run_.runFailed = true;
+      } else if (!run_.quitSeen && !run_.restartRequested) {
+        error(text(StringId::RunFailed));
+        run_.runFailed = true;
+      }
+      return;
+    }
+    if (!files_.write(buffer, count)) {
+      outputFailed_ = true;
+      error(text(StringId::OutputWriteFailed).arg(state_.outputPath));
+      run_.runFailed = true;
+      return;
+    }
+    if (result == 1) {
+      return;
+    }
+  }
+}
+
+void RunController::endOfPass(int unloadResult) {
+  if (run_.quitSeen) {
+    run_.tableHandle = nullptr;
+    return;
+  }
+  if (run_.stopLine != -1) {
+    windows_.redrawMarginLine(run_.stopLine);
+  }
+  windows_.refreshRunWindows();
+  inputRefreshed_ = true;
+  if (unloadResult != 0) {
+    error(text(StringId::UnloadFailed));
+    run_.runFailed = true;
+  }
+  run_.tableHandle = nullptr;
+}
+
+bool RunController::finish() {
+  if (run_.quitSeen) {
+    // The main window is gone and the application's loop ends as soon as
+    // control returns to it: nothing more is touched.
+    return false;
+  }
+  windows_.setTableReadOnly(false);
+  if (!inputRefreshed_) {
+    windows_.setInputReadOnly(false);
+  }
+  windows_.setStatusText(QString());
+  return !run_.runFailed;
+}
+
+bool RunController::pump(bool always) {
+  if (!always && sincePump_.isValid() && sincePump_.elapsed() < kPumpIntervalMs) {
+    return false;
+  }
+  sincePump_.restart();
+  windows_.pumpEvents();
+  if (quitPending_ && !run_.quitSeen) {
+    run_.quitSeen = true;
+    return true;
+  }
+  return false;
+}
+
+void RunController::stopAtLine(int line) {
+  run_.runToLine = -1;
+  run_.stopLine = line;
+  breakRequested_ = false;
+  if (!run_.quitSeen) {
+    windows_.showStopLine(line);
+    windows_.refreshRunWindows();
+  }
+  if (run_.animate) {
+    if (run_.animateDelay != 0) {
+      QThread::msleep(run_.animateDelay);
+    }
+    if (run_.animate && !windows_.isBreakpoint(line)) {
+      return;
+    }
+  }
+  run_.goRequested = false;
+  windows_.setStatusText(text(StringId::BreakAtLine).arg(line));
+  while (!run_.goRequested) {
+    if (run_.quitSeen || run_.restartRequested) {
+      return;
+    }
+    windows_.waitForEvents();
+    if (quitPending_) {
+      run_.quitSeen = true;
+    }
+  }
+  if (run_.inputFileLength != 0) {
+    windows_.setStatusText(percentComplete(run_.inputRead, run_.inputFileLength));
+  }
+}
+
+int RunController::onMatch(int line) {
+  if (run_.stepMode || windows_.isBreakpoint(line) || run_.animate || line == run_.runToLine) {
+    stopAtLine(line);
+  }
+  if (pump(false)) {
+    return 0;
+  }
+  return run_.quitSeen || run_.abortRequested ? 0 : 1;
+}
+
+int RunController::onLine(int line) {
+  const bool step = run_.stepMode && run_.stopInReplacement;
+  const bool animated = run_.animate && run_.stopInReplacement;
+  if (step || windows_.isBreakpoint(line) || animated || line == run_.runToLine) {
+    stopAtLine(line);
+    if (pump(true)) {
+      return 0;
+    }
+  }
+  return run_.quitSeen || run_.abortRequested ? 0 : 1;
+}
+
+// A table that loops inside one line calls neither of the other callbacks
+// again; the progress callback still comes, so Break, Abort and quitting
+// reach such a run too.
+int RunController::onProgress(int line) {
+  if (pump(false)) {
+    return 0;
+  }
+  if (breakRequested_ && line >= 1 && !run_.quitSeen && !run_.abortRequested) {
+    stopAtLine(line);
+  }
+  return run_.quitSeen || run_.abortRequested ? 0 : 1;
+}
+
+int RunController::onInput(char *buffer, int capacity) {
+  int count = 0;
+  if (!run_.inputAtEnd) {
+    count = files_.read(buffer, capacity);
+    if (count < capacity) {
+      files_.closeInput();
+      run_.inputAtEnd = true;
+    }
+  }
+  run_.inputRead += count;
+  showProgress();
+  pump(false);
+  return count;
+}
+
+void RunController::showProgress() {
+  if (run_.inputAtEnd) {
+    windows_.setStatusText(text(StringId::InputComplete));
+  } else if (run_.inputFileLength != 0) {
+    windows_.setStatusText(percentComplete(run_.inputRead, run_.inputFileLength));
+  }
+}
+
+void RunController::onCompileError(const char *message, int line, int column) {
+  windows_.addCompileError(QString::fromUtf8(message ? message : ""), line, column);
+}

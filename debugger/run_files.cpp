@@ -1,0 +1,105 @@
+#include "run_files.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+std::FILE *openFile(const QString &path, const char *mode) {
+  return path.isEmpty() ? nullptr : std::fopen(QFile::encodeName(path).constData(), mode);
+}
+
+} // namespace
+
+RunFiles::~RunFiles() { closeAll(); }
+
+bool RunFiles::openInput(const QString &path, bool binary) {
+  closeInput();
+  input_ = openFile(path, "rb");
+  if (input_ == nullptr) {
+    return false;
+  }
+  binary_ = binary;
+  atEnd_ = false;
+  std::fseek(input_, 0, SEEK_END);
+  inputLength_ = std::max<std::int64_t>(0, ftello(input_));
+  std::rewind(input_);
+  crLfOutput_ = !binary && firstLineEndIsCrLf();
+  return true;
+}
+
+bool RunFiles::firstLineEndIsCrLf() {
+  int previous = 0;
+  bool crLf = false;
+  for (int c = std::getc(input_); c != EOF; c = std::getc(input_)) {
+    if (c == '\n') {
+      crLf = previous == '\r';
+      break;
+    }
+    previous = c;
+  }
+  std::rewind(input_);
+  return crLf;
+}
+
+bool RunFiles::openOutput(const QString &path, bool append, bool binary) {
+  output_ = openFile(path, append ? "ab" : "wb");
+  binary_ = binary;
+  return output_ != nullptr;
+}
+
+int RunFiles::read(char *buffer, int capacity) {
+  int count = 0;
+  while (input_ != nullptr && count < capacity) {
+    const int c = std::getc(input_);
+    if (c == EOF) {
+      atEnd_ = true;
+      break;
+    }
+    if (c == '\r' && !binary_) {
+      const int next = std::getc(input_);
+      if (next != EOF) {
+        std::ungetc(next, input_);
+      }
+      if (next == '\n') {
+        continue;
+      }
+    }
+    buffer[count++] = char(c);
+  }
+  return count;
+}
+
+void RunFiles::closeInput() {
+  if (input_ != nullptr) {
+    std::fclose(input_);
+    input_ = nullptr;
+  }
+}
+
+bool RunFiles::write(const char *bytes, int count) {
+  if (output_ == nullptr) {
+    return false;
+  }
+  if (!crLfOutput_) {
+    return std::fwrite(bytes, 1, std::size_t(count), output_) == std::size_t(count);
+  }
+  bool ok = true;
+  for (int i = 0; i < count; ++i) {
+    if (bytes[i] == '\n') {
+      ok = std::fputc('\r', output_) != EOF && ok;
+    }
+    ok = std::fputc(bytes[i], output_) != EOF && ok;
+  }
+  return ok;
+}
+
+bool RunFiles::closeAll() {
+  bool written = true;
+  if (output_ != nullptr) {
+    written = std::fclose(output_) == 0;
+    output_ = nullptr;
+  }
+  closeInput();
+  return written;
+}
