@@ -124,8 +124,9 @@ void RunController::runAndReport() {
   if (!runTable() || state_.noCompletionMessage) {
     return;
   }
-  messages_.show({text(StringId::CaptionDebugger), text(StringId::RunCompleted).arg(state_.outputPath),
-                  MessageIcon::Information, MessageButtons::Ok, mainWindow_, true});
+  messages_.show({text(StringId::CaptionDebugger),
+                  text(StringId::RunCompleted).arg(state_.outputPath), MessageIcon::Information,
+                  MessageButtons::Ok, mainWindow_, true});
 }
 
 void RunController::error(const QString &message, bool beep) {
@@ -304,7 +305,7 @@ bool RunController::finish() {
 }
 
 bool RunController::pump(bool always) {
-  if (!always && sincePump_.isValid() && sincePump_.elapsed() < kPumpIntervalMs) {
+  if (!always && sincePump_.isValid() && sincePump_.elapsed() < pumpIntervalMs_) {
     return false;
   }
   sincePump_.restart();

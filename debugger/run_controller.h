@@ -37,8 +37,10 @@ public:
   bool quitPending() const { return quitPending_; }
   // The owner of the completion message.
   void setMainWindow(QWidget *window) { mainWindow_ = window; }
-  // How long a run may go without letting the window handle its events.
-  static constexpr qint64 kPumpIntervalMs = 10;
+  // How long a run may go without letting the window handle its events:
+  // often enough that every key is answered at once, rarely enough that a
+  // fast run does not spend its time in the event loop.
+  void setPumpInterval(qint64 milliseconds) { pumpIntervalMs_ = milliseconds; }
 
   // The engine's callbacks, reached through the static trampolines.
   int onMatch(int line);
@@ -66,6 +68,7 @@ private:
   QWidget *mainWindow_ = nullptr;
   RunFiles files_;
   QElapsedTimer sincePump_;
+  qint64 pumpIntervalMs_ = 10;
   bool breakRequested_ = false;
   bool quitPending_ = false;
   bool inputRefreshed_ = false;

@@ -1,0 +1,418 @@
+// The run controller over the real engine, with the windows replaced by a
+// recorder: each case is a table, an input and the commands the user gives
+// (one at each stop), with the stops, messages, status texts and output
+// they must make.
+#include "command_state.h"
+#include "run_controller.h"
+#include "run_windows.h"
+#include "scripted_ports.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <functional>
+#include <set>
+
+namespace {
+
+class RecordingWindows : public RunWindows {
+public:
+  RunController *controller = nullptr;
+  DebugRun *run = nullptr;
+  QByteArray table;
+  std::set<int> breakpoints;
+  int caretLine = 1;
+  std::deque<CommandId> atStops;   // one command at each stop
+  std::function<void(int)> atPump; // called with the number of the pump
+  std::function<void()> atWait;    // in place of the next command, once
+  std::vector<int> stops;
+  QStringList statusTexts;
+  QStringList compileErrors;
+  std::vector<CommandStates> statesAtStops;
+  int pumps = 0;
+  bool tableReadOnly = false;
+  int listings = 0;
+
+  bool tableWindowExists() const override { return true; }
+  QByteArray tableText() const override { return table; }
+  int tableCaretLine() const override { return caretLine; }
+  bool isBreakpoint(int line) const override { return breakpoints.count(line) != 0; }
+  bool inputWindowOpen() const override { return false; }
+  bool inputWindowEmpty() const override { return false; }
+  void activateInputWindow() override {}
+  void prepareInputWindow() override {}
+  void setTableReadOnly(bool readOnly) override { tableReadOnly = readOnly; }
+  void setInputReadOnly(bool) override {}
+  void showRunWindows() override {}
+  void clearCompileErrors() override { compileErrors.clear(); }
+  void addCompileError(const QString &message, int line, int column) override {
+    compileErrors.append(QStringLiteral("%1:%2: %3").arg(line).arg(column).arg(message));
+  }
+  void listCompileErrors() override { ++listings; }
+  void showStopLine(int line) override { stops.push_back(line); }
+  void redrawMarginLine(int) override {}
+  void refreshRunWindows() override {}
+  void setStatusText(const QString &text) override {
+    if (statusTexts.isEmpty() || statusTexts.last() != text) {
+      statusTexts.append(text);
+    }
+  }
+  void pumpEvents() override {
+    ++pumps;
+    if (atPump) {
+      atPump(pumps);
+    }
+  }
+  void waitForEvents() override {
+    CommandContext context;
+    context.running = run->running;
+    context.goRequested = run->goRequested;
+    context.animate = run->animate;
+    context.stopInReplacement = run->stopInReplacement;
+    statesAtStops.push_back(computeCommandStates(context));
+    if (atWait) {
+      std::function<void()> once = std::move(atWait);
+      atWait = nullptr;
+      once();
+      return;
+    }
+    // A script that runs out aborts, so that no case can hang.
+    const CommandId next = atStops.empty() ? CommandId::AbortProcessing : atStops.front();
+    if (!atStops.empty()) {
+      atStops.pop_front();
+    }
+    controller->command(next);
+  }
+  void idle() override {}
+};
+
+struct Fixture {
+  QTemporaryDir folder;
+  DebugRun run;
+  AppState state;
+  RecordingWindows windows;
+  ScriptedMessagePort messages;
+  RunController controller{run, state, windows, messages};
+
+  Fixture(const QByteArray &table, const QByteArray &input) {
+    windows.controller = &controller;
+    windows.run = &run;
+    windows.table = table;
+    controller.setPumpInterval(0); // every callback pumps, so scripts act at once
+    state.inputPath = folder.filePath(QStringLiteral("input.txt"));
+    state.outputPath = folder.filePath(QStringLiteral("output.txt"));
+    QFile file(state.inputPath);
+    file.open(QIODevice::WriteOnly);
+    file.write(input);
+  }
+  QByteArray output() const {
+    QFile file(state.outputPath);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+  }
+};
+
+const QByteArray kTwoLineReplacement = "'a' > 'x'\n      'y'\n'b' > 'z'\n";
+const QByteArray kBeginSection = "begin > store(s) 'q'\n        endstore\n'a' > 'x'\n";
+
+using C = CommandId;
+using Stops = std::vector<int>;
+using Commands = std::vector<CommandId>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Stops)
+Q_DECLARE_METATYPE(Commands)
+
+class RunControllerTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void stopsOfEachCommand_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<Stops>("breakpoints");
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<Commands>("commands"); // the first starts the run
+    QTest::addColumn<Stops>("stops");
+    QTest::addColumn<QByteArray>("output");
+
+    QTest::newRow("single step: match and each replacement line")
+        << kTwoLineReplacement << QByteArray("ab") << Stops{} << 1
+        << Commands{C::SingleStep, C::SingleStep, C::SingleStep, C::SingleStep} << Stops{1, 2, 3}
+        << QByteArray("xyz");
+    QTest::newRow("single step match: matches only")
+        << kTwoLineReplacement << QByteArray("ab") << Stops{} << 1
+        << Commands{C::SingleStepMatch, C::SingleStepMatch, C::SingleStepMatch} << Stops{1, 3}
+        << QByteArray("xyz");
+    QTest::newRow("single step: the begin section first")
+        << kBeginSection << QByteArray("a") << Stops{} << 1
+        << Commands{C::SingleStep, C::SingleStep, C::SingleStep, C::SingleStep} << Stops{1, 2, 3}
+        << QByteArray("x");
+    QTest::newRow("single step match: the first match first")
+        << kBeginSection << QByteArray("a") << Stops{} << 1 << Commands{C::SingleStepMatch, C::Go}
+        << Stops{3} << QByteArray("x");
+    QTest::newRow("go: breakpoints only")
+        << kTwoLineReplacement << QByteArray("abab") << Stops{3} << 1
+        << Commands{C::Go, C::Go, C::Go} << Stops{3, 3} << QByteArray("xyzxyz");
+    QTest::newRow("go: a breakpoint inside a replacement")
+        << kTwoLineReplacement << QByteArray("ab") << Stops{2} << 1 << Commands{C::Go, C::Go}
+        << Stops{2} << QByteArray("xyz");
+    QTest::newRow("run to cursor: reached once")
+        << kTwoLineReplacement << QByteArray("abab") << Stops{} << 3
+        << Commands{C::RunToCursor, C::Go} << Stops{3} << QByteArray("xyzxyz");
+    QTest::newRow("run to cursor, then a step")
+        << kTwoLineReplacement << QByteArray("ab") << Stops{} << 2
+        << Commands{C::RunToCursor, C::SingleStepMatch, C::Go} << Stops{2, 3} << QByteArray("xyz");
+  }
+  void stopsOfEachCommand() {
+    QFETCH(QByteArray, table);
+    QFETCH(QByteArray, input);
+    QFETCH(Stops, breakpoints);
+    QFETCH(int, caretLine);
+    QFETCH(Commands, commands);
+    QFETCH(Stops, stops);
+    QFETCH(QByteArray, output);
+    Fixture f(table, input);
+    f.windows.breakpoints = {breakpoints.begin(), breakpoints.end()};
+    f.windows.caretLine = caretLine;
+    f.windows.atStops = {commands.begin() + 1, commands.end()};
+    f.controller.command(commands.front());
+    QCOMPARE(f.windows.stops, stops);
+    QCOMPARE(f.output(), output);
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Velora Debugger completed successfully, output file is:  " +
+                         f.state.outputPath});
+    QVERIFY(!f.run.running);
+    QVERIFY(!f.windows.tableReadOnly);
+    QVERIFY(f.windows.statusTexts.contains(QStringLiteral("Break at line %1").arg(stops.front())));
+    QCOMPARE(f.windows.statusTexts.last(), QString());
+  }
+
+  // A Run to Cursor target never reached stays for the next Go; a step
+  // clears it.
+  void runToCursorTargetOutlivesARun() {
+    Fixture f(kTwoLineReplacement, "ab");
+    f.windows.caretLine = 9;
+    f.controller.command(C::RunToCursor);
+    QVERIFY(f.windows.stops.empty());
+    QCOMPARE(f.run.runToLine, 9);
+    f.windows.caretLine = 1;
+    f.run.runToLine = 3;
+    f.windows.atStops = {C::Go};
+    f.controller.command(C::Go);
+    QCOMPARE(f.windows.stops, Stops{3});
+    f.run.runToLine = 3;
+    f.controller.command(C::SingleStepMatch);
+    QCOMPARE(f.run.runToLine, -1);
+  }
+
+  void abortEndsTheRunWithItsMessage_data() {
+    QTest::addColumn<bool>("whileStopped");
+    QTest::newRow("while stopped") << true;
+    QTest::newRow("while running") << false;
+  }
+  void abortEndsTheRunWithItsMessage() {
+    QFETCH(bool, whileStopped);
+    Fixture f(kTwoLineReplacement, QByteArray(5000, 'a'));
+    if (whileStopped) {
+      f.windows.atStops = {C::AbortProcessing};
+      f.controller.command(C::SingleStep);
+      QCOMPARE(f.windows.stops, Stops{1});
+    } else {
+      f.windows.atPump = [&f](int) { f.controller.command(C::AbortProcessing); };
+      f.controller.command(C::Go);
+      QVERIFY(f.windows.stops.empty());
+    }
+    QCOMPARE(f.messages.texts(), QStringList{"Vel operation aborted, terminating!"});
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
+    QVERIFY(!f.run.running && f.run.runFailed && f.run.tableHandle == nullptr);
+  }
+
+  void breakWhileRunningStopsAtTheNextMatch() {
+    Fixture f("'a' > 'x'\n'b' > 'y'\n", QByteArray(3000, 'a') + "b");
+    f.windows.atPump = [&f](int pump) {
+      if (pump == 1) {
+        f.controller.command(C::Break);
+      }
+    };
+    f.windows.atStops = {C::Go};
+    f.controller.command(C::Go);
+    QCOMPARE(f.windows.stops, Stops{1});
+    QCOMPARE(f.output(), QByteArray(3000, 'x') + "y");
+  }
+
+  // A table that loops inside one table line calls no match or line
+  // callback again; Break still reaches it and Abort ends it.
+  void loopingTableCanBeBrokenIntoAndAborted() {
+    Fixture f("'a' > begin repeat end\n", "a");
+    f.windows.atPump = [&f](int pump) {
+      if (pump == 3) {
+        f.controller.command(C::Break);
+      }
+    };
+    f.windows.atStops = {C::AbortProcessing};
+    f.controller.command(C::Go);
+    QCOMPARE(f.windows.stops, Stops{1});
+    QCOMPARE(f.messages.texts(), QStringList{"Vel operation aborted, terminating!"});
+  }
+
+  void restartStartsOverAndAppendsWhenAsked_data() {
+    QTest::addColumn<bool>("append");
+    QTest::newRow("overwrite") << false;
+    QTest::newRow("append") << true;
+  }
+  void restartStartsOverAndAppendsWhenAsked() {
+    QFETCH(bool, append);
+    // Enough input before the breakpoint that some output has reached the
+    // file when the first attempt is stopped.
+    const QByteArray input = QByteArray(25000, 'a') + "b" + QByteArray(10, 'a');
+    Fixture f("'a' > 'x'\n'b' > 'y'\n", input);
+    f.run.appendOutput = append;
+    f.windows.breakpoints = {2};
+    f.windows.atStops = {C::Restart, C::Go, C::Go};
+    f.controller.command(C::Go);
+    QCOMPARE(f.windows.stops, (Stops{2, 1, 2}));
+    const QByteArray full = QByteArray(25000, 'x') + "y" + QByteArray(10, 'x');
+    const QByteArray written = f.output();
+    QVERIFY(written.endsWith(full));
+    QCOMPARE(written.size() > full.size(), append);
+    QCOMPARE(f.messages.texts().size(), 1); // the completion message alone
+  }
+
+  void animateWaitsOnlyAtBreakpoints() {
+    Fixture f(kTwoLineReplacement, "abab");
+    f.windows.breakpoints = {3};
+    f.windows.atStops = {C::AnimateMatch, C::AnimateMatch};
+    f.controller.command(C::Animate);
+    QCOMPARE(f.windows.stops, (Stops{1, 2, 3, 1, 3}));
+    QCOMPARE(f.output(), QByteArray("xyzxyz"));
+    // At the breakpoint only Animate, Animate Match and Abort are enabled.
+    const CommandStates &atBreakpoint = f.windows.statesAtStops.front();
+    for (CommandId id :
+         {C::Go, C::SingleStep, C::SingleStepMatch, C::RunToCursor, C::Restart, C::Break}) {
+      QVERIFY2(!atBreakpoint[commandIndex(id)].enabled, commandInfo(id).name);
+    }
+    for (CommandId id : {C::Animate, C::AnimateMatch, C::AbortProcessing}) {
+      QVERIFY2(atBreakpoint[commandIndex(id)].enabled, commandInfo(id).name);
+    }
+  }
+
+  void lineEndsAndBinaryTables_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("CR LF input gives CR LF output")
+        << QByteArray("'a' > 'x'\n") << QByteArray("ab\r\nca\r\n") << QByteArray("xb\r\ncx\r\n");
+    QTest::newRow("LF input gives LF output")
+        << QByteArray("'a' > 'x'\n") << QByteArray("ab\nca\n") << QByteArray("xb\ncx\n");
+    QTest::newRow("a binary table keeps every byte")
+        << QByteArray("begin > binary\n'a' > 'x'\n") << QByteArray("ab\r\nc\ra\r\n")
+        << QByteArray("xb\r\nc\rx\r\n");
+  }
+  void lineEndsAndBinaryTables() {
+    QFETCH(QByteArray, table);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, output);
+    Fixture f(table, input);
+    f.controller.command(C::Go);
+    QCOMPARE(f.output(), output);
+  }
+
+  void emptyInputShowsCompleteAtTheFirstRead() {
+    Fixture f("'a' > 'x'\n", "");
+    f.controller.command(C::Go);
+    QVERIFY(f.windows.statusTexts.contains(QStringLiteral("100% complete")));
+    QCOMPARE(f.messages.texts().size(), 1);
+  }
+
+  void progressIsAWholePercentage() {
+    Fixture f("'a' > 'x'\n'b' > 'y'\n", QByteArray(4096, 'a') + "b");
+    f.windows.breakpoints = {2};
+    f.windows.atStops = {C::Go};
+    f.controller.command(C::Go);
+    QVERIFY(f.windows.statusTexts.contains(QStringLiteral(" 24% complete")));
+    QVERIFY(f.windows.statusTexts.contains(QStringLiteral("100% complete")));
+  }
+
+  void compileErrorsAreListedAndTheTableIsEditableAgain() {
+    Fixture f("'a' > 'x'\nnosuchkeyword > 'y'\n", "a");
+    f.controller.command(C::Go);
+    QCOMPARE(f.windows.compileErrors.size(), 1);
+    QVERIFY(f.windows.compileErrors[0].startsWith(QStringLiteral("2:")));
+    QCOMPARE(f.windows.listings, 1);
+    QVERIFY(f.messages.shown.empty());
+    QVERIFY(!f.windows.tableReadOnly);
+    QVERIFY(!f.run.running);
+  }
+
+  void missingFilesAreReported_data() {
+    QTest::addColumn<bool>("noInputPath");
+    QTest::addColumn<bool>("noOutputPath");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no input") << true << false << "No input file specified";
+    QTest::newRow("no output") << false << true << "No output file specified";
+  }
+  void missingFilesAreReported() {
+    QFETCH(bool, noInputPath);
+    QFETCH(bool, noOutputPath);
+    QFETCH(QString, message);
+    Fixture f("'a' > 'x'\n", "a");
+    if (noInputPath) {
+      f.state.inputPath.clear();
+    }
+    if (noOutputPath) {
+      f.state.outputPath.clear();
+    }
+    f.controller.command(C::Go);
+    QCOMPARE(f.messages.texts(), QStringList{message});
+    QCOMPARE(f.messages.beeps.size(), std::size_t(1));
+    QVERIFY(f.run.tableHandle == nullptr && !f.run.running);
+  }
+
+  void unreadableInputIsReported() {
+    Fixture f("'a' > 'x'\n", "a");
+    f.state.inputPath = f.folder.filePath(QStringLiteral("missing.txt"));
+    f.controller.command(C::Go);
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Vel input file read open FAILED - terminating!\n" + f.state.inputPath});
+  }
+
+  void quittingEndsTheRunWithoutAMessage_data() {
+    QTest::addColumn<bool>("whileStopped");
+    QTest::newRow("while stopped") << true;
+    QTest::newRow("while running") << false;
+  }
+  void quittingEndsTheRunWithoutAMessage() {
+    QFETCH(bool, whileStopped);
+    Fixture f(kTwoLineReplacement, QByteArray(3000, 'a'));
+    f.run.stepMode = whileStopped;
+    // The user closes the main window and answers Yes.
+    const auto quit = [&f] { f.controller.requestQuit(); };
+    if (whileStopped) {
+      f.windows.atWait = quit;
+    } else {
+      f.windows.atPump = [&quit](int pump) {
+        if (pump == 2) {
+          quit();
+        }
+      };
+    }
+    QVERIFY(!f.controller.runTable());
+    QVERIFY(f.messages.shown.empty());
+    QVERIFY(!f.run.running && f.run.quitSeen && f.run.tableHandle == nullptr);
+    QCOMPARE(f.windows.stops.size(), std::size_t(whileStopped ? 1 : 0));
+  }
+
+  void noCompletionMessageWithN() {
+    Fixture f("'a' > 'x'\n", "a");
+    f.state.noCompletionMessage = true;
+    f.controller.command(C::Go);
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(f.output(), QByteArray("x"));
+  }
+};
+
+QTEST_GUILESS_MAIN(RunControllerTest)
+#include "run_controller_test.moc"
