@@ -41,7 +41,10 @@ bool hasLoneCr(const QByteArray &bytes, FileText::LineEnd lineEnd) {
 
 // The decoded text when the bytes are UTF-8 that the control can keep.
 bool decodeUtf8(const QByteArray &bytes, bool needsMark, QString &text) {
-  text = QString::fromUtf8(bytes);
+  // fromUtf8 drops a leading byte order mark; keep it as a character.
+  static const QByteArray bom("\xef\xbb\xbf");
+  text = bytes.startsWith(bom) ? QChar(0xFEFF) + QString::fromUtf8(bytes.mid(bom.size()))
+                               : QString::fromUtf8(bytes);
   if (text.toUtf8() != bytes) {
     return false; // not valid UTF-8: some sequence did not survive
   }

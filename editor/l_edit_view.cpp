@@ -90,11 +90,15 @@ void CLEditView::deleteLine(int n) {
   if (n < 1 || !block.isValid()) {
     return;
   }
-  QTextCursor cursor(block);
+  QTextCursor cursor(document());
   if (block.next().isValid()) {
+    cursor.setPosition(block.position());
     cursor.setPosition(block.next().position(), QTextCursor::KeepAnchor);
   } else {
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    // The last line has no break of its own: take the one before it, so the
+    // line goes rather than leaving an empty line behind.
+    cursor.setPosition(std::max(0, block.position() - 1));
+    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
   }
   setUpdatesEnabled(false);
   cursor.removeSelectedText();

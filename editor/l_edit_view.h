@@ -40,7 +40,8 @@ public:
   int lineAtPoint(int y) const;
   // The 1-based line of the selection start.
   int caretLine() const;
-  // Removes line n (1-based) with its line break; nothing when n is no line.
+  // Removes line n (1-based) with its line break (the last line with the
+  // break before it); nothing when n is no line.
   void deleteLine(int n);
 
   // Hides QPlainTextEdit::setReadOnly: read-only keeps the caret moving by
