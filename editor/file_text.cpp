@@ -59,6 +59,9 @@ bool decodeUtf8(const QByteArray &bytes, bool needsMark, QString &text) {
 
 // Turns the file's line ends into '\n' and its other CRs into the mark.
 QString toViewText(const QString &decoded, FileText::LineEnd lineEnd, QChar crMark) {
+  if (!decoded.contains(u'\r')) {
+    return decoded;
+  }
   QString text;
   text.reserve(decoded.size());
   for (qsizetype i = 0; i < decoded.size(); ++i) {
@@ -97,6 +100,10 @@ FileText decodeFileText(const QByteArray &bytes) {
 
 QByteArray encodeFileText(const QString &text, FileText::Encoding encoding,
                           FileText::LineEnd lineEnd, QChar crMark) {
+  const bool marks = !crMark.isNull() && text.contains(crMark);
+  if (lineEnd == FileText::LineEnd::Lf && !marks) {
+    return encoding == FileText::Encoding::Utf8 ? text.toUtf8() : text.toLatin1();
+  }
   QString fileForm;
   fileForm.reserve(text.size() + text.size() / 16);
   for (QChar c : text) {
