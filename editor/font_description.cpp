@@ -123,8 +123,8 @@ void FontDescription::writeChanges(IniFile &ini, const QString &section,
 }
 
 QFont FontDescription::toFont() const {
-  const bool system = isEmpty() || faceName.isEmpty() ||
-                      faceName.compare(systemFace, Qt::CaseInsensitive) == 0;
+  const bool system =
+      isEmpty() || faceName.isEmpty() || faceName.compare(systemFace, Qt::CaseInsensitive) == 0;
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   if (isEmpty()) {
     return font;

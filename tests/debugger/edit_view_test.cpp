@@ -14,9 +14,9 @@
 #include <QMimeData>
 #include <QPrinterInfo>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <memory>
 
 namespace {

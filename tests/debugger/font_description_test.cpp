@@ -21,8 +21,8 @@ private Q_SLOTS:
     QTest::newRow("missing") << QByteArray() << 0 << 0 << "System";
     QTest::newRow("height 0 reads nothing else")
         << QByteArray("Height=0\nWeight=700\nFaceName=Serif\n") << 0 << 0 << "System";
-    QTest::newRow("a font") << QByteArray("height=-12\nWEIGHT=700\nFaceName=Serif\n") << -12
-                            << 700 << "Serif";
+    QTest::newRow("a font") << QByteArray("height=-12\nWEIGHT=700\nFaceName=Serif\n") << -12 << 700
+                            << "Serif";
     QTest::newRow("no face name") << QByteArray("Height=14\n") << 14 << 0 << "System";
   }
   void readsASection() {
@@ -71,8 +71,7 @@ private Q_SLOTS:
     FontDescription font;
     font.height = height;
     font.faceName = face;
-    QCOMPARE(font.toFont().family(),
-             QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    QCOMPARE(font.toFont().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
   }
 
   void positiveHeightIsTheCellHeight() {
