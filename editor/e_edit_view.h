@@ -1,24 +1,66 @@
+// CEEditView: the edit view with what the user sets per kind of window and
+// keeps between runs: display font, printer font, tab stops and word wrap,
+// read from the settings file at construction and written back at
+// destruction where they changed. It carries the view's commands; the main
+// window routes them here.
 #pragma once
+
 #include "edit_services.h"
 #include "font_description.h"
 #include "l_edit_view.h"
+
 class CEEditView : public CLEditView {
   Q_OBJECT
 public:
-  CEEditView(const QString &viewName, EditServices &services, QWidget *parent = nullptr)
-      : CLEditView(parent), name_(viewName), services_(services) {}
-  const QString &viewName() const { return name_; }
-  bool wordWrap() const { return false; }
-  bool hasPrinterFont() const { return false; }
-  void onToggleWordWrap() {}
-  void onSetTabStops() {}
-  void onSetPrinterFont() {}
-  void onMirrorDisplayFont() {}
-  void setDisplayFont(const FontDescription &d) { font_ = d; }
-  FontDescription displayFont() const { return font_; }
+  // viewName: "VelTable", "Input", "Output", "Watch", or empty; it names
+  // the font sections of the settings file.
+  CEEditView(const QString &viewName, EditServices services, QWidget *parent = nullptr);
+  ~CEEditView() override; // writes the settings that changed
+
+  const QString &viewName() const { return viewName_; }
+
+  // Shows the font (the fixed-width system font for an empty description)
+  // and keeps the description for saving; the tab width follows the font.
+  void setDisplayFont(const FontDescription &font);
+  FontDescription displayFont() const { return displayFont_; }
+  FontDescription printerFont() const { return printerFont_; }
+  bool hasPrinterFont() const { return !printerFont_.isEmpty(); }
+
+  bool wordWrap() const { return wordWrap_; }
+  void setWordWrap(bool on);
+  // Tab stops in quarter characters, kept for saving.
+  void setTabStops(int quarters);
+  int tabStops() const { return tabStopQuarters(); }
+
+  // The font dialog for a printer of that vertical resolution: the printer
+  // font shown in screen units, the choice kept in printer units. False
+  // when the user cancelled.
+  bool choosePrinterFont(int printerDpi);
+
+  // Writes "TabStops" and "WordWrap" and the font keys that differ from
+  // what was read (or last written). Called at destruction.
+  void writeSettings();
+
+  // Still to come here: Copy, Cut and Paste routed to the toolbar's search
+  // box when it has the focus; Find, Find Next, Replace, Go To; Print and
+  // Print Preview with the printer font and the page header and footer.
+
+public Q_SLOTS:
+  void onToggleWordWrap();    // 1006
+  void onSetTabStops();       // 1005, dialog 1010
+  void onSetPrinterFont();    // 32776
+  void onMirrorDisplayFont(); // 104
 
 private:
-  QString name_;
-  EditServices &services_;
-  FontDescription font_;
+  void showMessage(const QString &text);
+
+  QString viewName_;
+  EditServices services_;
+  FontDescription displayFont_;
+  FontDescription printerFont_;
+  FontDescription displayFontLoaded_;
+  FontDescription printerFontLoaded_;
+  int tabStopsLoaded_ = 32;
+  bool wordWrap_ = false;
+  bool wordWrapLoaded_ = false;
 };

@@ -1,7 +1,11 @@
+// EditServices: what an edit view needs from the application: the settings
+// file its fonts and tab stops live in, and the ports for message boxes and
+// dialogs.
 #pragma once
-class IniFile;
-class MessagePort;
-class DialogPort;
+
+#include "ini_file.h"
+#include "ports.h"
+
 struct EditServices {
   IniFile &settings;
   MessagePort &messages;

@@ -1,10 +1,65 @@
+// CLEditView: QPlainTextEdit made into the plain-text editor under every
+// document window: a file's bytes in and out unchanged (FileText), no limit
+// that cuts a file, a plain-text clipboard, tab stops measured in quarter
+// characters, line geometry for the windows above it, and a read-only mode
+// in which the caret still moves by keys.
 #pragma once
+
+#include "file_text.h"
+
 #include <QPlainTextEdit>
+
 class CLEditView : public QPlainTextEdit {
   Q_OBJECT
 public:
-  explicit CLEditView(QWidget *parent = nullptr) : QPlainTextEdit(parent) {}
-  void setFileBytes(const QByteArray &bytes) { setPlainText(QString::fromUtf8(bytes)); }
-  QByteArray fileBytes() const { return toPlainText().toUtf8(); }
-  int caretLine() const { return textCursor().blockNumber() + 1; }
+  explicit CLEditView(QWidget *parent = nullptr);
+
+  // The whole file is shown; its encoding, line-end style and CR mark are
+  // kept for fileBytes.
+  void setFileBytes(const QByteArray &bytes);
+  QByteArray fileBytes() const;
+  FileText::Encoding fileEncoding() const { return encoding_; }
+  FileText::LineEnd fileLineEnd() const { return lineEnd_; }
+  // The text exactly as held, lines joined by '\n' (toPlainText would turn
+  // no-break spaces into blanks).
+  QString viewText() const;
+
+  // Width of the 52 letters A-Z and a-z in the view's font, divided by 26,
+  // plus 1, halved.
+  int averageCharWidth() const;
+  // Text height of the view's font, in pixels.
+  int lineHeight() const;
+  // Tab stops in quarters of the average character width.
+  void setTabStopQuarters(int quarters);
+  int tabStopQuarters() const { return tabQuarters_; }
+  // Pixels of one tab stop for the current font.
+  int tabWidth() const { return tabWidth_; }
+
+  // The 1-based line under a vertical position of the viewport; below the
+  // last line the count goes on by the line height.
+  int lineAtPoint(int y) const;
+  // The 1-based line of the selection start.
+  int caretLine() const;
+  // Removes line n (1-based) with its line break (the last line with the
+  // break before it); nothing when n is no line.
+  void deleteLine(int n);
+
+  // Hides QPlainTextEdit::setReadOnly: read-only keeps the caret moving by
+  // keys (Qt::TextSelectableByKeyboard).
+  void setReadOnly(bool readOnly);
+
+protected:
+  QMimeData *createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData *source) const override;
+  void insertFromMimeData(const QMimeData *source) override;
+  void changeEvent(QEvent *event) override;
+
+private:
+  void applyTabStops();
+
+  FileText::Encoding encoding_ = FileText::Encoding::Utf8;
+  FileText::LineEnd lineEnd_ = FileText::LineEnd::Lf;
+  QChar crMark_ = QChar(fileTextCrMark);
+  int tabQuarters_ = 32;
+  int tabWidth_ = 0;
 };

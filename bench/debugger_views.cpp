@@ -1,0 +1,124 @@
+// Measures the debugger's edit view: opening a 16 MiB input file in the
+// input window's view (decode, setFileBytes, first paint; and saving it
+// back), and typing into a 16,000-line table, each character until it is
+// painted. Prints one line per figure. Built and run by bench/debugger-views.
+#include "e_edit_view.h"
+#include "qt_ports.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Lines of words up to 72 bytes, the same bytes on every run.
+QByteArray inputText(qsizetype bytes) {
+  std::mt19937 random(20240613);
+  std::uniform_int_distribution<int> letter('a', 'z'), wordLength(1, 9);
+  QByteArray text;
+  text.reserve(bytes + 80);
+  qsizetype lineStart = 0;
+  while (text.size() < bytes) {
+    const int length = wordLength(random);
+    if (text.size() - lineStart + length > 72) {
+      text.append('\n');
+      lineStart = text.size();
+    }
+    for (int i = 0; i < length; ++i) {
+      text.append(char(letter(random)));
+    }
+    text.append(' ');
+  }
+  text.append('\n');
+  return text;
+}
+
+QByteArray tableText(int lines) {
+  QByteArray text = "begin > store(total) '0' use(main)\r\n\r\ngroup(main)\r\n";
+  for (int i = 3; i < lines; ++i) {
+    text += "'w" + QByteArray::number(i) + "' > 'x" + QByteArray::number(i) +
+            "' incr(total)\tc change " + QByteArray::number(i) + "\r\n";
+  }
+  return text;
+}
+
+double ms(qint64 ns) { return ns / 1e6; }
+
+void measureOpen(EditServices services) {
+  const QByteArray bytes = inputText(16 * 1024 * 1024);
+  QElapsedTimer timer;
+  timer.start();
+  const qsizetype decodedSize = decodeFileText(bytes).text.size();
+  const qint64 decode = timer.nsecsElapsed();
+  timer.restart();
+  CEEditView view(QStringLiteral("Input"), services);
+  view.resize(800, 600);
+  view.setFileBytes(bytes);
+  const qint64 loaded = timer.nsecsElapsed();
+  view.show();
+  view.viewport()->repaint();
+  const qint64 shown = timer.nsecsElapsed();
+  timer.restart();
+  const QByteArray saved = view.fileBytes();
+  const qint64 save = timer.nsecsElapsed();
+  std::printf("decode 16 MiB alone: %.0f ms (%lld characters)\n", ms(decode),
+              static_cast<long long>(decodedSize));
+  std::printf("open 16 MiB input (%d lines): setFileBytes %.0f ms, shown %.0f ms; "
+              "fileBytes %.0f ms; bytes %s\n",
+              view.document()->blockCount(), ms(loaded), ms(shown), ms(save),
+              saved == bytes ? "identical" : "DIFFER");
+}
+
+void measureTyping(EditServices services, bool wrap) {
+  CEEditView view(QStringLiteral("VelTable"), services);
+  view.setWordWrap(wrap);
+  view.resize(800, 600);
+  view.setFileBytes(tableText(16000));
+  view.show();
+  QApplication::processEvents();
+  QTextCursor cursor(view.document()->findBlockByNumber(8000));
+  view.setTextCursor(cursor);
+  view.centerCursor();
+  view.viewport()->repaint();
+
+  std::vector<double> times;
+  QElapsedTimer timer;
+  const QString typed = QStringLiteral("store(name) 'abc' > dup ");
+  for (int round = 0; round < 10; ++round) {
+    for (QChar c : typed) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      timer.start();
+      QApplication::sendEvent(&view, &press);
+      QApplication::sendEvent(&view, &release);
+      view.viewport()->repaint(); // paint now, as the next frame would
+      times.push_back(ms(timer.nsecsElapsed()));
+    }
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("type into a 16,000-line table (%s): %zu characters, median %.2f ms, "
+              "99th percentile %.2f ms, slowest %.2f ms\n",
+              wrap ? "word wrap" : "no wrap", times.size(), times[times.size() / 2],
+              times[times.size() * 99 / 100], times.back());
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  QTemporaryDir folder;
+  IniFile settings(folder.filePath(QStringLiteral("zavevuve.ini")));
+  QtMessagePort messages;
+  QtDialogPort dialogs;
+  const EditServices services{settings, messages, dialogs};
+  measureOpen(services);
+  measureTyping(services, false);
+  measureTyping(services, true);
+  return 0;
+}

@@ -1,0 +1,133 @@
+// The plain-text edit view: file bytes, clipboard, tab stops and line
+// geometry over QPlainTextEdit.
+#include "l_edit_view.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+
+CLEditView::CLEditView(QWidget *parent) : QPlainTextEdit(parent) {
+  setMaximumBlockCount(0); // no limit: a file is shown whole
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  applyTabStops();
+}
+
+void CLEditView::setFileBytes(const QByteArray &bytes) {
+  const FileText fileText = decodeFileText(bytes);
+  encoding_ = fileText.encoding;
+  lineEnd_ = fileText.lineEnd;
+  crMark_ = fileText.crMark;
+  setPlainText(fileText.text);
+}
+
+QByteArray CLEditView::fileBytes() const {
+  return encodeFileText(viewText(), encoding_, lineEnd_, crMark_);
+}
+
+QString CLEditView::viewText() const {
+  const QTextDocument *doc = document();
+  QString text;
+  text.reserve(doc->characterCount());
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    if (block != doc->begin()) {
+      text.append(u'\n');
+    }
+    text.append(block.text());
+  }
+  return text;
+}
+
+int CLEditView::averageCharWidth() const {
+  const int letters = fontMetrics().horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return (letters / 26 + 1) / 2;
+}
+
+int CLEditView::lineHeight() const { return fontMetrics().height(); }
+
+void CLEditView::setTabStopQuarters(int quarters) {
+  tabQuarters_ = quarters;
+  applyTabStops();
+}
+
+void CLEditView::applyTabStops() {
+  tabWidth_ = (averageCharWidth() * tabQuarters_ + 2) / 4;
+  setTabStopDistance(tabWidth_);
+}
+
+void CLEditView::changeEvent(QEvent *event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    applyTabStops(); // the average character width changed with the font
+  }
+}
+
+int CLEditView::lineAtPoint(int y) const {
+  QTextBlock block = firstVisibleBlock();
+  if (!block.isValid()) {
+    return 1;
+  }
+  qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+  QTextBlock last = block;
+  for (; block.isValid(); block = block.next()) {
+    const qreal bottom = top + blockBoundingRect(block).height();
+    if (y < bottom) {
+      return block.blockNumber() + 1;
+    }
+    top = bottom;
+    last = block;
+  }
+  const int height = std::max(1, lineHeight());
+  return last.blockNumber() + 2 + static_cast<int>((y - top) / height);
+}
+
+int CLEditView::caretLine() const {
+  return document()->findBlock(textCursor().selectionStart()).blockNumber() + 1;
+}
+
+void CLEditView::deleteLine(int n) {
+  const QTextBlock block = document()->findBlockByNumber(n - 1);
+  if (n < 1 || !block.isValid()) {
+    return;
+  }
+  QTextCursor cursor(document());
+  if (block.next().isValid()) {
+    cursor.setPosition(block.position());
+    cursor.setPosition(block.next().position(), QTextCursor::KeepAnchor);
+  } else {
+    // The last line has no break of its own: take the one before it, so the
+    // line goes rather than leaving an empty line behind.
+    cursor.setPosition(std::max(0, block.position() - 1));
+    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+  }
+  setUpdatesEnabled(false);
+  cursor.removeSelectedText();
+  setUpdatesEnabled(true);
+}
+
+void CLEditView::setReadOnly(bool readOnly) {
+  QPlainTextEdit::setReadOnly(readOnly);
+  if (readOnly) {
+    setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);
+  }
+}
+
+QMimeData *CLEditView::createMimeDataFromSelection() const {
+  auto *data = new QMimeData;
+  QString text = textCursor().selectedText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  data->setText(text);
+  return data;
+}
+
+bool CLEditView::canInsertFromMimeData(const QMimeData *source) const {
+  return source->hasText() || source->hasHtml();
+}
+
+void CLEditView::insertFromMimeData(const QMimeData *source) {
+  if (source->hasText()) {
+    insertPlainText(source->text());
+  } else if (source->hasHtml()) {
+    insertPlainText(QTextDocumentFragment::fromHtml(source->html()).toPlainText());
+  }
+}
