@@ -8,11 +8,20 @@
 #include "text_document.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 
 CVDMDIChildWnd::CVDMDIChildWnd(WindowKind kind, CTextDoc *document, CEEditView *view,
                                ChildHost &host)
     : kind_(kind), document_(document), view_(view), host_(host) {
   setAttribute(Qt::WA_DeleteOnClose);
+  // The window menu of a Qt MDI child brings its own keys (Ctrl+W closes);
+  // the accelerator table is the only source of keys here.
+  if (QMenu *menu = systemMenu()) {
+    for (QAction *action : menu->actions()) {
+      action->setShortcuts({});
+    }
+  }
+  setWindowIcon(QIcon(QStringLiteral(":/zavevuve/icons/zavevuve.svg")));
   setWidget(view);
   document->setParent(this);
   document->attachView(view);
