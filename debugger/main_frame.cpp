@@ -439,6 +439,8 @@ void CMainFrame::applySavedPlacement(CVDMDIChildWnd *child) {
 CVDMDIChildWnd *CMainFrame::openWatchWindow() {
   auto *document = new CWatDoc;
   auto *view = new CWatVw(app_.edit);
+  connect(view, &CWatVw::popupRequested, this,
+          [this](const QPoint &at) { showPopup(watchPopupItems(), at); });
   CVDMDIChildWnd *child = addChild(WindowKind::Watch, document, view);
   document->refresh();
   return child;
@@ -464,7 +466,7 @@ CVDMDIChildWnd *CMainFrame::openInputWindow() {
 
 CVDMDIChildWnd *CMainFrame::openTableWindow(const QString &path) {
   auto *document = new CVltDoc;
-  auto *view = new CVltVw(app_.edit);
+  auto *view = createTableView();
   document->attachView(view);
   if (!document->open(path)) {
     delete document;
@@ -478,10 +480,40 @@ CVDMDIChildWnd *CMainFrame::openTableWindow(const QString &path) {
 
 CVDMDIChildWnd *CMainFrame::newTableWindow() {
   auto *document = new CVltDoc;
-  auto *view = new CVltVw(app_.edit);
+  auto *view = createTableView();
   document->attachView(view);
   document->updateTitle();
   return addChild(WindowKind::Table, document, view);
+}
+
+CVltVw *CMainFrame::createTableView() {
+  auto *view = new CVltVw(app_.edit);
+  connect(view, &CVltVw::popupRequested, this, [this](const QPoint &at) {
+    if (table_ != nullptr) {
+      mdi_->setActiveSubWindow(table_);
+    }
+    showPopup(tablePopupItems(), at);
+  });
+  return view;
+}
+
+QMenu *CMainFrame::createPopup(const std::vector<MenuItem> &items, QWidget *parent) {
+  updateCommandStates();
+  auto *menu = new QMenu(parent);
+  for (const MenuItem &item : items) {
+    if (item.separator) {
+      menu->addSeparator();
+    } else {
+      menu->addAction(action(item.command));
+    }
+  }
+  return menu;
+}
+
+void CMainFrame::showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition) {
+  QMenu *menu = createPopup(items, this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(globalPosition);
 }
 
 void CMainFrame::activate(CVDMDIChildWnd *child) {

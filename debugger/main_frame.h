@@ -21,6 +21,8 @@ class CInDoc;
 class COutDoc;
 class CVltDoc;
 class CWatDoc;
+class CVltVw;
+class QMenu;
 
 class CMainFrame : public QMainWindow, public ChildHost {
   Q_OBJECT
@@ -60,6 +62,9 @@ public:
   void tileWindows(bool keepMaximized = false);
   void cascadeWindows();
 
+  // Popup 0 or 1 of menu 114, made of the commands' own actions.
+  QMenu *createPopup(const std::vector<MenuItem> &items, QWidget *parent);
+
   QLabel *pane(int index) const { return panes_[index]; }
   void setMessageText(const QString &text);
   QString messageText() const;
@@ -86,6 +91,8 @@ private:
   void rememberChild(CVDMDIChildWnd *child);
   CVDMDIChildWnd *addChild(WindowKind kind, CTextDoc *document, CEEditView *view);
   void activate(CVDMDIChildWnd *child);
+  CVltVw *createTableView();
+  void showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition);
   bool saveDocument(CVDMDIChildWnd &child);
   void closeWithoutQuestion(CVDMDIChildWnd *child);
   void writeLayoutSettings();

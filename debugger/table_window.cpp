@@ -2,6 +2,8 @@
 
 #include "window_titles.h"
 
+#include <QContextMenuEvent>
+
 bool CVltDoc::open(const QString &path) {
   QByteArray bytes;
   if (!readBytes(path, bytes)) {
@@ -23,3 +25,10 @@ bool CVltDoc::save(const QString &path) {
 }
 
 void CVltDoc::updateTitle() { setTitle(tableWindowTitle(path())); }
+
+void CVltVw::contextMenuEvent(QContextMenuEvent *event) {
+  if (!textCursor().hasSelection()) {
+    setTextCursor(cursorForPosition(event->pos()));
+  }
+  Q_EMIT popupRequested(event->globalPos());
+}

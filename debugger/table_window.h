@@ -10,6 +10,13 @@ class CVltVw : public CEEditView {
 public:
   CVltVw(EditServices &services, QWidget *parent = nullptr)
       : CEEditView(QStringLiteral("VelTable"), services, parent) {}
+
+Q_SIGNALS:
+  // The right mouse button asks for the table window's popup menu.
+  void popupRequested(const QPoint &globalPosition);
+
+protected:
+  void contextMenuEvent(QContextMenuEvent *event) override;
 };
 
 class CVltDoc : public CTextDoc {

@@ -2,6 +2,8 @@
 
 #include "string_table.h"
 
+#include <QContextMenuEvent>
+
 CWatDoc::CWatDoc(QObject *parent) : CTextDoc(parent) { setTitle(text(StringId::WatchTitle)); }
 
 QString CWatDoc::idleWatchText() const {
@@ -28,4 +30,9 @@ void CWatDoc::refresh() {
   watch.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   view()->setPlainText(watch);
   setModified(false);
+}
+
+void CWatVw::contextMenuEvent(QContextMenuEvent *event) {
+  setTextCursor(cursorForPosition(event->pos()));
+  Q_EMIT popupRequested(event->globalPos());
 }

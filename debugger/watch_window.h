@@ -14,6 +14,13 @@ public:
       : CEEditView(QStringLiteral("Watch"), services, parent) {
     setReadOnly(true);
   }
+
+Q_SIGNALS:
+  // The right mouse button asks for the watch window's popup menu.
+  void popupRequested(const QPoint &globalPosition);
+
+protected:
+  void contextMenuEvent(QContextMenuEvent *event) override;
 };
 
 class CWatDoc : public CTextDoc {
