@@ -4,6 +4,7 @@
 #include "e_edit_view.h"
 #include "scripted_ports.h"
 #include "set_tab_stops.h"
+#include "test_files.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,18 +21,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray fileText(const QString &path) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  return file.readAll();
-}
-
-void writeText(const QString &path, const QByteArray &text) {
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(text);
-}
 
 // Answers the Set Tab Stops dialog with a value and OK.
 std::function<int(QDialog &)> enterTabStops(const QString &value) {

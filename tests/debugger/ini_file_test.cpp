@@ -1,27 +1,12 @@
 // The INI class: private-profile rules for reading, writing and deleting,
 // and lines it does not know surviving a write.
 #include "ini_file.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QByteArray fileText(const QString &path) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  return file.readAll();
-}
-
-void writeText(const QString &path, const QByteArray &text) {
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(text);
-}
-
-} // namespace
 
 class IniFileTest : public QObject {
   Q_OBJECT

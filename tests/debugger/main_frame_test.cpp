@@ -5,6 +5,7 @@
 #include "main_frame.h"
 #include "scripted_ports.h"
 #include "string_table.h"
+#include "test_files.h"
 #include "watch_window.h"
 
 #include <QAction>
@@ -45,9 +46,7 @@ struct Fixture {
   }
 
   void writeFile(const QString &name, const QByteArray &bytes) {
-    QFile file(folder.filePath(name));
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
+    writeText(folder.filePath(name), bytes);
   }
 
   void openAll() {
@@ -122,12 +121,24 @@ private Q_SLOTS:
     Fixture f;
     f.openAll();
     f.frame->mdiArea()->setActiveSubWindow(f.frame->childWindow(WindowKind::Watch));
-    const QStringList expected{
-        "&Go\tF5", "&Restart\tShift+F5", "&Break\tCtrl+Break", "Abort &processing\tAlt+F5", "-",
-        "Run to Cursor\tF7", "Single St&ep\tF8", "Single Step Match\tF10", "&Animate\tCtrl+F8",
-        "Animate &Match\tCtrl+F10", "Set Animate &Delay", "-", "Toggle &Breakpoint\tF9",
-        "Remo&ve Breakpoint\tF11", "&Show Breakpoints...\tCtrl+B", "-", "&QuickWatch...\tShift+F9",
-        "&Delete Watch"};
+    const QStringList expected{"&Go\tF5",
+                               "&Restart\tShift+F5",
+                               "&Break\tCtrl+Break",
+                               "Abort &processing\tAlt+F5",
+                               "-",
+                               "Run to Cursor\tF7",
+                               "Single St&ep\tF8",
+                               "Single Step Match\tF10",
+                               "&Animate\tCtrl+F8",
+                               "Animate &Match\tCtrl+F10",
+                               "Set Animate &Delay",
+                               "-",
+                               "Toggle &Breakpoint\tF9",
+                               "Remo&ve Breakpoint\tF11",
+                               "&Show Breakpoints...\tCtrl+B",
+                               "-",
+                               "&QuickWatch...\tShift+F9",
+                               "&Delete Watch"};
     QCOMPARE(f.menuTexts(QStringLiteral("&Debug")), expected);
   }
 
@@ -145,18 +156,14 @@ private Q_SLOTS:
         << int(Qt::Key_F5) << 0 << true << true << false << CommandId::Go;
     QTest::newRow("F5 while stopped")
         << int(Qt::Key_F5) << 0 << true << false << true << CommandId::Go;
-    QTest::newRow("Ctrl+Break idle")
-        << int(Qt::Key_Pause) << int(Qt::ControlModifier) << false << false << false
-        << CommandId::Break;
-    QTest::newRow("Ctrl+Break while running")
-        << int(Qt::Key_Pause) << int(Qt::ControlModifier) << true << true << true
-        << CommandId::Break;
-    QTest::newRow("Shift+F5 idle")
-        << int(Qt::Key_F5) << int(Qt::ShiftModifier) << false << false << false
-        << CommandId::Restart;
-    QTest::newRow("Alt+F5 running")
-        << int(Qt::Key_F5) << int(Qt::AltModifier) << true << true << true
-        << CommandId::AbortProcessing;
+    QTest::newRow("Ctrl+Break idle") << int(Qt::Key_Pause) << int(Qt::ControlModifier) << false
+                                     << false << false << CommandId::Break;
+    QTest::newRow("Ctrl+Break while running") << int(Qt::Key_Pause) << int(Qt::ControlModifier)
+                                              << true << true << true << CommandId::Break;
+    QTest::newRow("Shift+F5 idle") << int(Qt::Key_F5) << int(Qt::ShiftModifier) << false << false
+                                   << false << CommandId::Restart;
+    QTest::newRow("Alt+F5 running") << int(Qt::Key_F5) << int(Qt::AltModifier) << true << true
+                                    << true << CommandId::AbortProcessing;
     QTest::newRow("F10 idle") << int(Qt::Key_F10) << 0 << false << false << true
                               << CommandId::SingleStepMatch;
   }
@@ -269,9 +276,7 @@ private Q_SLOTS:
     QCOMPARE(f.messages.shown.back().buttons, MessageButtons::YesNoCancel);
     f.messages.answers = {MessageAnswer::Yes};
     QVERIFY(f.frame->close());
-    QFile file(f.state.tablePath);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("'c' > 'd'\n"));
+    QVERIFY(fileText(f.state.tablePath).startsWith("'c' > 'd'\n"));
   }
 
   void tilePutsTheTableFirst() {

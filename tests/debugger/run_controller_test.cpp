@@ -6,6 +6,7 @@
 #include "run_controller.h"
 #include "run_windows.h"
 #include "scripted_ports.h"
+#include "test_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -102,15 +103,9 @@ struct Fixture {
     controller.setPumpInterval(0); // every callback pumps, so scripts act at once
     state.inputPath = folder.filePath(QStringLiteral("input.txt"));
     state.outputPath = folder.filePath(QStringLiteral("output.txt"));
-    QFile file(state.inputPath);
-    file.open(QIODevice::WriteOnly);
-    file.write(input);
+    writeText(state.inputPath, input);
   }
-  QByteArray output() const {
-    QFile file(state.outputPath);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-  }
+  QByteArray output() const { return fileText(state.outputPath); }
 };
 
 const QByteArray kTwoLineReplacement = "'a' > 'x'\n      'y'\n'b' > 'z'\n";

@@ -3,6 +3,7 @@
 // table that cannot be opened, and the settings written at exit.
 #include "main_frame.h"
 #include "scripted_ports.h"
+#include "test_files.h"
 #include "zav_evuve_app.h"
 
 #include <QDir>
@@ -25,11 +26,7 @@ struct Fixture {
   }
   QString path(const QString &name) const { return folder.filePath(name); }
   QString settingsPath() const { return path(QStringLiteral("zavevuve.ini")); }
-  void write(const QString &name, const QByteArray &bytes) const {
-    QFile file(path(name));
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-  }
+  void write(const QString &name, const QByteArray &bytes) const { writeText(path(name), bytes); }
   bool start(const QStringList &arguments) {
     app = std::make_unique<CZavEvuveApp>(messages, dialogs);
     return app->initInstance(arguments, settingsPath(), folder.path());
