@@ -1,0 +1,64 @@
+// BreakpointMargin: the strip at the left of the table view that shows the
+// breakpoints (blue dots) and, while a run stands, the arrow of its stop
+// line (yellow). It only paints; the editor does everything else.
+//
+// Wiring into a QPlainTextEdit subclass (setViewportMargins is protected,
+// so the view applies the margins the strip asks for):
+//
+//   margin_ = new BreakpointMargin(*this, &breakPoints, stopLine);
+//   connect(margin_, &BreakpointMargin::viewportMarginsChanged, this,
+//           [this](const QMargins &m) { setViewportMargins(m); });
+//   margin_->layOut();
+//
+// After that the strip follows the view's resizes, font changes, scrolling
+// and edits by itself.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class CBreakPoints;
+class QPlainTextEdit;
+class QTextBlock;
+
+class BreakpointMargin : public QWidget {
+  Q_OBJECT
+public:
+  // The line a run stands at, or -1 while no run is active.
+  using StopLineSource = std::function<int()>;
+
+  // `breakPoints` and `stopLine` may be null: no dots, no arrow.
+  BreakpointMargin(QPlainTextEdit &editor, const CBreakPoints *breakPoints,
+                   StopLineSource stopLine);
+
+  // The line height of the editor's font.
+  static int lineHeight(const QPlainTextEdit &editor);
+  // The editor's viewport margins beside the strip: the strip's width
+  // (line height + 2) on the left, 1 on the other sides.
+  static QMargins viewportMarginsFor(const QPlainTextEdit &editor);
+
+  // Repaints the cells of lines first..last (from 1, either order); -1
+  // stands for the first or last visible line.
+  void redrawLines(int first, int last);
+  // Asks for the viewport margins again and places the strip beside the
+  // viewport; after a font change and at every resize.
+  void layOut();
+
+Q_SIGNALS:
+  void viewportMarginsChanged(const QMargins &margins);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  QTextBlock firstVisibleBlock() const;
+  int lineTop(const QTextBlock &block) const;
+  int stopLine() const;
+  void paintLine(class QPainter &painter, int line, int top, int h) const;
+  void updateAccessibleText();
+
+  QPlainTextEdit &editor_;
+  const CBreakPoints *breakPoints_;
+  StopLineSource stopLine_;
+};
