@@ -1,0 +1,76 @@
+// The two watch dialogs: Add Watch (a name and whether it is a switch or a
+// store) and QuickWatch (one name's value, with a button that adds it to
+// the watch window). The decisions they stand on are plain functions.
+//
+// Entry points: CAddWatchDlg and addWatchKind; CQuickWatchDlg and
+// quickWatchLine. The caller runs a dialog through DialogPort::run and
+// acts on the result: Add Watch's OK, or QuickWatch's "Add to Watch
+// Window", gives QDialog::Accepted.
+#pragma once
+
+#include "watch_text.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+enum class AddWatchChoice { None, Switch, Store };
+
+// The list a name from Add Watch goes to: the stores when Store is
+// chosen, else (Switch, or no choice) the switches.
+WatchKind addWatchKind(AddWatchChoice choice);
+
+// QuickWatch's one list line for `name`; `queries` is null when no run is
+// in progress.
+QString quickWatchLine(const QString &name, WatchKind kind, WatchQueries *queries);
+
+class CAddWatchDlg : public QDialog {
+  Q_OBJECT
+public:
+  explicit CAddWatchDlg(QWidget *parent = nullptr);
+
+  QLineEdit *nameField() const { return nameField_; }    // 1032
+  QRadioButton *switchButton() const { return switch_; } // 1033
+  QRadioButton *storeButton() const { return store_; }   // 1034
+  QPushButton *okButton() const { return ok_; }
+  QPushButton *cancelButton() const { return cancel_; }
+
+  QString name() const; // as typed
+  AddWatchChoice choice() const;
+  WatchKind kind() const { return addWatchKind(choice()); }
+
+private:
+  QLineEdit *nameField_;
+  QRadioButton *switch_;
+  QRadioButton *store_;
+  QPushButton *ok_;
+  QPushButton *cancel_;
+};
+
+class CQuickWatchDlg : public QDialog {
+  Q_OBJECT
+public:
+  CQuickWatchDlg(const QString &name, WatchKind kind, WatchQueries *queries,
+                 QWidget *parent = nullptr);
+
+  QListWidget *valueList() const { return list_; }      // 1022
+  QPushButton *addButton() const { return add_; }       // 1003, accepts
+  QPushButton *modifyButton() const { return modify_; } // 1001, does nothing
+  QPushButton *closeButton() const { return close_; }   // 1004, rejects
+  QPushButton *helpButton() const { return help_; }     // 1005, does nothing
+
+  const QString &name() const { return name_; }
+  WatchKind kind() const { return kind_; }
+
+private:
+  QString name_;
+  WatchKind kind_;
+  QListWidget *list_;
+  QPushButton *add_;
+  QPushButton *modify_;
+  QPushButton *close_;
+  QPushButton *help_;
+};
