@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app_state.h"
+#include "break_points.h"
 #include "debug_run.h"
 #include "edit_services.h"
 #include "ini_file.h"
@@ -14,5 +15,6 @@ struct AppContext {
   DialogPort &dialogs;
   AppState &state;
   DebugRun &run;
+  CBreakPoints &breakpoints;
   EditServices edit{settings, messages, dialogs};
 };

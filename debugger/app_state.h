@@ -16,4 +16,5 @@ struct AppState {
   int showState = 3;                // "ShowCmd": 3 maximized, 1 normal
   Arrangement arrangement = Arrangement::Tiled;
   QStringList recentFiles; // tables opened or saved, newest first
+  QString profilePath;     // the open table's profile; empty for a new table
 };

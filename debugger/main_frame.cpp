@@ -5,7 +5,9 @@
 #include "about_dialog.h"
 #include "animate_delay_dialog.h"
 #include "input_window.h"
+#include "line_tracking.h"
 #include "output_window.h"
+#include "profile_path.h"
 #include "recent_files.h"
 #include "startup_paths.h"
 #include "string_table.h"
@@ -177,6 +179,10 @@ void CMainFrame::setDebugCommandHandler(std::function<void(CommandId)> handler) 
   debugCommandHandler_ = std::move(handler);
 }
 
+void CMainFrame::setCommandContextExtension(std::function<void(CommandContext &)> extension) {
+  contextExtension_ = std::move(extension);
+}
+
 CVDMDIChildWnd *CMainFrame::childWindow(WindowKind kind) const {
   switch (kind) {
   case WindowKind::Table:
@@ -223,6 +229,9 @@ CommandContext CMainFrame::commandContext() const {
   c.statusBarVisible = statusBar()->isVisible() || !isVisible();
   c.clipboardHasText =
       QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
+  if (contextExtension_) {
+    contextExtension_(c);
+  }
   const CVDMDIChildWnd *child = activeChild();
   if (child == nullptr || child->view() == nullptr) {
     return c;
@@ -442,13 +451,17 @@ CVDMDIChildWnd *CMainFrame::openWatchWindow() {
   connect(view, &CWatVw::popupRequested, this,
           [this](const QPoint &at) { showPopup(watchPopupItems(), at); });
   CVDMDIChildWnd *child = addChild(WindowKind::Watch, document, view);
-  document->refresh();
+  if (!app_.state.profilePath.isEmpty()) {
+    document->readWatches(IniFile(app_.state.profilePath));
+  }
+  document->refresh(app_.run);
   return child;
 }
 
 CVDMDIChildWnd *CMainFrame::openOutputWindow() {
   auto *document = new COutDoc;
   auto *view = new COutVw(app_.edit);
+  connect(view, &COutVw::lineDoubleClicked, this, &CMainFrame::outputLineDoubleClicked);
   document->updateTitle(app_.state.outputPath);
   CVDMDIChildWnd *child = addChild(WindowKind::Output, document, view);
   document->loadFromFile(app_.state.outputPath);
@@ -475,7 +488,11 @@ CVDMDIChildWnd *CMainFrame::openTableWindow(const QString &path) {
   }
   document->updateTitle();
   addRecentFile(app_.state.recentFiles, path);
-  return addChild(WindowKind::Table, document, view);
+  view->startLineTracking();
+  CVDMDIChildWnd *child = addChild(WindowKind::Table, document, view);
+  loadTableProfile(path);
+  Q_EMIT tableWindowOpened(child);
+  return child;
 }
 
 CVDMDIChildWnd *CMainFrame::newTableWindow() {
@@ -483,11 +500,42 @@ CVDMDIChildWnd *CMainFrame::newTableWindow() {
   auto *view = createTableView();
   document->attachView(view);
   document->updateTitle();
-  return addChild(WindowKind::Table, document, view);
+  view->startLineTracking();
+  app_.state.profilePath.clear();
+  CVDMDIChildWnd *child = addChild(WindowKind::Table, document, view);
+  Q_EMIT tableWindowOpened(child);
+  return child;
+}
+
+void CMainFrame::loadTableProfile(const QString &tablePath) {
+  app_.state.profilePath = profilePathFor(tablePath);
+  const IniFile profile(app_.state.profilePath);
+  app_.breakpoints.clearAll();
+  app_.breakpoints.readProfile(profile);
+  if (CWatDoc *watch = watchDocument()) {
+    watch->readWatches(profile);
+    watch->refresh(app_.run);
+  }
+}
+
+void CMainFrame::saveTableProfile() {
+  if (!app_.state.profilePath.isEmpty()) {
+    IniFile profile(app_.state.profilePath);
+    if (CWatDoc *watch = watchDocument()) {
+      watch->writeWatches(profile);
+    }
+    app_.breakpoints.writeProfile(profile);
+  }
+  app_.breakpoints.clearAll();
+  if (CWatDoc *watch = watchDocument()) {
+    watch->clearWatches();
+    watch->refresh(app_.run);
+  }
+  app_.state.profilePath.clear();
 }
 
 CVltVw *CMainFrame::createTableView() {
-  auto *view = new CVltVw(app_.edit);
+  auto *view = new CVltVw(app_.edit, app_.breakpoints, app_.run);
   connect(view, &CVltVw::popupRequested, this, [this](const QPoint &at) {
     if (table_ != nullptr) {
       mdi_->setActiveSubWindow(table_);
@@ -638,6 +686,12 @@ bool CMainFrame::mayCloseDocument(CVDMDIChildWnd &child) {
 }
 
 void CMainFrame::childClosing(CVDMDIChildWnd &child) {
+  if (child.kind() == WindowKind::Table) {
+    saveTableProfile();
+  } else if (child.kind() == WindowKind::Watch && !app_.state.profilePath.isEmpty()) {
+    IniFile profile(app_.state.profilePath);
+    watchDocument()->writeWatches(profile);
+  }
   app_.settings.writeString(kSettings, child.placementKey(), formatPlacement(child.placement()));
   for (QPointer<CVDMDIChildWnd> *reference : {&table_, &input_, &output_, &watch_}) {
     if (*reference == &child) {
@@ -673,7 +727,8 @@ void CMainFrame::writeLayoutSettings() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event) {
-  if (app_.run.running) {
+  const bool running = app_.run.running;
+  if (running) {
     const MessageAnswer answer =
         app_.messages.show({text(StringId::CaptionExit), text(StringId::ExitQuestion),
                             MessageIcon::None, MessageButtons::YesNo, this, false});
@@ -681,14 +736,20 @@ void CMainFrame::closeEvent(QCloseEvent *event) {
       event->ignore();
       return;
     }
+    // The children close without objection now.
     app_.run.running = false;
   }
   writeLayoutSettings();
   for (CVDMDIChildWnd *child : {table_.data(), input_.data()}) {
     if (child != nullptr && !mayCloseDocument(*child)) {
+      // The close is cancelled: the run goes on as it was.
+      app_.run.running = running;
       event->ignore();
       return;
     }
+  }
+  if (running) {
+    Q_EMIT quitDuringRun();
   }
   closingAll_ = true;
   for (CVDMDIChildWnd *child : {table_.data(), input_.data(), output_.data(), watch_.data()}) {

@@ -39,6 +39,8 @@ public:
   MenuBarId currentMenuBar() const { return menuBar_; }
   // Debug commands go to the run controller.
   void setDebugCommandHandler(std::function<void(CommandId)> handler);
+  // Adds what the Debug commands' rules need to the command context.
+  void setCommandContextExtension(std::function<void(CommandContext &)> extension);
 
   QMdiArea *mdiArea() const { return mdi_; }
   CVDMDIChildWnd *childWindow(WindowKind kind) const;
@@ -56,6 +58,9 @@ public:
   CVDMDIChildWnd *openTableWindow(const QString &path);
   CVDMDIChildWnd *newTableWindow();
   void applySavedPlacement(CVDMDIChildWnd *child);
+  // The open table's profile: its breakpoints and watched names.
+  void loadTableProfile(const QString &tablePath);
+  void saveTableProfile();
 
   // Tile: table, input, watch, output in that order. A maximized child
   // stays maximized when `keepMaximized`.
@@ -74,6 +79,14 @@ public:
   MessagePort &messagePort() override { return app_.messages; }
   bool mayCloseDocument(CVDMDIChildWnd &child) override;
   void childClosing(CVDMDIChildWnd &child) override;
+
+Q_SIGNALS:
+  // The user agreed to end the program while a run is active.
+  void quitDuringRun();
+  // A table window was opened, with its text in place.
+  void tableWindowOpened(CVDMDIChildWnd *child);
+  // A double click on a line (from 1) of the output window.
+  void outputLineDoubleClicked(int line);
 
 protected:
   bool event(QEvent *event) override;
@@ -123,4 +136,5 @@ private:
   int toolbarColor_ = 1;
   int toolTips_ = 1;
   std::function<void(CommandId)> debugCommandHandler_;
+  std::function<void(CommandContext &)> contextExtension_;
 };

@@ -4,6 +4,7 @@
 #include "window_titles.h"
 
 #include <QFile>
+#include <QMouseEvent>
 
 namespace {
 
@@ -26,4 +27,9 @@ void COutDoc::loadFromFile(const QString &outputPath) {
 void COutDoc::updateTitle(const QString &outputPath) {
   setPath(outputPath);
   setTitle(outputWindowTitle(outputPath));
+}
+
+void COutVw::mouseDoubleClickEvent(QMouseEvent *event) {
+  CEEditView::mouseDoubleClickEvent(event);
+  Q_EMIT lineDoubleClicked(lineAtPoint(int(event->position().y())));
 }

@@ -12,6 +12,13 @@ public:
       : CEEditView(QStringLiteral("Output"), services, parent) {
     setReadOnly(true);
   }
+
+Q_SIGNALS:
+  // The line (from 1) under a double click.
+  void lineDoubleClicked(int line);
+
+protected:
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
 class COutDoc : public CTextDoc {

@@ -5,13 +5,13 @@
 // a QTextCursor with optional reporting (what the table window calls).
 #pragma once
 
+#include "watch_kind.h"
+
 #include <QString>
 
 class MessagePort;
 class QTextCursor;
 class QWidget;
-
-enum class WatchKind { Store, Switch };
 
 enum class PickProblem {
   None,           // found

@@ -2,6 +2,10 @@
 
 #include "window_titles.h"
 
+#include "breakpoint_margin.h"
+#include "debug_run.h"
+#include "line_tracking.h"
+
 #include <QContextMenuEvent>
 
 bool CVltDoc::open(const QString &path) {
@@ -25,6 +29,25 @@ bool CVltDoc::save(const QString &path) {
 }
 
 void CVltDoc::updateTitle() { setTitle(tableWindowTitle(path())); }
+
+CVltVw::CVltVw(EditServices &services, CBreakPoints &breakPoints, const DebugRun &run,
+               QWidget *parent)
+    : CEEditView(QStringLiteral("VelTable"), services, parent), breakPoints_(breakPoints),
+      margin_(new BreakpointMargin(*this, &breakPoints,
+                                   [&run] { return run.running ? run.stopLine : -1; })) {
+  connect(margin_, &BreakpointMargin::viewportMarginsChanged, this,
+          [this](const QMargins &margins) { setViewportMargins(margins); });
+  margin_->layOut();
+}
+
+LineTracker *CVltVw::startLineTracking() {
+  if (tracker_ == nullptr) {
+    tracker_ = new LineTracker(*document(), breakPoints_);
+    connect(tracker_, &LineTracker::linesShifted, margin_,
+            [this] { margin_->redrawLines(-1, -1); });
+  }
+  return tracker_;
+}
 
 void CVltVw::contextMenuEvent(QContextMenuEvent *event) {
   if (!textCursor().hasSelection()) {

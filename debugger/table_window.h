@@ -5,11 +5,21 @@
 #include "e_edit_view.h"
 #include "text_document.h"
 
+class BreakpointMargin;
+class CBreakPoints;
+class LineTracker;
+struct DebugRun;
+
 class CVltVw : public CEEditView {
   Q_OBJECT
 public:
-  CVltVw(EditServices &services, QWidget *parent = nullptr)
-      : CEEditView(QStringLiteral("VelTable"), services, parent) {}
+  CVltVw(EditServices &services, CBreakPoints &breakPoints, const DebugRun &run,
+         QWidget *parent = nullptr);
+
+  BreakpointMargin *margin() const { return margin_; }
+  // Breakpoints (and compile-error positions) follow the edits from now
+  // on; called once the table's text is in the view.
+  LineTracker *startLineTracking();
 
 Q_SIGNALS:
   // The right mouse button asks for the table window's popup menu.
@@ -17,6 +27,11 @@ Q_SIGNALS:
 
 protected:
   void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+  CBreakPoints &breakPoints_;
+  BreakpointMargin *margin_;
+  LineTracker *tracker_ = nullptr;
 };
 
 class CVltDoc : public CTextDoc {

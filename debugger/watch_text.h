@@ -8,14 +8,14 @@
 // readWatches and writeWatches.
 #pragma once
 
+#include "watch_kind.h"
+
 #include "velora.h"
 
 #include <QString>
 #include <QStringList>
 
 class IniFile;
-
-enum class WatchKind { Store, Switch };
 
 // What the watch text shows of the engine while a run stands still.
 class WatchQueries {

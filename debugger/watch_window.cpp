@@ -1,34 +1,40 @@
 #include "watch_window.h"
 
+#include "debug_run.h"
 #include "string_table.h"
+#include "watch_text.h"
 
 #include <QContextMenuEvent>
 
 CWatDoc::CWatDoc(QObject *parent) : CTextDoc(parent) { setTitle(text(StringId::WatchTitle)); }
 
-QString CWatDoc::idleWatchText() const {
-  QString watch = QStringLiteral("======= Active Groups =======\r\n");
-  watch += text(StringId::NoActiveGroups);
-  watch += QStringLiteral("\r\n\r\n======= Active Store =======\r\n");
-  watch += text(StringId::NoActiveStore);
-  watch += QStringLiteral("\r\n\r\n======= Stores =======\r\n");
-  for (const QString &name : watchedStores) {
-    watch += name + text(StringId::StoreNotShown) + QStringLiteral("\r\n");
-  }
-  watch += QStringLiteral("\r\n======= Switches =======\r\n");
-  for (const QString &name : watchedSwitches) {
-    watch += name + text(StringId::SwitchNotShown) + QStringLiteral("\r\n");
-  }
-  return watch;
+void CWatDoc::addWatch(const QString &name, WatchKind kind) {
+  addWatchedName(kind == WatchKind::Store ? watchedStores : watchedSwitches, name);
 }
 
-void CWatDoc::refresh() {
+void CWatDoc::clearWatches() {
+  watchedStores.clear();
+  watchedSwitches.clear();
+}
+
+void CWatDoc::readWatches(const IniFile &profile) {
+  ::readWatches(profile, watchedStores, watchedSwitches);
+}
+
+void CWatDoc::writeWatches(IniFile &profile) const {
+  ::writeWatches(profile, watchedStores, watchedSwitches);
+}
+
+void CWatDoc::refresh(const DebugRun &run) {
   if (!view()) {
     return;
   }
-  QString watch = idleWatchText();
+  EngineWatchQueries engine(run.tableHandle);
+  QString watch = watchText(watchedStores, watchedSwitches, run.running ? &engine : nullptr);
   watch.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  view()->setUpdatesEnabled(false);
   view()->setPlainText(watch);
+  view()->setUpdatesEnabled(true);
   setModified(false);
 }
 

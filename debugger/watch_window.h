@@ -4,8 +4,12 @@
 
 #include "e_edit_view.h"
 #include "text_document.h"
+#include "watch_kind.h"
 
 #include <QStringList>
+
+class IniFile;
+struct DebugRun;
 
 class CWatVw : public CEEditView {
   Q_OBJECT
@@ -31,8 +35,11 @@ public:
   QStringList watchedStores;
   QStringList watchedSwitches;
 
-  // The watch text while no run is in progress.
-  QString idleWatchText() const;
-  // Replaces the view's text with the watch text.
-  void refresh();
+  void addWatch(const QString &name, WatchKind kind);
+  void clearWatches();
+  void readWatches(const IniFile &profile);
+  void writeWatches(IniFile &profile) const;
+  // Replaces the view's text with the watch text: the engine's answers
+  // while `run` stands in a callback, the idle texts otherwise.
+  void refresh(const DebugRun &run);
 };

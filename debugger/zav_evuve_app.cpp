@@ -2,6 +2,7 @@
 #include "zav_evuve_app.h"
 
 #include "command_line.h"
+#include "debug_commands.h"
 #include "engine_message_box.h"
 #include "main_frame.h"
 #include "recent_files.h"
@@ -18,11 +19,12 @@ const QString kSettings = QStringLiteral("Settings");
 } // namespace
 
 CZavEvuveApp::CZavEvuveApp(MessagePort &messages, DialogPort &dialogs)
-    : context_{settings_, messages, dialogs, state_, run_} {
+    : context_{settings_, messages, dialogs, state_, run_, breakpoints_} {
   routeEngineMessageBoxes(&messages);
 }
 
 CZavEvuveApp::~CZavEvuveApp() {
+  debugCommands_.reset();
   mainFrame_.reset();
   routeEngineMessageBoxes(nullptr);
 }
@@ -55,6 +57,13 @@ bool CZavEvuveApp::initInstance(const QStringList &arguments, const QString &set
   run_.animateDelay = unsigned(settings_.readInt(kSettings, QStringLiteral("AnimateDelay"), 0));
 
   mainFrame_ = std::make_unique<CMainFrame>(context_);
+  debugCommands_ = std::make_unique<DebugCommands>(*mainFrame_, context_);
+  DebugCommands *commands = debugCommands_.get();
+  mainFrame_->setDebugCommandHandler([commands](CommandId id) { commands->run(id); });
+  mainFrame_->setCommandContextExtension(
+      [commands](CommandContext &context) { commands->describe(context); });
+  QObject::connect(mainFrame_.get(), &CMainFrame::outputLineDoubleClicked, commands,
+                   &DebugCommands::goToListedError);
   return openWindows(states);
 }
 

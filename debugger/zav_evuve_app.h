@@ -10,6 +10,7 @@
 #include <memory>
 
 class CMainFrame;
+class DebugCommands;
 
 class CZavEvuveApp : public QObject {
   Q_OBJECT
@@ -25,6 +26,7 @@ public:
   void exitInstance();
 
   CMainFrame *mainFrame() const { return mainFrame_.get(); }
+  DebugCommands *debugCommands() const { return debugCommands_.get(); }
   AppContext &context() { return context_; }
   AppState &state() { return state_; }
   DebugRun &debugRun() { return run_; }
@@ -36,6 +38,8 @@ private:
   IniFile settings_;
   AppState state_;
   DebugRun run_;
+  CBreakPoints breakpoints_;
   AppContext context_;
   std::unique_ptr<CMainFrame> mainFrame_;
+  std::unique_ptr<DebugCommands> debugCommands_;
 };

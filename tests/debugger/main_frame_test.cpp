@@ -26,7 +26,8 @@ struct Fixture {
   ScriptedDialogPort dialogs;
   AppState state;
   DebugRun run;
-  AppContext context{settings, messages, dialogs, state, run};
+  CBreakPoints breakpoints;
+  AppContext context{settings, messages, dialogs, state, run, breakpoints};
   std::unique_ptr<CMainFrame> frame;
   std::vector<CommandId> debugCommands;
 

@@ -1,0 +1,228 @@
+// DebugCommands: breakpoints, watches, compile errors, and the run
+// commands handed on to the run controller.
+#include "debug_commands.h"
+
+#include "break_points_dialog.h"
+#include "breakpoint_margin.h"
+#include "command_state.h"
+#include "main_frame.h"
+#include "pick_watch_name.h"
+#include "string_table.h"
+#include "table_window.h"
+#include "watch_dialogs.h"
+#include "watch_text.h"
+#include "watch_window.h"
+
+#include <QMdiArea>
+#include <QTextBlock>
+
+namespace {
+
+// The watch window's caret line is taken with at most this many characters.
+constexpr int kWatchLineLength = 140;
+
+CVltVw *tableView(const CMainFrame &frame) {
+  CVDMDIChildWnd *table = frame.childWindow(WindowKind::Table);
+  return table ? static_cast<CVltVw *>(table->view()) : nullptr;
+}
+
+} // namespace
+
+DebugCommands::DebugCommands(CMainFrame &frame, AppContext &app)
+    : frame_(frame), app_(app), windows_(frame, app, errors_),
+      controller_(app.run, app.state, windows_, app.messages) {
+  controller_.setMainWindow(&frame);
+  connect(&frame, &CMainFrame::quitDuringRun, this, [this] { controller_.requestQuit(); });
+  // The compile errors keep pointing at their text while the table is
+  // edited; an error whose text is deleted goes.
+  connect(&frame, &CMainFrame::tableWindowOpened, this, [this](CVDMDIChildWnd *table) {
+    connect(table->view()->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) {
+              errors_.applyEdit(position, removed, added);
+            });
+  });
+}
+
+void DebugCommands::run(CommandId id) {
+  switch (id) {
+  case CommandId::ToggleBreakpoint:
+    toggleBreakpoint(false);
+    return;
+  case CommandId::RemoveBreakpoint:
+    toggleBreakpoint(true);
+    return;
+  case CommandId::ShowBreakpoints:
+    showBreakpoints();
+    return;
+  case CommandId::AddWatch:
+    addWatch();
+    return;
+  case CommandId::QuickWatch:
+  case CommandId::PopupQuickWatch:
+    quickWatch();
+    return;
+  case CommandId::AddToWatchWindow:
+    addToWatchWindow();
+    return;
+  case CommandId::DeleteWatch:
+    deleteWatch();
+    return;
+  case CommandId::NextError:
+    walkErrors(true);
+    return;
+  case CommandId::PreviousError:
+    walkErrors(false);
+    return;
+  default:
+    controller_.command(id);
+    return;
+  }
+}
+
+void DebugCommands::describe(CommandContext &context) const {
+  context.errorListEmpty = errors_.isEmpty();
+  const CVDMDIChildWnd *active = frame_.activeChild();
+  if (active != nullptr && active->kind() == WindowKind::Watch) {
+    const CWatDoc *watch = frame_.watchDocument();
+    context.deleteWatchAllowed =
+        deleteWatchEnabled(active->view()->caretLine() - 1, int(watch->watchedStores.size()),
+                           int(watch->watchedSwitches.size()));
+  }
+  if (const CVltVw *view = tableView(frame_)) {
+    const QTextCursor cursor = view->textCursor();
+    const QString line = cursor.block().text().left(132);
+    const int column = cursor.selectionStart() - cursor.block().position();
+    context.pickFindsName = pickWatchName(line, column, cursor.selectedText()).found();
+  }
+}
+
+void DebugCommands::toggleBreakpoint(bool removeOnly) {
+  CVltVw *view = tableView(frame_);
+  if (view == nullptr) {
+    return;
+  }
+  const int line = view->caretLine();
+  if (app_.breakpoints.isSet(line) || removeOnly) {
+    app_.breakpoints.clear(line);
+  } else {
+    app_.breakpoints.set(line);
+  }
+  view->margin()->redrawLines(line, line);
+}
+
+void DebugCommands::showBreakpoints() {
+  CBreakPointsDlg dialog(app_.breakpoints, app_.messages, &frame_);
+  app_.dialogs.run(dialog);
+  if (CVltVw *view = tableView(frame_)) {
+    view->margin()->redrawLines(-1, -1);
+  }
+}
+
+void DebugCommands::addWatchAndShow(const QString &name, WatchKind kind, bool openWindow) {
+  if (frame_.watchDocument() == nullptr && openWindow) {
+    CVDMDIChildWnd *active = frame_.activeChild();
+    frame_.runCommand(CommandId::WindowWatch);
+    frame_.mdiArea()->setActiveSubWindow(active);
+  }
+  if (CWatDoc *watch = frame_.watchDocument()) {
+    watch->addWatch(name, kind);
+    watch->refresh(app_.run);
+  }
+}
+
+void DebugCommands::addWatch() {
+  CAddWatchDlg dialog(&frame_);
+  if (app_.dialogs.run(dialog) == QDialog::Accepted) {
+    addWatchAndShow(dialog.name(), dialog.kind(), true);
+  }
+}
+
+void DebugCommands::quickWatch() {
+  CVltVw *view = tableView(frame_);
+  if (view == nullptr) {
+    return;
+  }
+  const WatchNamePick pick = pickWatchName(view->textCursor(), true, app_.messages, view);
+  if (!pick.found()) {
+    return;
+  }
+  EngineWatchQueries engine(app_.run.tableHandle);
+  CQuickWatchDlg dialog(pick.name, pick.kind, app_.run.running ? &engine : nullptr, &frame_);
+  if (app_.dialogs.run(dialog) == QDialog::Accepted) {
+    addWatchAndShow(pick.name, pick.kind, true);
+  }
+}
+
+void DebugCommands::addToWatchWindow() {
+  CVltVw *view = tableView(frame_);
+  if (view == nullptr || frame_.watchDocument() == nullptr) {
+    return;
+  }
+  const WatchNamePick pick = pickWatchName(view->textCursor(), true, app_.messages, view);
+  if (pick.found()) {
+    addWatchAndShow(pick.name, pick.kind, false);
+  }
+}
+
+void DebugCommands::deleteWatch() {
+  CWatDoc *watch = frame_.watchDocument();
+  if (watch == nullptr) {
+    return;
+  }
+  CEEditView *view = watch->view();
+  const int line = view->caretLine() - 1;
+  const QString lineText = view->textCursor().block().text().left(kWatchLineLength);
+  const DeleteWatchDecision decision =
+      decideDeleteWatch(lineText, line, int(watch->watchedStores.size()));
+  using Action = DeleteWatchDecision::Action;
+  switch (decision.action) {
+  case Action::Refuse:
+    app_.messages.show({text(StringId::CaptionDebugger), decision.message, MessageIcon::Error,
+                        MessageButtons::Ok, nullptr, true});
+    return;
+  case Action::RemoveStore:
+    removeWatchedName(watch->watchedStores, decision.name);
+    break;
+  case Action::RemoveSwitch:
+    removeWatchedName(watch->watchedSwitches, decision.name);
+    break;
+  case Action::Nothing:
+    return;
+  }
+  view->deleteLine(line + 1);
+  watch->setModified(false);
+}
+
+void DebugCommands::showErrorInTable(int position) {
+  CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table);
+  QTextCursor cursor(table->view()->document());
+  cursor.setPosition(std::clamp(position, 0, table->view()->document()->characterCount() - 1));
+  table->view()->setTextCursor(cursor);
+  table->view()->ensureCursorVisible();
+}
+
+void DebugCommands::walkErrors(bool forward) {
+  CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table);
+  if (table == nullptr) {
+    return;
+  }
+  const CompileErrorStep step = forward ? nextErrorStep(errors_) : previousErrorStep(errors_);
+  if (step.entry) {
+    showErrorInTable(step.entry->position);
+  }
+  frame_.setMessageText(step.paneText);
+  frame_.mdiArea()->setActiveSubWindow(table);
+  table->view()->setFocus();
+}
+
+void DebugCommands::goToListedError(int listingLine) {
+  CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table);
+  const std::optional<CCompileError> entry = errors_.entryAtListingLine(listingLine);
+  if (table == nullptr || !entry) {
+    return;
+  }
+  showErrorInTable(entry->position);
+  frame_.setMessageText(entry->message);
+  frame_.mdiArea()->setActiveSubWindow(table);
+  table->view()->setFocus();
+}

@@ -1,0 +1,50 @@
+// DebugCommands: the commands of the Debug menu and what belongs to them:
+// the run controller, the breakpoint commands, the watch commands and the
+// walk through the compile errors. The main window hands every such
+// command here and asks here for the states that depend on them.
+#pragma once
+
+#include "commands.h"
+#include "compile_errors.h"
+#include "frame_run_windows.h"
+#include "run_controller.h"
+#include "watch_kind.h"
+
+#include <QObject>
+
+class CMainFrame;
+struct AppContext;
+struct CommandContext;
+
+class DebugCommands : public QObject {
+  Q_OBJECT
+public:
+  DebugCommands(CMainFrame &frame, AppContext &app);
+
+  void run(CommandId id);
+  // Fills what the enabling rules need of the errors and watches.
+  void describe(CommandContext &context) const;
+
+  RunController &controller() { return controller_; }
+  CCompileErrorArray &errors() { return errors_; }
+
+  // A double click on the output window's listing line (from 1).
+  void goToListedError(int listingLine);
+
+private:
+  void toggleBreakpoint(bool removeOnly);
+  void showBreakpoints();
+  void addWatch();
+  void quickWatch();
+  void addToWatchWindow();
+  void deleteWatch();
+  void walkErrors(bool forward);
+  void showErrorInTable(int position);
+  void addWatchAndShow(const QString &name, WatchKind kind, bool openWindow);
+
+  CMainFrame &frame_;
+  AppContext &app_;
+  CCompileErrorArray errors_;
+  FrameRunWindows windows_;
+  RunController controller_;
+};

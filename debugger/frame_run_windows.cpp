@@ -1,0 +1,239 @@
+// FrameRunWindows: what a stop shows and what a run changes in the
+// windows, and the event pumping of a run.
+#include "frame_run_windows.h"
+
+#include "breakpoint_margin.h"
+#include "compile_errors.h"
+#include "file_text.h"
+#include "input_window.h"
+#include "main_frame.h"
+#include "message_pump.h"
+#include "output_window.h"
+#include "ports.h"
+#include "string_table.h"
+#include "table_window.h"
+#include "velora.h"
+#include "watch_window.h"
+
+#include <QMdiArea>
+#include <QTextBlock>
+
+namespace {
+
+// The engine's queries answer at most this many bytes (and a terminator).
+constexpr int kQueryBytes = 1024;
+
+// The characters that the first `bytes` bytes of `text`'s UTF-8 form cover.
+int charactersInBytes(const QString &text, int bytes) {
+  int used = 0;
+  int characters = 0;
+  while (characters < text.size() && used < bytes) {
+    const char32_t c = text.at(characters).unicode();
+    if (text.at(characters).isHighSurrogate() && characters + 1 < text.size()) {
+      used += 4;
+      characters += 2;
+      continue;
+    }
+    used += c < 0x80 ? 1 : (c < 0x800 ? 2 : 3);
+    ++characters;
+  }
+  return characters;
+}
+
+} // namespace
+
+FrameRunWindows::FrameRunWindows(CMainFrame &frame, AppContext &app, CCompileErrorArray &errors)
+    : frame_(frame), app_(app), errors_(errors) {}
+
+bool FrameRunWindows::tableWindowExists() const {
+  return frame_.childWindow(WindowKind::Table) != nullptr;
+}
+
+QByteArray FrameRunWindows::tableText() const {
+  const CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table);
+  return table ? table->view()->fileBytes() : QByteArray();
+}
+
+int FrameRunWindows::tableCaretLine() const {
+  const CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table);
+  return table ? table->view()->caretLine() : 1;
+}
+
+bool FrameRunWindows::isBreakpoint(int line) const { return app_.breakpoints.isSet(line); }
+
+bool FrameRunWindows::inputWindowOpen() const {
+  return frame_.childWindow(WindowKind::Input) != nullptr;
+}
+
+bool FrameRunWindows::inputWindowEmpty() const {
+  const CVDMDIChildWnd *input = frame_.childWindow(WindowKind::Input);
+  return input && input->view()->document()->isEmpty();
+}
+
+void FrameRunWindows::activateInputWindow() {
+  CVDMDIChildWnd *input = frame_.childWindow(WindowKind::Input);
+  if (input == nullptr) {
+    return;
+  }
+  if (input->isMinimized()) {
+    input->showNormal();
+  }
+  frame_.mdiArea()->setActiveSubWindow(input);
+}
+
+void FrameRunWindows::prepareInputWindow() {
+  CInDoc *document = frame_.inputDocument();
+  if (document == nullptr) {
+    return;
+  }
+  if (document->isModified()) {
+    const MessageAnswer answer = app_.messages.show(
+        {text(StringId::CaptionApp), text(StringId::SaveChanges).arg(document->title()),
+         MessageIcon::Question, MessageButtons::YesNo, &frame_, false});
+    if (answer == MessageAnswer::Yes && !document->save()) {
+      app_.messages.show({text(StringId::CaptionApp),
+                          text(StringId::CannotSaveFile).arg(document->path()), MessageIcon::Error,
+                          MessageButtons::Ok, &frame_, true});
+    }
+  }
+  document->updateTitle(app_.state.inputPath);
+}
+
+void FrameRunWindows::setTableReadOnly(bool readOnly) {
+  if (CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table)) {
+    table->view()->setReadOnly(readOnly);
+  }
+}
+
+void FrameRunWindows::setInputReadOnly(bool readOnly) {
+  if (CVDMDIChildWnd *input = frame_.childWindow(WindowKind::Input)) {
+    input->view()->setReadOnly(readOnly);
+  }
+}
+
+void FrameRunWindows::showRunWindows() {
+  CVDMDIChildWnd *active = frame_.activeChild();
+  for (CommandId id : {CommandId::WindowInput, CommandId::WindowChangeFile, CommandId::WindowOutput,
+                       CommandId::WindowWatch}) {
+    frame_.runCommand(id);
+  }
+  if (active != nullptr) {
+    frame_.mdiArea()->setActiveSubWindow(active);
+  }
+}
+
+void FrameRunWindows::clearCompileErrors() { errors_.clear(); }
+
+void FrameRunWindows::addCompileError(const QString &message, int line, int byteColumn) {
+  const CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table);
+  if (table == nullptr) {
+    return;
+  }
+  const CEEditView *view = table->view();
+  int position = 0;
+  if (view->fileEncoding() == FileText::Encoding::Latin1) {
+    // One byte is one character: the column is the offset in the line.
+    const QTextBlock block = view->document()->findBlockByNumber(std::max(0, line - 1));
+    position = block.position() + std::clamp(byteColumn, 0, std::max(0, block.length() - 1));
+  } else {
+    position = errorPosition(view->viewText(), line, byteColumn);
+  }
+  errors_.append(message, line, position);
+}
+
+void FrameRunWindows::listCompileErrors() {
+  COutDoc *output = frame_.outputDocument();
+  if (output == nullptr) {
+    return;
+  }
+  QString listing = errors_.listing();
+  listing.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  output->view()->setPlainText(listing);
+  output->setModified(false);
+}
+
+void FrameRunWindows::showStopLine(int line) {
+  CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table);
+  if (table == nullptr) {
+    return;
+  }
+  CEEditView *view = table->view();
+  const QTextBlock block = view->document()->findBlockByNumber(line - 1);
+  if (block.isValid()) {
+    QTextCursor cursor(block);
+    view->setTextCursor(cursor);
+    view->ensureCursorVisible();
+  }
+  static_cast<CVltVw *>(view)->margin()->redrawLines(-1, -1);
+}
+
+void FrameRunWindows::redrawMarginLine(int line) {
+  if (CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table)) {
+    static_cast<CVltVw *>(table->view())->margin()->redrawLines(line, line);
+  }
+}
+
+void FrameRunWindows::refreshRunWindows() {
+  refreshWatch();
+  refreshInput();
+  refreshOutput();
+}
+
+void FrameRunWindows::refreshWatch() {
+  if (CWatDoc *watch = frame_.watchDocument()) {
+    watch->refresh(app_.run);
+  }
+}
+
+void FrameRunWindows::refreshInput() {
+  CInDoc *document = frame_.inputDocument();
+  if (document == nullptr) {
+    return;
+  }
+  CEEditView *view = document->view();
+  if (!app_.run.running) {
+    document->refreshFromFile(app_.state.inputPath, app_.dialogs);
+    return;
+  }
+  char buffer[kQueryBytes + 1] = {};
+  const int matched = std::max(0, int(VelQueryInput(app_.run.tableHandle, buffer, kQueryBytes)));
+  view->setUpdatesEnabled(false);
+  view->setFileBytes(QByteArray(buffer));
+  const QString shown = view->viewText();
+  QTextCursor cursor(view->document());
+  cursor.setPosition(charactersInBytes(shown, matched), QTextCursor::KeepAnchor);
+  view->setTextCursor(cursor);
+  view->setUpdatesEnabled(true);
+  document->setModified(false);
+}
+
+void FrameRunWindows::refreshOutput() {
+  COutDoc *document = frame_.outputDocument();
+  if (document == nullptr) {
+    return;
+  }
+  if (!app_.run.running) {
+    document->loadFromFile(app_.state.outputPath);
+    return;
+  }
+  CEEditView *view = document->view();
+  char buffer[kQueryBytes + 1] = {};
+  VelQueryOutput(app_.run.tableHandle, buffer, kQueryBytes);
+  view->setUpdatesEnabled(false);
+  view->setFileBytes(QByteArray(buffer));
+  view->moveCursor(QTextCursor::End);
+  view->setUpdatesEnabled(true);
+  document->setModified(false);
+}
+
+void FrameRunWindows::setStatusText(const QString &message) { frame_.setMessageText(message); }
+
+void FrameRunWindows::pumpEvents() { pumpMessages(); }
+
+void FrameRunWindows::waitForEvents() {
+  waitForMessage();
+  pumpMessages();
+  frame_.updateCommandStates();
+}
+
+void FrameRunWindows::idle() { frame_.updateCommandStates(); }

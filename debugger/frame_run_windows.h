@@ -1,0 +1,46 @@
+// FrameRunWindows: the run controller's view of the main window and its
+// document windows. Every window is looked up when it is needed, so a
+// window closed during a run is simply not there any more.
+#pragma once
+
+#include "run_windows.h"
+
+class CCompileErrorArray;
+class CMainFrame;
+struct AppContext;
+
+class FrameRunWindows : public RunWindows {
+public:
+  FrameRunWindows(CMainFrame &frame, AppContext &app, CCompileErrorArray &errors);
+
+  bool tableWindowExists() const override;
+  QByteArray tableText() const override;
+  int tableCaretLine() const override;
+  bool isBreakpoint(int line) const override;
+  bool inputWindowOpen() const override;
+  bool inputWindowEmpty() const override;
+  void activateInputWindow() override;
+  void prepareInputWindow() override;
+  void setTableReadOnly(bool readOnly) override;
+  void setInputReadOnly(bool readOnly) override;
+  void showRunWindows() override;
+  void clearCompileErrors() override;
+  void addCompileError(const QString &message, int line, int byteColumn) override;
+  void listCompileErrors() override;
+  void showStopLine(int line) override;
+  void redrawMarginLine(int line) override;
+  void refreshRunWindows() override;
+  void setStatusText(const QString &text) override;
+  void pumpEvents() override;
+  void waitForEvents() override;
+  void idle() override;
+
+private:
+  void refreshInput();
+  void refreshOutput();
+  void refreshWatch();
+
+  CMainFrame &frame_;
+  AppContext &app_;
+  CCompileErrorArray &errors_;
+};
