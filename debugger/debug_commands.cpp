@@ -118,8 +118,10 @@ void DebugCommands::showBreakpoints() {
   }
 }
 
-void DebugCommands::addWatchAndShow(const QString &name, WatchKind kind, bool openWindow) {
-  if (frame_.watchDocument() == nullptr && openWindow) {
+// A watch asked for while the watch window is closed opens the window
+// first (with the profile's watches), so the request is never dropped.
+void DebugCommands::addWatchAndShow(const QString &name, WatchKind kind) {
+  if (frame_.watchDocument() == nullptr) {
     CVDMDIChildWnd *active = frame_.activeChild();
     frame_.runCommand(CommandId::WindowWatch);
     frame_.mdiArea()->setActiveSubWindow(active);
@@ -133,7 +135,7 @@ void DebugCommands::addWatchAndShow(const QString &name, WatchKind kind, bool op
 void DebugCommands::addWatch() {
   CAddWatchDlg dialog(&frame_);
   if (app_.dialogs.run(dialog) == QDialog::Accepted) {
-    addWatchAndShow(dialog.name(), dialog.kind(), true);
+    addWatchAndShow(dialog.name(), dialog.kind());
   }
 }
 
@@ -149,18 +151,18 @@ void DebugCommands::quickWatch() {
   EngineWatchQueries engine(app_.run.tableHandle);
   CQuickWatchDlg dialog(pick.name, pick.kind, app_.run.running ? &engine : nullptr, &frame_);
   if (app_.dialogs.run(dialog) == QDialog::Accepted) {
-    addWatchAndShow(pick.name, pick.kind, true);
+    addWatchAndShow(pick.name, pick.kind);
   }
 }
 
 void DebugCommands::addToWatchWindow() {
   CVltVw *view = tableView(frame_);
-  if (view == nullptr || frame_.watchDocument() == nullptr) {
+  if (view == nullptr) {
     return;
   }
   const WatchNamePick pick = pickWatchName(view->textCursor(), true, app_.messages, view);
   if (pick.found()) {
-    addWatchAndShow(pick.name, pick.kind, false);
+    addWatchAndShow(pick.name, pick.kind);
   }
 }
 

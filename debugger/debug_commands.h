@@ -40,7 +40,7 @@ private:
   void deleteWatch();
   void walkErrors(bool forward);
   void showErrorInTable(int position);
-  void addWatchAndShow(const QString &name, WatchKind kind, bool openWindow);
+  void addWatchAndShow(const QString &name, WatchKind kind);
 
   CMainFrame &frame_;
   AppContext &app_;

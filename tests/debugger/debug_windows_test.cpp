@@ -1,0 +1,227 @@
+// Debug runs through the real windows: a breakpoint set with F9 stops the
+// run and the windows show the engine's state there; breakpoints and
+// watches come back from the profile; compile errors lead to their place;
+// closing the program during a run ends it quietly.
+#include "debug_commands.h"
+#include "main_frame.h"
+#include "scripted_ports.h"
+#include "table_window.h"
+#include "test_files.h"
+#include "watch_dialogs.h"
+#include "watch_window.h"
+#include "zav_evuve_app.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+namespace {
+
+const QByteArray kTable = "begin > store(s) 'q'\n"
+                          "        endstore\n"
+                          "'a' > 'x'\n"
+                          "'b' > out(s)\n";
+
+struct Fixture {
+  QTemporaryDir folder;
+  ScriptedMessagePort messages;
+  ScriptedDialogPort dialogs;
+  std::unique_ptr<CZavEvuveApp> app;
+
+  explicit Fixture(const QByteArray &table = kTable, const QByteArray &input = "abab\n") {
+    writeText(path("table.vlt"), table);
+    writeText(path("input.txt"), input);
+    start();
+  }
+  QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
+  void start() {
+    app = std::make_unique<CZavEvuveApp>(messages, dialogs);
+    QVERIFY(app->initInstance({"-t", path("table.vlt"), "-o", path("out.txt"), path("input.txt")},
+                              path("zavevuve.ini"), folder.path()));
+  }
+  void restart() {
+    QVERIFY(frame().close());
+    app->exitInstance();
+    app.reset();
+    start();
+  }
+  CMainFrame &frame() const { return *app->mainFrame(); }
+  CEEditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
+  void caretToLine(int line) {
+    CEEditView *table = view(WindowKind::Table);
+    table->setTextCursor(QTextCursor(table->document()->findBlockByNumber(line - 1)));
+  }
+  // Runs `action` at the run's next stop, then gives `then` to the run.
+  void atNextStop(std::function<void()> action, CommandId then, int tries = 2000) {
+    QTimer::singleShot(1, [this, action, then, tries] {
+      const DebugRun &run = app->debugRun();
+      if (!(run.running && !run.goRequested) && tries > 0) {
+        atNextStop(action, then, tries - 1);
+        return;
+      }
+      action();
+      frame().runCommand(then);
+    });
+  }
+};
+
+} // namespace
+
+class DebugWindowsTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void breakpointStopShowsTheEnginesState() {
+    Fixture f;
+    f.caretToLine(4);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    QVERIFY(f.app->context().breakpoints.isSet(4));
+    QString status, input, output, watch;
+    int caretLine = 0;
+    bool tableReadOnly = false;
+    f.frame().watchDocument()->addWatch("s", WatchKind::Store);
+    f.atNextStop(
+        [&] {
+          status = f.frame().messageText();
+          caretLine = f.view(WindowKind::Table)->caretLine();
+          tableReadOnly = f.view(WindowKind::Table)->isReadOnly();
+          input = f.view(WindowKind::Input)->textCursor().selectedText();
+          output = f.view(WindowKind::Output)->viewText();
+          watch = f.view(WindowKind::Watch)->viewText();
+        },
+        CommandId::AbortProcessing);
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(status, QStringLiteral("Break at line 4"));
+    QCOMPARE(caretLine, 4);
+    QVERIFY(tableReadOnly);
+    QCOMPARE(input, QStringLiteral("b"));
+    QCOMPARE(output, QStringLiteral("x"));
+    QVERIFY2(watch.contains(QStringLiteral("s = \"q\"")), qPrintable(watch));
+    QVERIFY(watch.contains(QStringLiteral("======= Active Groups =======\n1")));
+    QCOMPARE(f.messages.texts(), QStringList{"Vel operation aborted, terminating!"});
+    QVERIFY(!f.view(WindowKind::Table)->isReadOnly());
+    QCOMPARE(f.frame().messageText(), QString());
+  }
+
+  void goRunsToTheEndAndShowsTheOutputFile() {
+    Fixture f;
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(fileText(f.path("out.txt")), QByteArray("xqxq\n"));
+    QCOMPARE(f.view(WindowKind::Output)->viewText(), QStringLiteral("xqxq\n"));
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Velora Debugger completed successfully, output file is:  " +
+                         f.path("out.txt")});
+    QCOMPARE(f.messages.shown[0].owner, &f.frame());
+  }
+
+  void breakpointsAndWatchesComeBackWithTheTable() {
+    Fixture f;
+    f.caretToLine(3);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    f.caretToLine(1);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    f.dialogs.dialogs.push_back([](QDialog &dialog) {
+      auto &add = static_cast<CAddWatchDlg &>(dialog);
+      add.nameField()->setText(QStringLiteral("s"));
+      add.storeButton()->setChecked(true);
+      return int(QDialog::Accepted);
+    });
+    f.frame().runCommand(CommandId::AddWatch);
+    f.restart();
+    QCOMPARE(f.app->context().breakpoints.lines(), (std::vector<int>{1, 3}));
+    QCOMPARE(f.frame().watchDocument()->watchedStores, QStringList{"s"});
+    const IniFile profile(f.path("table.vdp"));
+    QCOMPARE(profile.readString("BreakPoints", "BreakPoint2"), QStringLiteral("3"));
+    QCOMPARE(profile.readString("Stores", "Store1"), QStringLiteral("s"));
+  }
+
+  void breakpointFollowsAnInsertedLine() {
+    Fixture f;
+    f.caretToLine(3);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    f.caretToLine(1);
+    QTest::keyClick(f.view(WindowKind::Table), Qt::Key_Return);
+    QCOMPARE(f.app->context().breakpoints.lines(), std::vector<int>{4});
+  }
+
+  void compileErrorsLeadToTheirPlace() {
+    Fixture f("'a' > 'x'\nbogus > 'y'\n'b' > 'z'\nalso bad\n");
+    f.frame().runCommand(CommandId::Go);
+    const QString listing = f.view(WindowKind::Output)->viewText();
+    QVERIFY2(
+        listing.startsWith(QStringLiteral("======= Compile Errors =======\nError at line     2: ")),
+        qPrintable(listing));
+    // The engine's own box says that the load failed; the errors are listed.
+    QCOMPARE(f.messages.texts(),
+             QStringList{"VelLoadTable encountered VEL error.  Fix problem and rerun!\n"});
+    QCOMPARE(f.messages.shown[0].caption, QStringLiteral("VEL - Velora"));
+    QVERIFY(!f.view(WindowKind::Table)->isReadOnly());
+    f.frame().runCommand(CommandId::NextError);
+    QCOMPARE(f.view(WindowKind::Table)->caretLine(), 2);
+    QCOMPARE(f.frame().activeChild(), f.frame().childWindow(WindowKind::Table));
+    f.frame().runCommand(CommandId::NextError);
+    QCOMPARE(f.view(WindowKind::Table)->caretLine(), 4);
+    QCOMPARE(f.view(WindowKind::Table)->textCursor().positionInBlock(), 0);
+    f.frame().runCommand(CommandId::NextError); // the second error of line 4
+    QCOMPARE(f.view(WindowKind::Table)->textCursor().positionInBlock(), 5);
+    f.frame().runCommand(CommandId::NextError);
+    QCOMPARE(f.frame().messageText(), QStringLiteral("End of error list reached."));
+    // Lines inserted above keep F4 on the error's text.
+    f.caretToLine(1);
+    f.view(WindowKind::Table)->insertPlainText(QStringLiteral("c new line\n"));
+    f.frame().runCommand(CommandId::NextError);
+    QCOMPARE(f.view(WindowKind::Table)->caretLine(), 3);
+    // A double click on the listing's second entry goes there, and F4 goes
+    // on from where it was.
+    f.app->debugCommands()->goToListedError(3);
+    QCOMPARE(f.view(WindowKind::Table)->caretLine(), 5);
+    f.frame().runCommand(CommandId::NextError);
+    QCOMPARE(f.view(WindowKind::Table)->caretLine(), 5);
+  }
+
+  void emptyInputWindowRefusesTheRun() {
+    Fixture f(kTable, "");
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Input window is empty!  No anything change has made."});
+    QCOMPARE(f.frame().activeChild(), f.frame().childWindow(WindowKind::Input));
+  }
+
+  void watchAddedWhileItsWindowIsClosedOpensIt() {
+    Fixture f;
+    f.frame().childWindow(WindowKind::Watch)->close();
+    f.caretToLine(4);
+    QTextCursor cursor = f.view(WindowKind::Table)->textCursor();
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 10); // inside out(s)
+    f.view(WindowKind::Table)->setTextCursor(cursor);
+    f.frame().updateCommandStates();
+    QVERIFY(f.frame().action(CommandId::AddToWatchWindow)->isEnabled());
+    f.frame().runCommand(CommandId::AddToWatchWindow);
+    QVERIFY(f.frame().watchDocument() != nullptr);
+    QCOMPARE(f.frame().watchDocument()->watchedStores, QStringList{"s"});
+  }
+
+  void closingDuringAStopEndsTheRunQuietly() {
+    Fixture f;
+    f.caretToLine(3);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    f.messages.answers = {MessageAnswer::Yes};
+    bool closed = false;
+    f.atNextStop([&] { closed = f.frame().close(); }, CommandId::ViewStatusBar);
+    f.frame().runCommand(CommandId::Go);
+    QVERIFY(closed);
+    QCOMPARE(f.messages.texts(),
+             QStringList{"This will stop the Vel table processing. Exit ZAVEVUVE?"});
+    const DebugRun &run = f.app->debugRun();
+    QVERIFY(!run.running && run.quitSeen && run.tableHandle == nullptr);
+    QVERIFY(!f.frame().isVisible());
+  }
+};
+
+QTEST_MAIN(DebugWindowsTest)
+#include "debug_windows_test.moc"
