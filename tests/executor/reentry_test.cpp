@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "run_support.h"
 #include "test_support.h"
@@ -286,6 +287,35 @@ TEST(NotLoaded, UnloadedAndNeverLoadedPointersAreRefusedUnread) {
     }
   }
   EXPECT_EQ(notATable, 0);
+}
+
+// The handle current when a call begins may be unloaded from inside that
+// call (here from its error callback, which gets the call's argument error
+// before the call has made its own handle current): afterwards nothing is
+// current, and a query reads nothing of the freed table.
+thread_local TableHandle unloadFromCallback = nullptr;
+
+intptr_t unloadOnReport(uint16_t, uint16_t, intptr_t, int32_t *) {
+  if (unloadFromCallback) {
+    EXPECT_EQ(VelUnloadTable(std::exchange(unloadFromCallback, nullptr)), 0);
+  }
+  return 0;
+}
+
+TEST(Reentry, TheCurrentHandleUnloadedFromInsideACallIsNotPutBack) {
+  LoadedTable other(kTable);
+  TableHandle last = nullptr;
+  ASSERT_EQ(VelLoadTableFromBuffer("begin > store(s) 'kept' endstore\n", &last), 0);
+  ASSERT_EQ(processOnce(last, "x"), "x");
+  ASSERT_EQ(VelSetErrorCallBack(last, unloadOnReport), 0);
+  char text[16];
+  ASSERT_EQ(VelQueryStore(nullptr, "s", text, sizeof text), 4);
+  unloadFromCallback = last;
+  int32_t length = 16;
+  EXPECT_EQ(VelGetBuffer(other, nullptr, &length), -1); // message 101
+  EXPECT_EQ(unloadFromCallback, nullptr);
+  EXPECT_EQ(VelQueryStore(nullptr, "s", text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
 }
 
 // A handle in use on one thread is refused on another; a handle unloaded on

@@ -75,6 +75,15 @@ INSTANTIATE_TEST_SUITE_P(Cells, StoreClasses, ::testing::ValuesIn(kCellKinds));
 const Case kEnds[] = {
     {"fol at the end of the input is false", "begin > store(v) 'a' endstore\n'x' fol(v) > 'X'\n",
      "xax", "Xax"},
+    // The window still holds earlier cells past the end of the input there.
+    {"fol at the end of a long input is false", "begin > store(v) 'a' endstore\n'x' fol(v) > 'X'\n",
+     std::string(1000, 'a') + "x", std::string(1000, 'a') + "x"},
+    {"a second fol at the end of a long input is false",
+     "begin > store(v) 'a' endstore\n'x' fol(v) fol(v) > 'X'\n", std::string(1000, 'a') + "xa",
+     std::string(1000, 'a') + "xa"},
+    {"folu at the end of a long input is false",
+     "begin > utf8 store(v) 'a' endstore\n'x' folu(v) > 'X'\n", std::string(1000, 'a') + "x",
+     std::string(1000, 'a') + "x"},
     {"wd after the match's last cell needs a cell there",
      "begin > store(v) 'a' endstore\n'x' wd(v) > 'X'\n", "axa ax", "aXa ax"},
     {"prec after endfile that fails leaves the end to the next change",
