@@ -11,6 +11,8 @@
 // not tell. It is guarded by a mutex, held only for one lookup at a time.
 #pragma once
 
+#include <atomic>
+
 #include "velora.h"
 
 namespace vel {
@@ -32,14 +34,14 @@ public:
   ~HandleClaim();
   HandleClaim(const HandleClaim &) = delete;
   HandleClaim &operator=(const HandleClaim &) = delete;
-  bool granted() const { return granted_; }
+  bool granted() const { return mark_ != nullptr; }
   // Forgets the claimed handle, which is about to be freed: from here on it
   // is not loaded, and the claim holds nothing.
   void unregister();
 
 private:
   TableHandle handle_;
-  bool granted_ = false;
+  std::atomic<bool> *mark_ = nullptr; // the handle's in-use mark while claimed
 };
 
 } // namespace vel
