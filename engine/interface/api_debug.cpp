@@ -2,6 +2,7 @@
 // the queries. The queries read the working state without activating it
 // (the handle argument is not looked at), never change the run, and answer
 // as for nothing found when there is no working state (after an unload).
+// They are never refused as in use: they are what a callback may call.
 #include <algorithm>
 #include <span>
 #include <string>
@@ -165,11 +166,7 @@ extern "C" {
 
 VEL_API int32_t VelSetDebugCallbacks(TableHandle handle, VelDebugCallback matchCallback,
                                      VelDebugCallback lineCallback) {
-  return guardedCall(-1, [&] {
-    if (!handle) {
-      report(76);
-      return -1;
-    }
+  return handleCall(handle, 76, [&] {
     activate(handle);
     ws().matchCallback = matchCallback;
     ws().lineCallback = lineCallback;
@@ -179,11 +176,7 @@ VEL_API int32_t VelSetDebugCallbacks(TableHandle handle, VelDebugCallback matchC
 
 VEL_API int32_t VelSetProgressCallback(TableHandle handle, VelDebugCallback callback,
                                        int32_t interval) {
-  return guardedCall(-1, [&] {
-    if (!handle) {
-      report(76);
-      return -1;
-    }
+  return handleCall(handle, 76, [&] {
     activate(handle);
     EngineState &s = ws();
     s.progressCallback = callback;
@@ -200,7 +193,7 @@ VEL_API int32_t VelQueryStore(TableHandle, const char *name, char *buffer, uint3
   return guardedCall(-1, [&] {
     if (buffer && size > 0)
       buffer[0] = '\0';
-    const EngineState *s = workingState();
+    const EngineState *s = liveWorkingState();
     if (!s)
       return 0;
     const int32_t store = numberOfName(*s, Stores, name);
@@ -215,7 +208,7 @@ VEL_API int32_t VelQueryStore(TableHandle, const char *name, char *buffer, uint3
 
 VEL_API int32_t VelQuerySwitch(TableHandle, const char *name) {
   return guardedCall(0, [&] {
-    const EngineState *s = workingState();
+    const EngineState *s = liveWorkingState();
     if (!s)
       return 0;
     const int32_t number = numberOfName(*s, Switches, name);
@@ -230,7 +223,7 @@ VEL_API int32_t VelQueryInput(TableHandle, char *buffer, int32_t size) {
     if (!buffer)
       return 0;
     buffer[0] = '\0';
-    const EngineState *s = workingState();
+    const EngineState *s = liveWorkingState();
     if (!s || size <= 0)
       return 0;
     const size_t limit = static_cast<size_t>(size);
@@ -250,7 +243,7 @@ VEL_API int32_t VelQueryOutput(TableHandle, char *buffer, uint32_t size) {
     if (!buffer)
       return 0;
     buffer[0] = '\0';
-    const EngineState *s = workingState();
+    const EngineState *s = liveWorkingState();
     if (!s)
       return 0;
     const std::string text = pendingOutput(*s);
@@ -267,7 +260,7 @@ VEL_API int32_t VelGetActiveGroups(TableHandle, char *buffer, uint32_t size) {
   return guardedCall(0, [&] {
     if (buffer && size > 0)
       buffer[0] = '\0';
-    const EngineState *s = workingState();
+    const EngineState *s = liveWorkingState();
     if (!s)
       return 0;
     static const std::string kBeforeBegin = "begin statement";
@@ -300,7 +293,7 @@ VEL_API int32_t VelGetActiveStore(TableHandle, char *buffer, uint32_t size) {
   return guardedCall(0, [&] {
     if (buffer && size > 0)
       buffer[0] = '\0';
-    const EngineState *s = workingState();
+    const EngineState *s = liveWorkingState();
     const std::string name =
         s && s->activeStore != 0 ? nameOfNumber(*s, Stores, s->activeStore) : "none";
     return placeText(name, buffer, size);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "api_calls.h"
 #include "api_guard.h"
 #include "engine_abort.h"
 #include "engine_state.h"
@@ -92,7 +93,7 @@ void copyRunToFile(TableHandle handle, FileStream &output) {
   int32_t result;
   do {
     int32_t length = kFileBufferSize;
-    result = VelGetBuffer(handle, buffer, &length);
+    result = getBuffer(handle, buffer, &length);
     activate(handle);
     if (result != 0 && result != 1) {
       ws().fatalError = true;
@@ -125,7 +126,7 @@ int32_t processFile(TableHandle handle, const char *inputName, const char *outpu
     report(21);
     return -1;
   }
-  const int32_t setUp = VelSetUpInputFilter(handle, FillFunction, 0);
+  const int32_t setUp = setUpInputFilter(handle, FillFunction, 0);
   activate(handle);
   if (setUp != 0) {
     report(128);
@@ -179,11 +180,7 @@ extern "C" {
 
 VEL_API int32_t VelProcessFile(TableHandle handle, const char *inputFile, const char *outputFile,
                                int32_t append) {
-  return guardedCall(-1, [&] {
-    if (!handle) {
-      report(125);
-      return -1;
-    }
+  return handleCall(handle, 125, [&] {
     if (!inputFile) {
       report(126);
       return -1;

@@ -2,20 +2,27 @@
 // callback and UTF-8 mode.
 #include "api_guard.h"
 #include "engine_state.h"
+#include "handle_registry.h"
 #include "messages.h"
 
 using namespace vel;
 
 extern "C" {
 
+// The handle leaves the registry before it is freed, so a second unload or
+// any later call finds it not loaded instead of reading freed memory.
 VEL_API int32_t VelUnloadTable(TableHandle handle) {
   return guardedCall(-1, [&] {
     if (!handle) {
       report(73);
       return -1;
     }
+    HandleClaim claim(handle);
+    if (!claim.granted())
+      return -1;
     activate(handle);
     const int32_t result = releaseState();
+    claim.unregister();
     clearWorkingState(handle);
     delete handle;
     return result;
@@ -23,11 +30,7 @@ VEL_API int32_t VelUnloadTable(TableHandle handle) {
 }
 
 VEL_API int32_t VelSetErrorCallBack(TableHandle handle, VelErrorCallback callback) {
-  return guardedCall(-1, [&] {
-    if (!handle) {
-      report(76);
-      return -1;
-    }
+  return handleCall(handle, 76, [&] {
     activate(handle);
     ws().errorCallback = callback;
     return 0;
@@ -35,11 +38,7 @@ VEL_API int32_t VelSetErrorCallBack(TableHandle handle, VelErrorCallback callbac
 }
 
 VEL_API int32_t VelSetUTF8Encoding(TableHandle handle, uint8_t flag) {
-  return guardedCall(-1, [&] {
-    if (!handle) {
-      report(138);
-      return -1;
-    }
+  return handleCall(handle, 138, [&] {
     activate(handle);
     ws().utf8 = flag != 0;
     return 0;

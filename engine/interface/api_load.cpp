@@ -7,10 +7,12 @@
 #include <new>
 #include <string>
 
+#include "api_calls.h"
 #include "api_guard.h"
 #include "compile_driver.h"
 #include "compile_errors.h"
 #include "engine_state.h"
+#include "handle_registry.h"
 #include "messages.h"
 #include "run_state.h"
 
@@ -141,6 +143,15 @@ int32_t loadTable(const TableSource &source, TableHandle *handle) {
     report(70);
     return -2;
   }
+  // Without room in the registry the handle could not be used: as when
+  // its block cannot be had.
+  try {
+    registerHandle(table.get());
+  } catch (const std::bad_alloc &) {
+    discardState(*table);
+    report(63);
+    return -1;
+  }
   TableHandle loaded = table.release();
   makeCurrent(&loaded->state, loaded);
   *handle = loaded;
@@ -200,6 +211,20 @@ void reinitialiseRunState() {
   resetRunCounters();
 }
 
+int32_t reinitialiseTable(TableHandle handle) {
+  return guardedCall(-1, [&] {
+    if (!activate(handle))
+      return -1;
+    AbortFrame frame;
+    reinitialiseRunState();
+    if (ws().fatalError) {
+      report(72);
+      return -1;
+    }
+    return 0;
+  });
+}
+
 } // namespace vel
 
 extern "C" {
@@ -232,20 +257,6 @@ VEL_API int32_t VelLoadTableFromBufferWithErrorCallback(const char *tableText, T
 }
 
 VEL_API int32_t VelReinitializeTable(TableHandle handle) {
-  return guardedCall(-1, [&] {
-    if (!handle) {
-      report(71);
-      return -1;
-    }
-    if (!activate(handle))
-      return -1;
-    AbortFrame frame;
-    reinitialiseRunState();
-    if (ws().fatalError) {
-      report(72);
-      return -1;
-    }
-    return 0;
-  });
+  return handleCall(handle, 71, [&] { return reinitialiseTable(handle); });
 }
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "api_calls.h"
 #include "api_guard.h"
 #include "engine_state.h"
 #include "executor.h"
@@ -118,14 +119,10 @@ private:
 
 } // namespace
 
-extern "C" {
+namespace vel {
 
-VEL_API int32_t VelSetUpInputFilter(TableHandle handle, VelInputFilter filter, int32_t data) {
+int32_t setUpInputFilter(TableHandle handle, VelInputFilter filter, int32_t data) {
   return guardedCall(-1, [&] {
-    if (!handle) {
-      report(77);
-      return -1;
-    }
     if (!filter) {
       report(100);
       return -1;
@@ -142,12 +139,93 @@ VEL_API int32_t VelSetUpInputFilter(TableHandle handle, VelInputFilter filter, i
   });
 }
 
-VEL_API int32_t VelSetUpOutputFilter(TableHandle handle, VelOutputFilter filter, int32_t data) {
+int32_t getBuffer(TableHandle handle, char *output, int32_t *outputLength) {
   return guardedCall(-1, [&] {
-    if (!handle) {
-      report(87);
+    if (!output) {
+      report(101);
       return -1;
     }
+    if (!outputLength || *outputLength <= 0) {
+      report(93);
+      return -1;
+    }
+    activate(handle);
+    AbortFrame frame;
+    EngineState &s = ws();
+    const auto refuse = [&](int message) {
+      *outputLength = 0;
+      report(message);
+      return -1;
+    };
+    if (!s.inputFilter || !s.inputFilterBuffer)
+      return refuse(85);
+    if (s.completed)
+      return refuse(112);
+    HostBuffersScope hostBuffers(s);
+    if (s.inputSource != s.inputFilterBuffer.get())
+      setInputSource(s, s.inputFilterBuffer.get(), 0, false);
+    setOutputArea(s, output, *outputLength);
+    while (s.outputCount < s.outputCapacity) {
+      runExecutor();
+      if (s.fatalError)
+        return refuse(81);
+      if (!runLeftOver(s)) {
+        s.completed = true;
+        *outputLength = s.outputCount;
+        return 1;
+      }
+    }
+    *outputLength = s.outputCount;
+    return 0;
+  });
+}
+
+int32_t putBuffer(TableHandle handle, const char *input, int32_t inputLength, int32_t lastInput) {
+  return guardedCall(-1, [&] {
+    activate(handle);
+    EngineState &s = ws();
+    if (!s.outputFilter || !s.outputFilterBuffer) {
+      report(86);
+      return -1;
+    }
+    AbortFrame frame;
+    const bool last = (lastInput & 0xFF) != 0;
+    HostBuffersScope hostBuffers(s);
+    setInputSource(s, input, inputLength, last);
+    s.needInput = false;
+    if (inputLength > 0 && !input) {
+      report(96);
+      return -1;
+    }
+    s.outputArea = s.outputFilterBuffer.get();
+    s.outputCapacity = kFilterBufferSize;
+    s.outputFull = false;
+    runExecutor();
+    if (s.fatalError) {
+      report(91);
+      return -1;
+    }
+    if (last && s.outputCount > 0) {
+      std::vector<char> collected(s.outputArea, s.outputArea + s.outputCount);
+      if (callOutputFilter(collected) != 0) {
+        report(92);
+        return -1;
+      }
+    }
+    return 0;
+  });
+}
+
+} // namespace vel
+
+extern "C" {
+
+VEL_API int32_t VelSetUpInputFilter(TableHandle handle, VelInputFilter filter, int32_t data) {
+  return handleCall(handle, 77, [&] { return setUpInputFilter(handle, filter, data); });
+}
+
+VEL_API int32_t VelSetUpOutputFilter(TableHandle handle, VelOutputFilter filter, int32_t data) {
+  return handleCall(handle, 87, [&] {
     activate(handle);
     AbortFrame frame;
     EngineState &s = ws();
@@ -164,11 +242,7 @@ VEL_API int32_t VelSetUpOutputFilter(TableHandle handle, VelOutputFilter filter,
 
 VEL_API int32_t VelProcessBuffer(TableHandle handle, const char *input, int32_t inputLength,
                                  char *output, int32_t *outputLength) {
-  return guardedCall(-1, [&] {
-    if (!handle) {
-      report(82);
-      return -1;
-    }
+  return handleCall(handle, 82, [&] {
     if (!outputLength) {
       report(102);
       return -1;
@@ -187,7 +261,7 @@ VEL_API int32_t VelProcessBuffer(TableHandle handle, const char *input, int32_t 
       return refuse(104);
     if (inputLength <= 0)
       return refuse(94);
-    if (VelReinitializeTable(handle) != 0)
+    if (reinitialiseTable(handle) != 0)
       return refuse(97);
     activate(handle);
     AbortFrame frame;
@@ -210,11 +284,7 @@ VEL_API int32_t VelProcessBuffer(TableHandle handle, const char *input, int32_t 
 
 VEL_API int32_t VelMultiProcessBuffer(TableHandle handle, const char *input, int32_t inputLength,
                                       int32_t lastInput, char *output, int32_t *outputLength) {
-  return guardedCall(-1, [&] {
-    if (!handle) {
-      report(105);
-      return -1;
-    }
+  return handleCall(handle, 105, [&] {
     if (inputLength > 0 && !input) {
       if (outputLength)
         *outputLength = 0;
@@ -270,98 +340,15 @@ VEL_API int32_t VelMultiProcessBuffer(TableHandle handle, const char *input, int
 }
 
 VEL_API int32_t VelGetBuffer(TableHandle handle, char *output, int32_t *outputLength) {
-  return guardedCall(-1, [&] {
-    if (!handle) {
-      report(80);
-      return -1;
-    }
-    if (!output) {
-      report(101);
-      return -1;
-    }
-    if (!outputLength || *outputLength <= 0) {
-      report(93);
-      return -1;
-    }
-    activate(handle);
-    AbortFrame frame;
-    EngineState &s = ws();
-    const auto refuse = [&](int message) {
-      *outputLength = 0;
-      report(message);
-      return -1;
-    };
-    if (!s.inputFilter || !s.inputFilterBuffer)
-      return refuse(85);
-    if (s.completed)
-      return refuse(112);
-    HostBuffersScope hostBuffers(s);
-    if (s.inputSource != s.inputFilterBuffer.get())
-      setInputSource(s, s.inputFilterBuffer.get(), 0, false);
-    setOutputArea(s, output, *outputLength);
-    while (s.outputCount < s.outputCapacity) {
-      runExecutor();
-      if (s.fatalError)
-        return refuse(81);
-      if (!runLeftOver(s)) {
-        s.completed = true;
-        *outputLength = s.outputCount;
-        return 1;
-      }
-    }
-    *outputLength = s.outputCount;
-    return 0;
-  });
+  return handleCall(handle, 80, [&] { return getBuffer(handle, output, outputLength); });
 }
 
 VEL_API int32_t VelPutBuffer(TableHandle handle, const char *input, int32_t inputLength,
                              int32_t lastInput) {
-  return guardedCall(-1, [&] {
-    if (!handle) {
-      report(90);
-      return -1;
-    }
-    activate(handle);
-    EngineState &s = ws();
-    if (!s.outputFilter || !s.outputFilterBuffer) {
-      report(86);
-      return -1;
-    }
-    AbortFrame frame;
-    const bool last = (lastInput & 0xFF) != 0;
-    HostBuffersScope hostBuffers(s);
-    setInputSource(s, input, inputLength, last);
-    s.needInput = false;
-    if (inputLength > 0 && !input) {
-      report(96);
-      return -1;
-    }
-    s.outputArea = s.outputFilterBuffer.get();
-    s.outputCapacity = kFilterBufferSize;
-    s.outputFull = false;
-    runExecutor();
-    if (s.fatalError) {
-      report(91);
-      return -1;
-    }
-    if (last && s.outputCount > 0) {
-      std::vector<char> collected(s.outputArea, s.outputArea + s.outputCount);
-      if (callOutputFilter(collected) != 0) {
-        report(92);
-        return -1;
-      }
-    }
-    return 0;
-  });
+  return handleCall(handle, 90, [&] { return putBuffer(handle, input, inputLength, lastInput); });
 }
 
 VEL_API int32_t VelFlush(TableHandle handle) {
-  return guardedCall(-1, [&] {
-    if (!handle) {
-      report(133);
-      return -1;
-    }
-    return VelPutBuffer(handle, nullptr, 0, 1);
-  });
+  return handleCall(handle, 133, [&] { return putBuffer(handle, nullptr, 0, 1); });
 }
 }

@@ -6,6 +6,7 @@
 
 #include "engine_abort.h"
 #include "file_stream.h"
+#include "handle_registry.h"
 #include "messages.h"
 
 namespace vel {
@@ -14,6 +15,7 @@ namespace {
 thread_local EngineState *working = nullptr;
 thread_local TableHandle active = nullptr;
 thread_local size_t allocationLimit = 0;
+thread_local int exportedCallDepth = 0;
 
 // Whether a heap block of `bytes` can be had right now.
 bool canAllocate(size_t bytes) {
@@ -63,6 +65,27 @@ void clearWorkingState(TableHandle handle) {
     working = nullptr;
     active = nullptr;
   }
+}
+
+EngineState *liveWorkingState() {
+  if (active && !isLoaded(active))
+    return nullptr;
+  return working;
+}
+
+ExportedCallScope::ExportedCallScope()
+    : state_(working), handle_(active), nested_(exportedCallDepth > 0) {
+  ++exportedCallDepth;
+}
+
+ExportedCallScope::~ExportedCallScope() {
+  --exportedCallDepth;
+  if (!nested_ || (working == state_ && active == handle_))
+    return;
+  if (handle_ && !isLoaded(handle_))
+    makeCurrent(nullptr, nullptr);
+  else
+    makeCurrent(state_, handle_);
 }
 
 int32_t releaseState() {

@@ -32,7 +32,7 @@ constexpr int kDoStackSize = 10;
 constexpr int kTableNameRoom = 861; // 860 characters and the terminator
 constexpr int kBackBufferCells = 20000;
 constexpr int kInputWindowCells = 20500;
-constexpr int kWindowStart = 20000;    // fresh input is placed from here on
+constexpr int kWindowStart = 20000;     // fresh input is placed from here on
 constexpr int kWindowFillLimit = 20495; // and up to here
 constexpr int kFilterBufferSize = 1024;
 constexpr int kAuxInitialSize = 4096;
@@ -54,13 +54,13 @@ struct NameList {
 
 // One candidate match of a group search.
 struct MatchSlot {
-  int32_t length = -1;      // matched cells, -1 for none
-  int32_t replacement = 0;  // code position after the wedge mark
+  int32_t length = -1;     // matched cells, -1 for none
+  int32_t replacement = 0; // code position after the wedge mark
   bool endfile = false;
 };
 
 struct MatchRecord {
-  MatchSlot slots[2];        // 0 command-led, 1 character-led
+  MatchSlot slots[2]; // 0 command-led, 1 character-led
   MatchSlot winner;
   Cell cell = 0;             // the cell at the cursor
   Cell foldedCell = 0;       // the same after case folding
@@ -249,6 +249,30 @@ bool activate(TableHandle handle);
 void makeCurrent(EngineState *state, TableHandle handle);
 // Forgets the working state when it belongs to `handle`, which goes away.
 void clearWorkingState(TableHandle handle);
+
+// The working state for code that may run between calls (the queries, and
+// reports made before a call has activated its handle): none when its
+// handle has been unloaded meanwhile on another thread, which cannot clear
+// this thread's working state.
+EngineState *liveWorkingState();
+
+// Held by every exported call. A call made while another exported call of
+// this thread is in progress (from inside a callback) puts back, when it
+// returns, the working state it found, so that the outer call goes on with
+// its own; a handle unloaded meanwhile is not put back. The outermost call
+// leaves its handle current, for the queries made after it.
+class ExportedCallScope {
+public:
+  ExportedCallScope();
+  ~ExportedCallScope();
+  ExportedCallScope(const ExportedCallScope &) = delete;
+  ExportedCallScope &operator=(const ExportedCallScope &) = delete;
+
+private:
+  EngineState *state_;
+  TableHandle handle_;
+  bool nested_;
+};
 
 // Frees every block the working state owns; 0, or -1 after message 75.
 int32_t releaseState();

@@ -84,7 +84,7 @@ std::string formatMessage(int number, intptr_t argument) {
 }
 
 intptr_t report(int number, intptr_t argument) {
-  EngineState *state = workingState();
+  EngineState *state = liveWorkingState();
   if (state && state->errorCallback)
     return state->errorCallback(static_cast<uint16_t>(number), 0, argument,
                                 &state->errorCallbackData);

@@ -17,7 +17,7 @@ struct MessageEntry {
   const char *text;
 };
 
-constexpr int kMessageCount = 141;
+constexpr int kMessageCount = 143;
 
 const MessageEntry &messageEntry(int number);
 

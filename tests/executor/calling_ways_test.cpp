@@ -178,32 +178,3 @@ TEST(OutputFilter, MayRunAnotherHandleFromInside) {
 
 } // namespace
 } // namespace vel::test
-
-namespace vel::test {
-namespace {
-
-thread_local TableHandle reenteredTable = nullptr;
-
-int32_t filterThatRestartsItsOwnTable(char *buffer, int32_t length, int32_t *) {
-  char out[4096];
-  int32_t outLength = sizeof out;
-  VelProcessBuffer(reenteredTable, buffer, length, out, &outLength);
-  return 0;
-}
-
-TEST(OutputFilter, MayEvenRestartItsOwnHandleFromInside) {
-  // What the interrupted run then produces is the host's affair; the calls
-  // must only come back, with the handle still usable.
-  LoadedTable table("begin > store(s) 'abc' endstore\n'a' > 'xy' out(s) dup fwd(3) 'z'\n");
-  reenteredTable = table;
-  ASSERT_EQ(VelSetUpOutputFilter(table, filterThatRestartsItsOwnTable, 0), 0);
-  const std::string input = longText();
-  for (size_t offset = 0; offset < input.size(); offset += 4000)
-    VelPutBuffer(table, input.data() + offset,
-                 static_cast<int32_t>(std::min<size_t>(4000, input.size() - offset)), 0);
-  VelFlush(table);
-  EXPECT_EQ(processOnce(table, "a123"), "xyabca123z");
-}
-
-} // namespace
-} // namespace vel::test

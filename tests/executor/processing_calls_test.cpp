@@ -8,6 +8,7 @@
 
 #include "engine_state.h"
 #include "run_support.h"
+#include "test_support.h"
 
 namespace vel::test {
 namespace {
@@ -57,6 +58,63 @@ TEST(ProcessingCalls, RefuseBadArgumentsWithTheirMessages) {
   ASSERT_EQ(VelSetUpOutputFilter(table, discard, 0), 0);
   EXPECT_EQ(VelPutBuffer(table, nullptr, 3, 0), -1);
   EXPECT_EQ(last(), 96);
+}
+
+// The host's buffers are only used during the call that receives them:
+// afterwards the handle points into none of them. The filter buffer stays
+// the pull way's source, with the input the filter placed still to read.
+TEST(HostBuffers, AreForgottenWhenTheCallReturns) {
+  LoadedTable table("'a' > 'b'\n");
+  const EngineState &s = table.handle()->state;
+  const std::string input(600, 'a');
+  std::vector<char> out(1000);
+  int32_t length = 0;
+  struct Way {
+    const char *name;
+    std::function<int32_t()> call;
+    int32_t result;
+  } ways[] = {
+      {"VelProcessBuffer",
+       [&] {
+         length = 1000;
+         return VelProcessBuffer(table, input.data(), 600, out.data(), &length);
+       },
+       0},
+      {"VelMultiProcessBuffer",
+       [&] {
+         length = 1000;
+         return VelMultiProcessBuffer(table, input.data(), 600, 0, out.data(), &length);
+       },
+       0},
+      {"VelPutBuffer",
+       [&] {
+         EXPECT_EQ(VelSetUpOutputFilter(table, discard, 0), 0);
+         return VelPutBuffer(table, input.data(), 600, 0);
+       },
+       0},
+  };
+  for (const Way &way : ways) {
+    ASSERT_EQ(VelReinitializeTable(table), 0);
+    EXPECT_EQ(way.call(), way.result) << way.name;
+    EXPECT_EQ(s.inputSource, nullptr) << way.name;
+    EXPECT_EQ(s.inputLength, 0) << way.name;
+    EXPECT_TRUE(s.outputArea == nullptr || s.outputArea == s.outputFilterBuffer.get()) << way.name;
+  }
+  ASSERT_EQ(VelReinitializeTable(table), 0);
+  const std::string pulled(30000, 'a');
+  setFilterInput(pulled, 1024);
+  ASSERT_EQ(VelSetUpInputFilter(table, giveFilterInput, 0), 0);
+  std::string output;
+  int32_t result = 0;
+  for (int calls = 0; result == 0 && calls < 100000; ++calls) {
+    length = 1;
+    result = VelGetBuffer(table, out.data(), &length);
+    output.append(out.data(), static_cast<size_t>(length));
+    EXPECT_EQ(s.inputSource, s.inputFilterBuffer.get());
+    EXPECT_EQ(s.outputArea, nullptr);
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(output, std::string(30000, 'b'));
 }
 
 TEST(ProcessBuffer, TooSmallAnOutputBufferFailsWithMessage83) {

@@ -75,6 +75,17 @@ INSTANTIATE_TEST_SUITE_P(Cells, StoreClasses, ::testing::ValuesIn(kCellKinds));
 const Case kEnds[] = {
     {"fol at the end of the input is false", "begin > store(v) 'a' endstore\n'x' fol(v) > 'X'\n",
      "xax", "Xax"},
+    // The window still holds earlier cells past the end of the input there;
+    // the fast way of plain groups, the search steps of a group with a
+    // change it does not take, and the walk of a run of fols each look.
+    {"fol at the end of a long input is false", "begin > store(v) 'a' endstore\n'x' fol(v) > 'X'\n",
+     std::string(1000, 'a') + "x", std::string(1000, 'a') + "x"},
+    {"fol at the end of a long input is false, beside a change of two fols",
+     "begin > store(v) 'a' endstore\n'x' fol(v) > 'X'\n'q' fol(v) fol(v) > 'Q'\n",
+     std::string(1000, 'a') + "x", std::string(1000, 'a') + "x"},
+    {"a second fol at the end of a long input is false",
+     "begin > store(v) 'a' endstore\n'x' fol(v) fol(v) > 'X'\n", std::string(1000, 'a') + "xa",
+     std::string(1000, 'a') + "xa"},
     {"wd after the match's last cell needs a cell there",
      "begin > store(v) 'a' endstore\n'x' wd(v) > 'X'\n", "axa ax", "aXa ax"},
     {"prec after endfile that fails leaves the end to the next change",

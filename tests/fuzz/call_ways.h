@@ -3,6 +3,7 @@
 // contract as it goes (lengths inside the buffers given, a full buffer for
 // VelGetBuffer's 0, the refusal after completion). Every way returns what
 // the host saw: its result, the output bytes and the messages reported.
+// Its callbacks make the calls of NestedCalls from inside when it is on.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "nested_calls.h"
 
 namespace velfuzz {
 
@@ -29,6 +31,7 @@ inline std::string *&collecting() {
 }
 
 inline int32_t onProgress(TableHandle handle, int32_t line) {
+  NestedCalls::maybeCall();
   if (collecting() && collecting()->size() > kOutputLimit) {
     Budget::spent = true;
     return 0;
@@ -138,6 +141,7 @@ inline Feed &feed() {
 inline int32_t fillFromFeed(char *buffer, int32_t size, int32_t *data) {
   require(buffer != nullptr && size == 1024 && data != nullptr, "input filter arguments");
   ++*data;
+  NestedCalls::maybeCall();
   Feed &f = feed();
   if (f.at >= f.input->size())
     return f.endWithMinus ? -1 : 0;
@@ -190,6 +194,7 @@ inline int32_t collectBlock(char *buffer, int32_t length, int32_t *data) {
   ++*data;
   if (collecting())
     collecting()->append(buffer, static_cast<size_t>(length));
+  NestedCalls::maybeCall();
   return 0;
 }
 

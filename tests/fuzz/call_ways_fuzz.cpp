@@ -5,7 +5,10 @@
 // same output bytes and the same messages, and all must succeed or all
 // fail; a run stopped by the work budget is not compared. The push with
 // buffers runs once more with the match loop's fast ways off (plain groups
-// and runs of unmatched cells), which must change nothing either.
+// and runs of unmatched cells), which must change nothing either. With the
+// nested flag, the callbacks of every way make calls from inside on the
+// table being run and on a second table (nested_calls.h), which must not
+// change the outcome of any way.
 //
 // Data: table text, a NUL, four control bytes, the input (fuzz_support.h).
 #include "call_ways.h"
@@ -56,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   require(VelSetErrorCallBack(handle, recordMessage) == 0, "VelSetErrorCallBack");
   if (c.flags & kFlagUtf8)
     require(VelSetUTF8Encoding(handle, 1) == 0, "VelSetUTF8Encoding");
+  if (c.flags & kFlagNested) {
+    require(VelSetDebugCallbacks(handle, NestedCalls::onMatch, nullptr) == 0,
+            "VelSetDebugCallbacks");
+    NestedCalls::start(handle, c.seed);
+  }
 
   Outcome ways[4];
   bool ran[4] = {};
@@ -75,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       continue;
     ran[way] = true;
     if (ways[way].stopped) {
+      NestedCalls::stop();
       VelUnloadTable(handle);
       return 0;
     }
@@ -101,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         expectSame(kNames[way], ways[1], ways[way]);
   if (ranSlow)
     expectSame("the same with the fast ways off", ways[1], slow);
+  NestedCalls::stop();
   require(VelUnloadTable(handle) == 0, "VelUnloadTable");
   return 0;
 }

@@ -36,6 +36,7 @@ inline void require(bool condition, const char *what, const std::string &detail 
 enum Flags : uint8_t {
   kFlagUtf8 = 1,         // VelSetUTF8Encoding(handle, 1) after the load
   kFlagEndWithMinus = 2, // the input filter ends the input with -1, not 0
+  kFlagNested = 4,       // callbacks make calls from inside (nested_calls.h)
 };
 
 struct FuzzCase {

@@ -7,6 +7,7 @@
 #include "api_guard.h"
 #include "engine_abort.h"
 #include "engine_state.h"
+#include "handle_registry.h"
 #include "test_support.h"
 
 namespace vel {
@@ -15,6 +16,8 @@ namespace {
 TEST(Activation, MakesEachHandlesOwnStateCurrent) {
   auto *first = new VelTable;
   auto *second = new VelTable;
+  registerHandle(first);
+  registerHandle(second);
   ASSERT_TRUE(activate(first));
   ws().activeStore = 7;
   ASSERT_TRUE(activate(second));

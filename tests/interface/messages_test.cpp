@@ -40,8 +40,9 @@ TEST(MessageFormatting, EachArgumentKind) {
       {20, reinterpret_cast<intptr_t>(&operands), "12 / 0\n"},
       {53, reinterpret_cast<intptr_t>(&compileError),
        "'a' > zz\n       ^\n?VEL-F-Unrecognized keyword\n"},
-      {83, 12, "VelProcessBuffer was passed output buffer of only 12 bytes, more needed!\n"
-               "Rerun with larger output buffer!\n"},
+      {83, 12,
+       "VelProcessBuffer was passed output buffer of only 12 bytes, more needed!\n"
+       "Rerun with larger output buffer!\n"},
       {37, -5, "Only -5 bytes available to be allocated.  More is needed!\n"},
       {7, 0, "100% complete\n"},
       {22, reinterpret_cast<intptr_t>(&arithmetic),
@@ -63,6 +64,7 @@ protected:
   void SetUp() override { makeCurrent(&table_.state, &table_); }
   void TearDown() override { clearWorkingState(&table_); }
   VelTable table_;
+  test::RegisteredTable registered_{&table_};
 };
 
 struct CallbackRecord {
@@ -118,11 +120,12 @@ TEST_F(ReportTest, CancelAbortsOnlyWhenAnAbortFrameIsSet) {
   EXPECT_EQ(result, -1);
   EXPECT_FALSE(wentOn);
   boxes.setAnswer(VEL_IDOK);
-  EXPECT_EQ(guardedCall(-1, [&] {
-              AbortFrame frame;
-              report(2, "sub");
-              return 0;
-            }),
+  EXPECT_EQ(guardedCall(-1,
+                        [&] {
+                          AbortFrame frame;
+                          report(2, "sub");
+                          return 0;
+                        }),
             0);
 }
 

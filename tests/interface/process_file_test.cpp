@@ -44,6 +44,7 @@ private:
 TEST(ProcessFileArguments, NullArgumentsReportTheirMessage) {
   test::MessageBoxRecorder boxes;
   VelTable table;
+  test::RegisteredTable registered(&table);
   EXPECT_EQ(VelProcessFile(nullptr, "in", "out", 0), -1);
   EXPECT_EQ(VelProcessFile(&table, nullptr, "out", 0), -1);
   EXPECT_EQ(VelProcessFile(&table, "in", nullptr, 0), -1);
@@ -74,6 +75,7 @@ TEST_F(FileFolder, TheSameFileUnderAnyNameIsRefused) {
   for (const Case &c : cases) {
     test::MessageBoxRecorder boxes;
     VelTable table;
+    test::RegisteredTable registered(&table);
     EXPECT_EQ(VelProcessFile(&table, c.input, c.output.c_str(), 0), -1) << c.output;
     ASSERT_EQ(boxes.boxes().size(), 1u) << c.output;
     EXPECT_EQ(boxes.boxes()[0].text, "Input and output files must be different!\n");

@@ -73,6 +73,7 @@ protected:
 
 private:
   VelTable table_;
+  test::RegisteredTable registered_{&table_};
   int32_t nextFree_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "handle_registry.h"
+
 namespace vel::test {
 namespace {
 
@@ -55,6 +57,15 @@ int32_t giveFilterInput(char *buffer, int32_t size, int32_t *) {
   std::copy_n(filterInput.text->data() + filterInput.offset, n, buffer);
   filterInput.offset += n;
   return static_cast<int32_t>(n);
+}
+
+RegisteredTable::RegisteredTable(TableHandle table) : table_(table) { registerHandle(table); }
+
+RegisteredTable::~RegisteredTable() {
+  if (!isLoaded(table_))
+    return;
+  HandleClaim claim(table_);
+  claim.unregister();
 }
 
 } // namespace vel::test

@@ -1,4 +1,5 @@
-// Helpers shared by the tests: capturing the engine's message boxes.
+// Helpers shared by the tests: capturing the engine's message boxes, and
+// hand-built tables that the engine takes as loaded.
 #pragma once
 
 #include <cstdint>
@@ -35,5 +36,18 @@ public:
 // setFilterInput() starts it over; the text must outlive the run.
 void setFilterInput(const std::string &text, int32_t piece);
 int32_t giveFilterInput(char *buffer, int32_t size, int32_t *data);
+
+// Makes a hand-built table count as loaded, as a load call makes its own,
+// for the helper's lifetime (unless it has been unloaded meanwhile).
+class RegisteredTable {
+public:
+  explicit RegisteredTable(TableHandle table);
+  ~RegisteredTable();
+  RegisteredTable(const RegisteredTable &) = delete;
+  RegisteredTable &operator=(const RegisteredTable &) = delete;
+
+private:
+  TableHandle table_;
+};
 
 } // namespace vel::test

@@ -12,9 +12,18 @@
  * The full reference is docs/api.md (also velora(3)); the table language
  * is described in docs/language.md.
  *
+ * Handles: every call that takes a handle, except the queries, refuses
+ * with -1 a pointer that is not a loaded table (message 142: never loaded,
+ * or already unloaded; it is not read) and a handle in use, that is, one
+ * for which a call is still in progress (message 141). So from inside a
+ * callback a host may call anything: the queries, and calls on other
+ * tables, which work as outside and leave the call in progress as it was;
+ * a call on a table in use (such as unloading the table whose callback
+ * runs) is refused, and the host makes it after the call has returned.
+ *
  * Threads: each thread has its own current handle, so different handles
- * may be used on different threads at once; one handle must not be used by
- * two threads at the same time. Callbacks run on the calling thread.
+ * may be used on different threads at once; a call on a handle in use on
+ * another thread is refused (141). Callbacks run on the calling thread.
  */
 #ifndef VELORA_H
 #define VELORA_H
@@ -38,8 +47,7 @@ typedef struct VelTable *TableHandle;
  * the handle is in use, as its number (see docs/api.md), 0, the message's
  * argument (a text pointer, a number, or the address of a record of texts,
  * by the message) and the address of the handle's own data word, 0 after
- * the load. The result is not used; processing goes on. It may call only
- * the query calls. */
+ * the load. The result is not used; processing goes on. */
 typedef intptr_t (*VelErrorCallback)(uint16_t message, uint16_t extra, intptr_t argument,
                                      int32_t *data);
 /* Compile-error callback: one call per compile error with its text, the
@@ -49,18 +57,15 @@ typedef int32_t (*VelCompileErrorCallback)(const char *message, int32_t line, in
                                            const char *messageAgain);
 /* Input filter (VelSetUpInputFilter): places up to `size` (1024) bytes of
  * input in `buffer` and returns their number, or 0 or -1 at the end of the
- * input. `data` points at the handle's filter data word. It may call only
- * the query calls. */
+ * input. `data` points at the handle's filter data word. */
 typedef int32_t (*VelInputFilter)(char *buffer, int32_t size, int32_t *data);
 /* Output filter (VelSetUpOutputFilter): receives `length` bytes of output
  * (a full 1024-byte block, or the rest at the end of the input). Returns 0
- * for success. It runs with the handle's state saved and may call any
- * function, also for the same handle. */
+ * for success. */
 typedef int32_t (*VelOutputFilter)(char *buffer, int32_t length, int32_t *data);
 /* Debug and progress callback: gets the handle being processed and a
  * table line counted from 1; returns nonzero to go on, 0 to stop the run
- * (the processing call then returns -1). It may call only the query
- * calls. */
+ * (the processing call then returns -1). */
 typedef int32_t (*VelDebugCallback)(TableHandle handle, int32_t line);
 
 /* Loading and lifetime */
@@ -82,7 +87,8 @@ VEL_API int32_t VelLoadTableFromBufferWithErrorCallback(const char *tableText, T
  * handle; 72 the handle had a fatal error: unload and load it again). */
 VEL_API int32_t VelReinitializeTable(TableHandle handle);
 /* Frees the handle and all it holds; it must not be used again. 0, or -1
- * (73 null handle). */
+ * (73 null handle, 142 not a loaded table, such as one already unloaded,
+ * 141 in use, such as from inside its own callbacks). */
 VEL_API int32_t VelUnloadTable(TableHandle handle);
 /* Sets the handle's error callback; null removes it, and messages go to
  * the message box hook again. 0, or -1 (76 null handle). */
@@ -181,8 +187,8 @@ typedef void (*VelMessagePump)(void);
  * the default, which writes "caption: text" to standard error and answers
  * OK without waiting. */
 VEL_API void VelSetMessageBoxHandler(VelMessageBoxHandler handler);
-/* Called while a file is processed so that a host's windows stay live. It
- * may call only the query calls. Null removes it. */
+/* Called while a file is processed so that a host's windows stay live.
+ * Null removes it. */
 VEL_API void VelSetMessagePump(VelMessagePump pump);
 
 #ifdef __cplusplus
