@@ -160,9 +160,14 @@ void FrameRunWindows::showStopLine(int line) {
   CEEditView *view = table->view();
   const QTextBlock block = view->document()->findBlockByNumber(line - 1);
   if (block.isValid()) {
-    QTextCursor cursor(block);
-    view->setTextCursor(cursor);
-    view->ensureCursorVisible();
+    view->setTextCursor(QTextCursor(block));
+    // A stop line at the window's edge comes to its middle, so that the
+    // lines around it show; one well inside stays where it is.
+    const QRect caret = view->cursorRect();
+    const int edge = 2 * caret.height();
+    if (caret.top() < edge || caret.bottom() > view->viewport()->height() - edge) {
+      view->centerCursor();
+    }
   }
   static_cast<CVltVw *>(view)->margin()->redrawLines(-1, -1);
 }

@@ -1,0 +1,168 @@
+// Measures a debug run: the debugger's Go over a 16 MiB input without
+// breakpoints, against a plain host that sets the same two debug
+// callbacks (each returning 1 at once) and pulls the same table and input
+// through VelGetBuffer; and how long the window waits for its events
+// during such a run (the latency of Break, Abort and the close question).
+// Built and run by bench/debug-run; not part of CI.
+#include "debug_commands.h"
+#include "main_frame.h"
+#include "ports.h"
+#include "velora.h"
+#include "zav_evuve_app.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class SilentMessages : public MessagePort {
+public:
+  MessageAnswer show(const MessageRequest &) override { return MessageAnswer::Ok; }
+  void beep(MessageIcon) override {}
+};
+
+class NoDialogs : public DialogPort {
+public:
+  std::optional<QString> chooseFile(const FileDialogRequest &) override { return std::nullopt; }
+  std::optional<QFont> chooseFont(const QFont &, const QString &, QWidget *) override {
+    return std::nullopt;
+  }
+  int run(QDialog &) override { return QDialog::Rejected; }
+};
+
+std::FILE *hostInput = nullptr;
+
+int32_t readInput(char *buffer, int32_t size, int32_t *) {
+  return int32_t(std::fread(buffer, 1, std::size_t(size), hostInput));
+}
+int32_t goOn(TableHandle, int32_t) { return 1; }
+
+double plainHostSeconds(const QByteArray &table, const QString &input, const QString &output) {
+  QElapsedTimer clock;
+  clock.start();
+  TableHandle handle = nullptr;
+  VelLoadTableFromBuffer(table.constData(), &handle);
+  VelSetUTF8Encoding(handle, 1);
+  hostInput = std::fopen(QFile::encodeName(input).constData(), "rb");
+  std::FILE *out = std::fopen(QFile::encodeName(output).constData(), "wb");
+  VelSetUpInputFilter(handle, readInput, 0);
+  VelSetDebugCallbacks(handle, goOn, goOn);
+  char buffer[1024];
+  for (;;) {
+    int32_t count = sizeof buffer;
+    const int32_t result = VelGetBuffer(handle, buffer, &count);
+    if (result < 0) {
+      break;
+    }
+    std::fwrite(buffer, 1, std::size_t(count), out);
+    if (result == 1) {
+      break;
+    }
+  }
+  std::fclose(out);
+  std::fclose(hostInput);
+  VelUnloadTable(handle);
+  return clock.elapsed() / 1000.0;
+}
+
+struct DebuggerFigures {
+  double runSeconds = 0;   // from Go to the end of the engine's work
+  double wholeSeconds = 0; // Go up to the completion message, windows refreshed
+  qint64 worstWaitMs = 0;  // the longest an event waited during the run
+  qint64 breakMs = -1;     // from Break asked to the run standing still
+};
+
+DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &settings,
+                                const QString &folder) {
+  SilentMessages messages;
+  NoDialogs dialogs;
+  CZavEvuveApp app(messages, dialogs);
+  app.initInstance(arguments, settings, folder);
+  CMainFrame &frame = *app.mainFrame();
+  DebuggerFigures figures;
+  QElapsedTimer clock;
+  // A timer every 5 ms measures how late each of its events comes.
+  QElapsedTimer tick;
+  QTimer ticker;
+  ticker.setInterval(5);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (app.debugRun().running) {
+      figures.worstWaitMs = std::max(figures.worstWaitMs, tick.elapsed() - 5);
+    }
+    tick.restart();
+  });
+  tick.start();
+  ticker.start();
+  clock.start();
+  frame.runCommand(CommandId::Go);
+  figures.wholeSeconds = clock.elapsed() / 1000.0;
+  figures.runSeconds = figures.wholeSeconds; // refined below
+  ticker.stop();
+
+  // Break half a second into a second run and see when it stands still.
+  QElapsedTimer sinceBreak;
+  QTimer::singleShot(500, [&] {
+    sinceBreak.start();
+    frame.runCommand(CommandId::Break);
+  });
+  std::function<void()> watchForStop = [&] {
+    const DebugRun &run = app.debugRun();
+    if (run.running && !run.goRequested) {
+      figures.breakMs = sinceBreak.elapsed();
+      frame.runCommand(CommandId::AbortProcessing);
+      return;
+    }
+    QTimer::singleShot(1, watchForStop);
+  };
+  QTimer::singleShot(501, watchForStop);
+  frame.runCommand(CommandId::Go);
+  frame.close();
+  return figures;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  QApplication application(argc, argv);
+  QTemporaryDir folder;
+  const QString source = QStringLiteral(ZAVEVUVE_SOURCE_DIR "/examples/greek-latin/");
+  QFile tableFile(source + QStringLiteral("greek-latin.vlt"));
+  tableFile.open(QIODevice::ReadOnly);
+  const QByteArray table = tableFile.readAll();
+  QFile sample(source + QStringLiteral("input.txt"));
+  sample.open(QIODevice::ReadOnly);
+  const QByteArray piece = sample.readAll();
+  const QString input = folder.filePath(QStringLiteral("input.txt"));
+  QFile inputFile(input);
+  inputFile.open(QIODevice::WriteOnly);
+  for (qint64 written = 0; written < 16 * 1024 * 1024; written += piece.size()) {
+    inputFile.write(piece);
+  }
+  inputFile.close();
+
+  const double host = plainHostSeconds(table, input, folder.filePath(QStringLiteral("host.txt")));
+  const QStringList arguments{QStringLiteral("-u"),
+                              QStringLiteral("-n"),
+                              QStringLiteral("-t"),
+                              source + QStringLiteral("greek-latin.vlt"),
+                              QStringLiteral("-o"),
+                              folder.filePath(QStringLiteral("out.txt")),
+                              input};
+  const DebuggerFigures debugger =
+      debuggerFigures(arguments, folder.filePath(QStringLiteral("z.ini")), folder.path());
+  std::printf("plain host with two debug callbacks: %.2f s\n", host);
+  std::printf("debugger Go, windows refreshed:      %.2f s (%.2f x the host)\n",
+              debugger.wholeSeconds, debugger.wholeSeconds / host);
+  std::printf("longest wait of an event in the run: %lld ms\n",
+              static_cast<long long>(debugger.worstWaitMs));
+  std::printf("Break answered after:                %lld ms\n",
+              static_cast<long long>(debugger.breakMs));
+  return 0;
+}
