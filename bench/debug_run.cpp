@@ -5,6 +5,7 @@
 // during such a run (the latency of Break, Abort and the close question).
 // Built and run by bench/debug-run; not part of CI.
 #include "debug_commands.h"
+#include "e_edit_view.h"
 #include "main_frame.h"
 #include "ports.h"
 #include "velora.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -80,7 +82,7 @@ struct DebuggerFigures {
 };
 
 DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &settings,
-                                const QString &folder) {
+                                const QString &folder, CommandId start) {
   SilentMessages messages;
   NoDialogs dialogs;
   CZavEvuveApp app(messages, dialogs);
@@ -94,14 +96,24 @@ DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &set
   ticker.setInterval(5);
   QObject::connect(&ticker, &QTimer::timeout, [&] {
     if (app.debugRun().running) {
-      figures.worstWaitMs = std::max(figures.worstWaitMs, tick.elapsed() - 5);
+      const qint64 late = tick.elapsed() - 5;
+      if (late > 30 && std::getenv("BENCH_GAPS")) {
+        std::printf("gap %lld ms at %lld ms\n", static_cast<long long>(late),
+                    static_cast<long long>(clock.elapsed()));
+      }
+      figures.worstWaitMs = std::max(figures.worstWaitMs, late);
     }
     tick.restart();
   });
   tick.start();
   ticker.start();
+  // Run to Cursor on the first line (a comment no run reaches) runs the
+  // table as Go does, without opening the windows Go opens first.
+  if (CVDMDIChildWnd *table = frame.childWindow(WindowKind::Table)) {
+    table->view()->moveCursor(QTextCursor::Start);
+  }
   clock.start();
-  frame.runCommand(CommandId::Go);
+  frame.runCommand(start);
   figures.wholeSeconds = clock.elapsed() / 1000.0;
   figures.runSeconds = figures.wholeSeconds; // refined below
   ticker.stop();
@@ -155,9 +167,20 @@ int main(int argc, char *argv[]) {
                               QStringLiteral("-o"),
                               folder.filePath(QStringLiteral("out.txt")),
                               input};
-  const DebuggerFigures debugger =
-      debuggerFigures(arguments, folder.filePath(QStringLiteral("z.ini")), folder.path());
+  const DebuggerFigures debugger = debuggerFigures(
+      arguments, folder.filePath(QStringLiteral("z.ini")), folder.path(), CommandId::Go);
+  // The run alone: the input and output windows closed, so nothing loads
+  // 16 MiB into them at the end, and a command that does not open them.
+  const QString closed = folder.filePath(QStringLiteral("closed.ini"));
+  QFile closedSettings(closed);
+  closedSettings.open(QIODevice::WriteOnly);
+  closedSettings.write("[Settings]\nChildWindowsStates=in20,vlt21,out20,watch21\n");
+  closedSettings.close();
+  const DebuggerFigures runOnly =
+      debuggerFigures(arguments, closed, folder.path(), CommandId::RunToCursor);
   std::printf("plain host with two debug callbacks: %.2f s\n", host);
+  std::printf("debugger, the run alone:             %.2f s (%.2f x the host)\n",
+              runOnly.wholeSeconds, runOnly.wholeSeconds / host);
   std::printf("debugger Go, windows refreshed:      %.2f s (%.2f x the host)\n",
               debugger.wholeSeconds, debugger.wholeSeconds / host);
   std::printf("longest wait of an event in the run: %lld ms\n",

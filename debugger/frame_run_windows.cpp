@@ -200,6 +200,7 @@ void FrameRunWindows::refreshInput() {
     document->refreshFromFile(app_.state.inputPath, app_.dialogs);
     return;
   }
+  document->showingEngineInput();
   char buffer[kQueryBytes + 1] = {};
   const int matched = std::max(0, int(VelQueryInput(app_.run.tableHandle, buffer, kQueryBytes)));
   view->setUpdatesEnabled(false);

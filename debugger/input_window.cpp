@@ -5,6 +5,7 @@
 #include "window_titles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -13,7 +14,20 @@ constexpr qint64 kTooBigToShow = 2147483647;
 
 } // namespace
 
+bool CInDoc::stillShows(const QString &inputPath) const {
+  const QFileInfo info(inputPath);
+  return !shownFile_.isEmpty() && shownFile_ == inputPath && !isModified() &&
+         info.size() == shownSize_ && info.lastModified() == shownTime_;
+}
+
 void CInDoc::refreshFromFile(QString &inputPath, DialogPort &dialogs) {
+  // A run that never stopped leaves the file's text in the window: a file
+  // of many megabytes is not read again for nothing.
+  if (stillShows(inputPath)) {
+    view()->setReadOnly(false);
+    return;
+  }
+  shownFile_.clear();
   QFile file(inputPath);
   while (inputPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
     const std::optional<QString> chosen = dialogs.chooseFile(inputFileDialog());
@@ -33,6 +47,10 @@ void CInDoc::refreshFromFile(QString &inputPath, DialogPort &dialogs) {
   } else {
     view()->setFileBytes(file.readAll());
     view()->setReadOnly(false);
+    const QFileInfo info(inputPath);
+    shownFile_ = inputPath;
+    shownSize_ = info.size();
+    shownTime_ = info.lastModified();
   }
   setModified(false);
 }

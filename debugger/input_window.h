@@ -5,6 +5,8 @@
 #include "e_edit_view.h"
 #include "text_document.h"
 
+#include <QDateTime>
+
 class DialogPort;
 
 class CInVw : public CEEditView {
@@ -25,4 +27,14 @@ public:
   // Sets the title and the document's path from the input path.
   void updateTitle(const QString &inputPath);
   bool save();
+  // The window's text was replaced by the engine's input at a stop.
+  void showingEngineInput() { shownFile_.clear(); }
+
+private:
+  bool stillShows(const QString &inputPath) const;
+
+  // The file whose whole text the window shows, as it was when read.
+  QString shownFile_;
+  qint64 shownSize_ = -1;
+  QDateTime shownTime_;
 };

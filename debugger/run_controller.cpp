@@ -300,11 +300,16 @@ bool RunController::finish() {
   if (!inputRefreshed_) {
     windows_.setInputReadOnly(false);
   }
-  windows_.setStatusText(QString());
+  setStatus(QString());
   return !run_.runFailed;
 }
 
 bool RunController::pump(bool always) {
+  // The clock is read at every 16th call only: the callbacks come far more
+  // often than the window needs its events.
+  if (!always && (++callsSincePump_ & 15) != 0 && pumpIntervalMs_ > 0) {
+    return false;
+  }
   if (!always && sincePump_.isValid() && sincePump_.elapsed() < pumpIntervalMs_) {
     return false;
   }
@@ -315,6 +320,11 @@ bool RunController::pump(bool always) {
     return true;
   }
   return false;
+}
+
+void RunController::setStatus(const QString &status) {
+  lastProgress_.clear();
+  windows_.setStatusText(status);
 }
 
 void RunController::stopAtLine(int line) {
@@ -334,7 +344,7 @@ void RunController::stopAtLine(int line) {
     }
   }
   run_.goRequested = false;
-  windows_.setStatusText(text(StringId::BreakAtLine).arg(line));
+  setStatus(text(StringId::BreakAtLine).arg(line));
   while (!run_.goRequested) {
     if (run_.quitSeen || run_.restartRequested) {
       return;
@@ -345,7 +355,7 @@ void RunController::stopAtLine(int line) {
     }
   }
   if (run_.inputFileLength != 0) {
-    windows_.setStatusText(percentComplete(run_.inputRead, run_.inputFileLength));
+    setStatus(percentComplete(run_.inputRead, run_.inputFileLength));
   }
 }
 
@@ -400,10 +410,19 @@ int RunController::onInput(char *buffer, int capacity) {
 }
 
 void RunController::showProgress() {
+  QString progress;
   if (run_.inputAtEnd) {
-    windows_.setStatusText(text(StringId::InputComplete));
+    progress = text(StringId::InputComplete);
   } else if (run_.inputFileLength != 0) {
-    windows_.setStatusText(percentComplete(run_.inputRead, run_.inputFileLength));
+    progress = percentComplete(run_.inputRead, run_.inputFileLength);
+  } else {
+    return;
+  }
+  // The text changes a hundred times in a run, the reads come every 1024
+  // bytes: only a new text goes to the status bar.
+  if (progress != lastProgress_) {
+    lastProgress_ = progress;
+    windows_.setStatusText(progress);
   }
 }
 

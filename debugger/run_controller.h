@@ -59,6 +59,7 @@ private:
   void stopAtLine(int line);
   bool pump(bool always);
   void showProgress();
+  void setStatus(const QString &status);
   void error(const QString &message, bool beep = true);
 
   DebugRun &run_;
@@ -69,6 +70,8 @@ private:
   RunFiles files_;
   QElapsedTimer sincePump_;
   qint64 pumpIntervalMs_ = 10;
+  unsigned callsSincePump_ = 0;
+  QString lastProgress_;
   bool breakRequested_ = false;
   bool quitPending_ = false;
   bool inputRefreshed_ = false;

@@ -50,24 +50,39 @@ bool RunFiles::openOutput(const QString &path, bool append, bool binary) {
 
 int RunFiles::read(char *buffer, int capacity) {
   int count = 0;
-  while (input_ != nullptr && count < capacity) {
-    const int c = std::getc(input_);
-    if (c == EOF) {
+  while (input_ != nullptr && count < capacity && !atEnd_) {
+    const std::size_t got = std::fread(buffer + count, 1, std::size_t(capacity - count), input_);
+    if (got == 0) {
       atEnd_ = true;
       break;
     }
-    if (c == '\r' && !binary_) {
-      const int next = std::getc(input_);
-      if (next != EOF) {
-        std::ungetc(next, input_);
-      }
-      if (next == '\n') {
+    count += binary_ ? int(got) : dropCarriageReturns(buffer + count, int(got));
+  }
+  return count;
+}
+
+// Drops the CR of each CR LF pair from the `count` bytes just read; a CR
+// at their end is kept only when the next byte of the file is no LF.
+int RunFiles::dropCarriageReturns(char *bytes, int count) {
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    if (bytes[i] == '\r') {
+      const bool lineEnd = i + 1 < count ? bytes[i + 1] == '\n' : nextByteIsLineFeed();
+      if (lineEnd) {
         continue;
       }
     }
-    buffer[count++] = char(c);
+    bytes[kept++] = bytes[i];
   }
-  return count;
+  return kept;
+}
+
+bool RunFiles::nextByteIsLineFeed() {
+  const int next = std::getc(input_);
+  if (next != EOF) {
+    std::ungetc(next, input_);
+  }
+  return next == '\n';
 }
 
 void RunFiles::closeInput() {

@@ -34,6 +34,8 @@ public:
 
 private:
   bool firstLineEndIsCrLf();
+  int dropCarriageReturns(char *bytes, int count);
+  bool nextByteIsLineFeed();
 
   std::FILE *input_ = nullptr;
   std::FILE *output_ = nullptr;
