@@ -20,10 +20,24 @@ bool CInDoc::stillShows(const QString &inputPath) const {
          info.size() == shownSize_ && info.lastModified() == shownTime_;
 }
 
+void CInDoc::showingEngineInput() {
+  if (!view()->hasParkedText() && !shownFile_.isEmpty()) {
+    view()->parkFileText();
+  }
+}
+
 void CInDoc::refreshFromFile(QString &inputPath, DialogPort &dialogs) {
-  // A run that never stopped leaves the file's text in the window: a file
-  // of many megabytes is not read again for nothing.
-  if (stillShows(inputPath)) {
+  // After a run the file's text is still at hand (in the window, or set
+  // aside at the stops): a file of many megabytes is not read again when it
+  // has not changed.
+  const bool parked = view()->hasParkedText();
+  if (parked && !view()->parkedTextModified() && stillShows(inputPath)) {
+    view()->restoreParkedText();
+    view()->setReadOnly(false);
+    return;
+  }
+  view()->dropParkedText();
+  if (!parked && stillShows(inputPath)) {
     view()->setReadOnly(false);
     return;
   }

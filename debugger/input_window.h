@@ -27,8 +27,10 @@ public:
   // Sets the title and the document's path from the input path.
   void updateTitle(const QString &inputPath);
   bool save();
-  // The window's text was replaced by the engine's input at a stop.
-  void showingEngineInput() { shownFile_.clear(); }
+  // The window is about to show the engine's input at a stop: the file's
+  // text is set aside (when it is the window's text) to come back after
+  // the run.
+  void showingEngineInput();
 
 private:
   bool stillShows(const QString &inputPath) const;

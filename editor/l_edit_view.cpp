@@ -131,3 +131,42 @@ void CLEditView::insertFromMimeData(const QMimeData *source) {
     insertPlainText(QTextDocumentFragment::fromHtml(source->html()).toPlainText());
   }
 }
+
+void CLEditView::showDocument(QTextDocument *shown) {
+  shown->setDefaultFont(font());
+  setDocument(shown);
+  applyTabStops();
+}
+
+void CLEditView::parkFileText() {
+  if (parked_) {
+    return;
+  }
+  parkedForm_.encoding = encoding_;
+  parkedForm_.lineEnd = lineEnd_;
+  parkedForm_.crMark = crMark_;
+  // The view deletes a document of its own when another replaces it: the
+  // parked one is taken out of its ownership first.
+  parked_.reset(document());
+  parked_->setParent(nullptr);
+  auto *fresh = new QTextDocument(this);
+  fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+  showDocument(fresh);
+}
+
+bool CLEditView::parkedTextModified() const { return parked_ && parked_->isModified(); }
+
+bool CLEditView::restoreParkedText() {
+  if (!parked_) {
+    return false;
+  }
+  QTextDocument *back = parked_.release();
+  back->setParent(this);
+  showDocument(back);
+  encoding_ = parkedForm_.encoding;
+  lineEnd_ = parkedForm_.lineEnd;
+  crMark_ = parkedForm_.crMark;
+  return true;
+}
+
+void CLEditView::dropParkedText() { parked_.reset(); }

@@ -8,6 +8,7 @@
 #include "file_text.h"
 
 #include <QPlainTextEdit>
+#include <memory>
 
 class CLEditView : public QPlainTextEdit {
   Q_OBJECT
@@ -44,6 +45,16 @@ public:
   // break before it); nothing when n is no line.
   void deleteLine(int n);
 
+  // The file's text set aside, with its form, while the view shows other
+  // text for a while (the engine's input at a stop), so that it can come
+  // back unchanged without being read and laid out again.
+  void parkFileText();
+  bool hasParkedText() const { return parked_ != nullptr; }
+  bool parkedTextModified() const;
+  // Shows the parked text again; false when there is none.
+  bool restoreParkedText();
+  void dropParkedText();
+
   // Hides QPlainTextEdit::setReadOnly: read-only keeps the caret moving by
   // keys (Qt::TextSelectableByKeyboard).
   void setReadOnly(bool readOnly);
@@ -56,10 +67,14 @@ protected:
 
 private:
   void applyTabStops();
+  void showDocument(QTextDocument *document);
 
   FileText::Encoding encoding_ = FileText::Encoding::Utf8;
   FileText::LineEnd lineEnd_ = FileText::LineEnd::Lf;
   QChar crMark_ = QChar(fileTextCrMark);
   int tabQuarters_ = 32;
   int tabWidth_ = 0;
+  // The parked text: its document (owned here while parked) and its form.
+  std::unique_ptr<QTextDocument> parked_;
+  FileText parkedForm_;
 };

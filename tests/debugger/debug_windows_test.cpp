@@ -3,6 +3,7 @@
 // watches come back from the profile; compile errors lead to their place;
 // closing the program during a run ends it quietly.
 #include "debug_commands.h"
+#include "input_window.h"
 #include "main_frame.h"
 #include "scripted_ports.h"
 #include "table_window.h"
@@ -106,6 +107,30 @@ private Q_SLOTS:
     QCOMPARE(f.messages.texts(), QStringList{"Vel operation aborted, terminating!"});
     QVERIFY(!f.view(WindowKind::Table)->isReadOnly());
     QCOMPARE(f.frame().messageText(), QString());
+  }
+
+  // At a stop the input window shows the engine's input; after the run it
+  // shows the file again, byte for byte and editable.
+  void inputWindowShowsTheFileAgainAfterAStop_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("UTF-8") << QByteArray("a\xc3\xa9"
+                                         "b\n");
+    QTest::newRow("Latin-1 with CR LF") << QByteArray("a\xe9"
+                                                      "b\r\na\r\n");
+  }
+  void inputWindowShowsTheFileAgainAfterAStop() { // one stop: the input holds one b
+    QFETCH(QByteArray, input);
+    Fixture f(kTable, input);
+    f.caretToLine(4);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    QString atStop;
+    f.atNextStop([&] { atStop = f.view(WindowKind::Input)->viewText(); }, CommandId::Go);
+    f.frame().runCommand(CommandId::Go);
+    QVERIFY(atStop.startsWith(u'b'));
+    CEEditView *view = f.view(WindowKind::Input);
+    QCOMPARE(view->fileBytes(), input);
+    QVERIFY(!view->isReadOnly());
+    QVERIFY(!f.frame().inputDocument()->isModified());
   }
 
   void goRunsToTheEndAndShowsTheOutputFile() {
