@@ -88,6 +88,12 @@ DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &set
   CZavEvuveApp app(messages, dialogs);
   app.initInstance(arguments, settings, folder);
   CMainFrame &frame = *app.mainFrame();
+  // The windows are shown and painted before the user can press a key.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 300) {
+    QCoreApplication::processEvents();
+  }
   DebuggerFigures figures;
   QElapsedTimer clock;
   // A timer every 5 ms measures how late each of its events comes.

@@ -218,11 +218,15 @@ void FrameRunWindows::refreshOutput() {
   if (document == nullptr) {
     return;
   }
+  CEEditView *view = document->view();
   if (!app_.run.running) {
+    view->restoreParkedText();
     document->loadFromFile(app_.state.outputPath);
     return;
   }
-  CEEditView *view = document->view();
+  // The text shown before the run (the last output file, perhaps many
+  // megabytes) is set aside rather than freed during the stop.
+  view->parkFileText();
   char buffer[kQueryBytes + 1] = {};
   VelQueryOutput(app_.run.tableHandle, buffer, kQueryBytes);
   view->setUpdatesEnabled(false);
