@@ -6,6 +6,7 @@
 #include "animate_delay_dialog.h"
 #include "edit_bar.h"
 #include "find_replace.h"
+#include "view_printing.h"
 #include "input_window.h"
 #include "line_tracking.h"
 #include "output_window.h"
@@ -106,6 +107,7 @@ CMainFrame::CMainFrame(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   toolbarColor_ = app_.settings.readInt(QStringLiteral("General"), QStringLiteral("Color"), 1);
   toolTips_ = app_.settings.readInt(QStringLiteral("General"), QStringLiteral("ToolTips"), 1);
   createEditBar();
+  printing_ = std::make_unique<ViewPrinting>(app_.state.pageSetup, app_.dialogs, this);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { onSubWindowActivated(); });
   // Idle processing: whenever the event loop (nested ones included) is
   // about to wait, the command states are brought up to date.
@@ -362,6 +364,12 @@ void CMainFrame::dispatch(CommandId id) {
   case CommandId::ViewToolbar:
     editBar_->setVisible(!editBar_->isVisible());
     return;
+  case CommandId::PageSetup:
+    printing_->pageSetup();
+    return;
+  case CommandId::PrintSetup:
+    printing_->printSetup();
+    return;
   case CommandId::FocusSearchBox:
     editBar_->searchBox()->setFocus(Qt::ShortcutFocusReason);
     editBar_->searchBox()->lineEdit()->selectAll();
@@ -424,6 +432,12 @@ void CMainFrame::routeToView(CommandId id) {
     break;
   case CommandId::GoTo:
     find_->goTo(*view);
+    break;
+  case CommandId::Print:
+    printing_->print(*view, {child->document()->path(), child->document()->title()});
+    break;
+  case CommandId::PrintPreview:
+    printing_->preview(*view, {child->document()->path(), child->document()->title()});
     break;
   default:
     break;

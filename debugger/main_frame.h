@@ -26,6 +26,7 @@ class CVltVw;
 class QMenu;
 class CEditBar;
 class FindReplace;
+class ViewPrinting;
 
 class CMainFrame : public QMainWindow, public ChildHost {
   Q_OBJECT
@@ -76,6 +77,7 @@ public:
   QLabel *pane(int index) const { return panes_[index]; }
   CEditBar *editBar() const { return editBar_; }
   FindReplace &findReplace() const { return *find_; }
+  ViewPrinting &printing() const { return *printing_; }
   void setMessageText(const QString &text);
   QString messageText() const;
 
@@ -144,6 +146,7 @@ private:
   int toolTips_ = 1;
   CEditBar *editBar_ = nullptr;
   std::unique_ptr<FindReplace> find_;
+  std::unique_ptr<ViewPrinting> printing_;
   std::function<void(CommandId)> debugCommandHandler_;
   std::function<void(CommandContext &)> contextExtension_;
 };
