@@ -141,13 +141,23 @@ CSearchBox::CSearchBox(MessagePort &messages, QWidget *parent)
   lineEdit()->installEventFilter(this);
 }
 
-bool CSearchBox::eventFilter(QObject *watched, QEvent *event) {
-  if (watched != lineEdit() || event->type() != QEvent::KeyPress) {
-    return QComboBox::eventFilter(watched, event);
+void CSearchBox::keyPressEvent(QKeyEvent *event) {
+  if (!handleKey(*event)) {
+    QComboBox::keyPressEvent(event);
   }
-  const auto *key = static_cast<QKeyEvent *>(event);
-  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-    if (!key->isAutoRepeat()) {
+}
+
+bool CSearchBox::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == lineEdit() && event->type() == QEvent::KeyPress &&
+      handleKey(*static_cast<QKeyEvent *>(event))) {
+    return true;
+  }
+  return QComboBox::eventFilter(watched, event);
+}
+
+bool CSearchBox::handleKey(const QKeyEvent &key) {
+  if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+    if (!key.isAutoRepeat()) {
       const QString text = currentText();
       if (text.isEmpty()) {
         messages_.beep(MessageIcon::Warning);
@@ -158,11 +168,11 @@ bool CSearchBox::eventFilter(QObject *watched, QEvent *event) {
     }
     return true;
   }
-  if (key->key() == Qt::Key_Escape) {
+  if (key.key() == Qt::Key_Escape) {
     Q_EMIT leaveRequested();
     return true;
   }
-  return QComboBox::eventFilter(watched, event);
+  return false;
 }
 
 CEditBar::CEditBar(const std::function<QAction *(CommandId)> &actionOf, MessagePort &messages,

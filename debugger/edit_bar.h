@@ -34,9 +34,15 @@ Q_SIGNALS:
   void leaveRequested();
 
 protected:
+  // The keys reach the box itself while it has the focus, and its line
+  // edit when sent there directly: both ways are handled.
+  void keyPressEvent(QKeyEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  // Enter and Escape; true when the key was consumed.
+  bool handleKey(const QKeyEvent &key);
+
   MessagePort &messages_;
 };
 

@@ -243,7 +243,7 @@ private Q_SLOTS:
     CSearchBox box(f.messages);
     f.find.setSearchBox(&box);
     box.show();
-    QTest::keyClick(box.lineEdit(), Qt::Key_Return); // empty: a beep only
+    QTest::keyClick(&box, Qt::Key_Return); // empty: a beep only
     QCOMPARE(f.messages.beeps.size(), std::size_t(1));
     QVERIFY(f.find.searchHistory().texts().isEmpty());
     QObject::connect(&box, &CSearchBox::searchRequested,
@@ -254,13 +254,13 @@ private Q_SLOTS:
     QTest::keyClick(box.lineEdit(), Qt::Key_Return); // searched as typed: no escapes
     QCOMPARE(f.messages.texts(), QStringList{notFoundText});
     box.setEditText(QStringLiteral("me"));
-    QTest::keyClick(box.lineEdit(), Qt::Key_Enter);
+    QTest::keyClick(&box, Qt::Key_Enter);
     QCOMPARE(f.selectionStart(), 5);
     QCOMPARE(box.lineEdit()->selectedText(), QStringLiteral("me"));
     QCOMPARE(box.count(), 2);
     QCOMPARE(box.itemText(0), QStringLiteral("me"));
     QCOMPARE(f.find.lastFindText(), QStringLiteral("me"));
-    QTest::keyClick(box.lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(&box, Qt::Key_Escape);
     QVERIFY(left);
     QCOMPARE(box.width(), 150);
   }
