@@ -2,6 +2,8 @@
 // file paths, the command-line flags and the arrangement of the children.
 #pragma once
 
+#include "page_setup.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,4 +19,5 @@ struct AppState {
   Arrangement arrangement = Arrangement::Tiled;
   QStringList recentFiles; // tables opened or saved, newest first
   QString profilePath;     // the open table's profile; empty for a new table
+  PageSetup pageSetup;     // the print header and footer, section "PageSetup"
 };

@@ -12,6 +12,17 @@ struct Rules {
   bool canStartOrStep() const { return !(c.running && (c.goRequested || c.animate)); }
   bool stopped() const { return c.running && !c.goRequested && !c.animate; }
 
+  CommandState clipboardState(CommandId id) const {
+    switch (id) {
+    case CommandId::Cut:
+      return {editable() && c.activeHasSelection, false};
+    case CommandId::Copy:
+      return {hasView() && c.activeHasSelection, false};
+    default:
+      return {editable() && c.clipboardHasText, false};
+    }
+  }
+
   CommandState of(CommandId id) const {
     switch (id) {
     case CommandId::Go:
@@ -53,15 +64,17 @@ struct Rules {
     case CommandId::NextError:
     case CommandId::PreviousError:
       return {!c.errorListEmpty, false};
+    case CommandId::Cut:
+    case CommandId::Copy:
+    case CommandId::Paste:
+      if (c.searchBoxHasFocus) {
+        return {true, false};
+      }
+      return clipboardState(id);
     case CommandId::Undo:
       return {editable() && c.activeCanUndo, false};
-    case CommandId::Cut:
     case CommandId::Delete:
       return {editable() && c.activeHasSelection, false};
-    case CommandId::Copy:
-      return {hasView() && c.activeHasSelection, false};
-    case CommandId::Paste:
-      return {editable() && c.clipboardHasText, false};
     case CommandId::Replace:
       return {editable() && c.activeHasText, false};
     case CommandId::Find:

@@ -31,6 +31,7 @@ struct CommandContext {
   bool deleteWatchAllowed = false; // the watch window's caret line holds a watch
   bool pickFindsName = false;      // the table window's caret is on a store or switch name
   bool toolbarVisible = true;
+  bool searchBoxHasFocus = false; // Cut, Copy and Paste go to the toolbar's search box
   bool statusBarVisible = true;
 };
 

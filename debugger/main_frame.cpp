@@ -4,6 +4,9 @@
 
 #include "about_dialog.h"
 #include "animate_delay_dialog.h"
+#include "edit_bar.h"
+#include "find_replace.h"
+#include "view_printing.h"
 #include "input_window.h"
 #include "line_tracking.h"
 #include "output_window.h"
@@ -20,6 +23,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
@@ -102,6 +106,8 @@ CMainFrame::CMainFrame(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   buildMenuBar(MenuBarId::NoChild);
   toolbarColor_ = app_.settings.readInt(QStringLiteral("General"), QStringLiteral("Color"), 1);
   toolTips_ = app_.settings.readInt(QStringLiteral("General"), QStringLiteral("ToolTips"), 1);
+  createEditBar();
+  printing_ = std::make_unique<ViewPrinting>(app_.state.pageSetup, app_.dialogs, this);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { onSubWindowActivated(); });
   // Idle processing: whenever the event loop (nested ones included) is
   // about to wait, the command states are brought up to date.
@@ -225,7 +231,8 @@ CommandContext CMainFrame::commandContext() const {
   c.animate = app_.run.animate;
   c.stopInReplacement = app_.run.stopInReplacement;
   c.tableWindowOpen = table_ != nullptr;
-  c.toolbarVisible = false;
+  c.toolbarVisible = editBar_->isVisible() || !isVisible();
+  c.searchBoxHasFocus = editBar_->searchBox()->hasFocus();
   c.statusBarVisible = statusBar()->isVisible() || !isVisible();
   c.clipboardHasText =
       QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
@@ -354,8 +361,23 @@ void CMainFrame::dispatch(CommandId id) {
   case CommandId::ViewStatusBar:
     statusBar()->setVisible(!statusBar()->isVisible());
     return;
+  case CommandId::ViewToolbar:
+    editBar_->setVisible(!editBar_->isVisible());
+    return;
+  case CommandId::PageSetup:
+    printing_->pageSetup();
+    return;
+  case CommandId::PrintSetup:
+    printing_->printSetup();
+    return;
+  case CommandId::FocusSearchBox:
+    editBar_->searchBox()->setFocus(Qt::ShortcutFocusReason);
+    editBar_->searchBox()->lineEdit()->selectAll();
+    return;
   default:
-    routeToView(id);
+    if (!routeToSearchBox(id)) {
+      routeToView(id);
+    }
     return;
   }
 }
@@ -396,6 +418,26 @@ void CMainFrame::routeToView(CommandId id) {
     break;
   case CommandId::MirrorDisplayFont:
     view->onMirrorDisplayFont();
+    break;
+  case CommandId::Find:
+    find_->find(*view);
+    break;
+  case CommandId::FindNext:
+    if (!find_->findNext(*view)) {
+      find_->find(*view);
+    }
+    break;
+  case CommandId::Replace:
+    find_->replace(*view);
+    break;
+  case CommandId::GoTo:
+    find_->goTo(*view);
+    break;
+  case CommandId::Print:
+    printing_->print(*view, {child->document()->path(), child->document()->title()});
+    break;
+  case CommandId::PrintPreview:
+    printing_->preview(*view, {child->document()->path(), child->document()->title()});
     break;
   default:
     break;
@@ -724,6 +766,47 @@ void CMainFrame::writeLayoutSettings() {
   app_.settings.writeInt(kSettings, QStringLiteral("ShowCmd"), isMaximized() ? 3 : 1);
   app_.settings.writeInt(QStringLiteral("General"), QStringLiteral("Color"), toolbarColor_);
   app_.settings.writeInt(QStringLiteral("General"), QStringLiteral("ToolTips"), toolTips_);
+  find_->saveHistories(app_.settings);
+}
+
+void CMainFrame::createEditBar() {
+  editBar_ = new CEditBar([this](CommandId id) { return action(id); }, app_.messages,
+                          toolbarColor_ != 0, toolTips_ != 0, this);
+  addToolBar(Qt::TopToolBarArea, editBar_);
+  find_ = std::make_unique<FindReplace>(app_.messages, app_.dialogs, this, [this] {
+    const CVDMDIChildWnd *child = activeChild();
+    return static_cast<QPlainTextEdit *>(child ? child->view() : nullptr);
+  });
+  find_->setSearchBox(editBar_->searchBox());
+  find_->loadHistories(app_.settings);
+  connect(editBar_->searchBox(), &CSearchBox::searchRequested, this,
+          [this](const QString &text) { find_->searchFromBox(text); });
+  connect(editBar_->searchBox(), &CSearchBox::leaveRequested, this, [this] {
+    if (CVDMDIChildWnd *child = activeChild(); child && child->view()) {
+      child->view()->setFocus();
+    }
+  });
+}
+
+// Copy, Cut and Paste act on the search box while it has the focus.
+bool CMainFrame::routeToSearchBox(CommandId id) {
+  QLineEdit *box = editBar_->searchBox()->lineEdit();
+  if (!editBar_->searchBox()->hasFocus()) {
+    return false;
+  }
+  switch (id) {
+  case CommandId::Copy:
+    box->copy();
+    return true;
+  case CommandId::Cut:
+    box->cut();
+    return true;
+  case CommandId::Paste:
+    box->paste();
+    return true;
+  default:
+    return false;
+  }
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event) {

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMdiArea;
@@ -23,6 +24,9 @@ class CVltDoc;
 class CWatDoc;
 class CVltVw;
 class QMenu;
+class CEditBar;
+class FindReplace;
+class ViewPrinting;
 
 class CMainFrame : public QMainWindow, public ChildHost {
   Q_OBJECT
@@ -71,6 +75,9 @@ public:
   QMenu *createPopup(const std::vector<MenuItem> &items, QWidget *parent);
 
   QLabel *pane(int index) const { return panes_[index]; }
+  CEditBar *editBar() const { return editBar_; }
+  FindReplace &findReplace() const { return *find_; }
+  ViewPrinting &printing() const { return *printing_; }
   void setMessageText(const QString &text);
   QString messageText() const;
 
@@ -109,6 +116,8 @@ private:
   bool saveDocument(CVDMDIChildWnd &child);
   void closeWithoutQuestion(CVDMDIChildWnd *child);
   void writeLayoutSettings();
+  void createEditBar();
+  bool routeToSearchBox(CommandId id);
 
   // Commands.
   void onNewVelTable();
@@ -135,6 +144,9 @@ private:
   bool closingAll_ = false;
   int toolbarColor_ = 1;
   int toolTips_ = 1;
+  CEditBar *editBar_ = nullptr;
+  std::unique_ptr<FindReplace> find_;
+  std::unique_ptr<ViewPrinting> printing_;
   std::function<void(CommandId)> debugCommandHandler_;
   std::function<void(CommandContext &)> contextExtension_;
 };

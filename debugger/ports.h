@@ -9,6 +9,7 @@
 #include <optional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 enum class MessageIcon { None, Error, Warning, Information, Question };
@@ -54,4 +55,9 @@ public:
   // Runs one of the program's own dialogs modally; its result code
   // (QDialog::Accepted or Rejected). A scripted port fills in the fields.
   virtual int run(QDialog &dialog) = 0;
+  // The print dialog; true when the user chose to print (the printer then
+  // holds the choice: a device or a PDF file).
+  virtual bool choosePrinter(QPrinter &printer, QWidget *owner) = 0;
+  // Print Setup: the printer's page and paper options; true on OK.
+  virtual bool setUpPrinter(QPrinter &printer, QWidget *owner) = 0;
 };

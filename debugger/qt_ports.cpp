@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 
 namespace {
 
@@ -93,3 +95,13 @@ std::optional<QFont> QtDialogPort::chooseFont(const QFont &initial, const QStrin
 }
 
 int QtDialogPort::run(QDialog &dialog) { return dialog.exec(); }
+
+bool QtDialogPort::choosePrinter(QPrinter &printer, QWidget *owner) {
+  QPrintDialog dialog(&printer, owner);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDialogPort::setUpPrinter(QPrinter &printer, QWidget *owner) {
+  QPageSetupDialog dialog(&printer, owner);
+  return dialog.exec() == QDialog::Accepted;
+}

@@ -16,4 +16,6 @@ public:
   std::optional<QFont> chooseFont(const QFont &initial, const QString &title,
                                   QWidget *owner) override;
   int run(QDialog &dialog) override;
+  bool choosePrinter(QPrinter &printer, QWidget *owner) override;
+  bool setUpPrinter(QPrinter &printer, QWidget *owner) override;
 };

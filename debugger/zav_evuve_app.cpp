@@ -52,6 +52,7 @@ bool CZavEvuveApp::initInstance(const QStringList &arguments, const QString &set
   run_.appendOutput = commandLine.appendOutput;
   run_.utf8Input = commandLine.utf8Input;
   state_.recentFiles = readRecentFiles(settings_);
+  state_.pageSetup.load(settings_);
   run_.stopInReplacement =
       settings_.readInt(kSettings, QStringLiteral("SingleStepReplacement"), 1) != 0;
   run_.animateDelay = unsigned(settings_.readInt(kSettings, QStringLiteral("AnimateDelay"), 0));
@@ -115,6 +116,7 @@ bool CZavEvuveApp::openWindows(const ChildWindowStates &states) {
 }
 
 void CZavEvuveApp::exitInstance() {
+  state_.pageSetup.saveChanges(settings_);
   writeRecentFiles(settings_, state_.recentFiles);
   settings_.writeString(kSettings, QStringLiteral("InputFile"), state_.inputPath);
   settings_.writeString(kSettings, QStringLiteral("OutputFile"), state_.outputPath);

@@ -41,9 +41,10 @@ public:
   // what was read (or last written). Called at destruction.
   void writeSettings();
 
-  // Still to come here: Copy, Cut and Paste routed to the toolbar's search
-  // box when it has the focus; Find, Find Next, Replace, Go To; Print and
-  // Print Preview with the printer font and the page header and footer.
+  // Find, Find Next, Replace and Go To on this view are FindReplace's;
+  // Print and Print Preview, with the printer font and the page header and
+  // footer, ViewPrinting's; the main window routes them there, and Copy,
+  // Cut and Paste to the toolbar's search box while it has the focus.
 
 public Q_SLOTS:
   void onToggleWordWrap();    // 1006

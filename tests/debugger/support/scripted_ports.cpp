@@ -64,3 +64,17 @@ int ScriptedDialogPort::run(QDialog &dialog) {
   dialogs.pop_front();
   return script(dialog);
 }
+
+bool ScriptedDialogPort::choosePrinter(QPrinter &printer, QWidget *) {
+  ++printerRequests;
+  if (printers.empty()) {
+    return false;
+  }
+  std::function<bool(QPrinter &)> script = printers.front();
+  printers.pop_front();
+  return script(printer);
+}
+
+bool ScriptedDialogPort::setUpPrinter(QPrinter &printer, QWidget *owner) {
+  return choosePrinter(printer, owner);
+}

@@ -30,6 +30,8 @@ public:
   std::optional<QFont> chooseFont(const QFont &initial, const QString &title,
                                   QWidget *owner) override;
   int run(QDialog &dialog) override;
+  bool choosePrinter(QPrinter &printer, QWidget *owner) override;
+  bool setUpPrinter(QPrinter &printer, QWidget *owner) override;
 
   // Answers to file dialogs in turn; nothing queued, or a null string, cancels.
   std::deque<QString> files;
@@ -40,4 +42,9 @@ public:
   // fills its fields and returns its result; nothing queued rejects it.
   std::deque<std::function<int(QDialog &)>> dialogs;
   QStringList dialogTitles;
+  // The print and Print Setup dialogs: each call is handed to the next
+  // function, which sets up the printer (a PDF file, say) and answers;
+  // nothing queued cancels.
+  std::deque<std::function<bool(QPrinter &)>> printers;
+  int printerRequests = 0;
 };

@@ -1,0 +1,219 @@
+// The toolbar: buttons, images, tool tips and the search box.
+#include "edit_bar.h"
+
+#include "find_texts.h"
+#include "ports.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+#include <cstring>
+
+namespace {
+
+using Id = CommandId;
+
+// A button image: one of the style's standard pictures, or a glyph drawn on
+// a coloured tile for the commands the style has no picture for.
+struct ButtonImage {
+  CommandId command;
+  QStyle::StandardPixmap standard; // SP_CustomBase: draw the glyph
+  const char *glyph;
+  QRgb colour;
+};
+
+constexpr QStyle::StandardPixmap kDrawn = QStyle::SP_CustomBase;
+
+const ButtonImage kImages[] = {
+    {Id::NewVelTable, QStyle::SP_FileIcon, "", 0},
+    {Id::Save, QStyle::SP_DialogSaveButton, "", 0},
+    {Id::Find, kDrawn, "?", 0xff2060c0},
+    {Id::SetFont, kDrawn, "A", 0xff803080},
+    {Id::Cut, kDrawn, "X", 0xffc03030},
+    {Id::Copy, kDrawn, "C", 0xff3070c0},
+    {Id::Paste, kDrawn, "P", 0xff308030},
+    {Id::Print, kDrawn, "Pr", 0xff505050},
+    {Id::PrintPreview, kDrawn, "Pv", 0xff406080},
+    {Id::Go, QStyle::SP_MediaPlay, "", 0},
+    {Id::Restart, QStyle::SP_BrowserReload, "", 0},
+    {Id::AbortProcessing, QStyle::SP_MediaStop, "", 0},
+    {Id::SingleStep, QStyle::SP_ArrowDown, "", 0},
+    {Id::RunToCursor, QStyle::SP_MediaSeekForward, "", 0},
+    {Id::ToggleBreakpoint, kDrawn, "\u25cf", 0xffc02020},
+    {Id::ShowBreakpoints, kDrawn, "B", 0xffc02020},
+    {Id::QuickWatch, kDrawn, "W", 0xff208080},
+    {Id::DeleteWatch, kDrawn, "-W", 0xff208080},
+    {Id::About, QStyle::SP_MessageBoxInformation, "", 0},
+};
+
+QPixmap drawnImage(const ButtonImage &image) {
+  QPixmap pixmap(24, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromRgba(image.colour));
+  painter.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
+  QFont font = QApplication::font();
+  font.setBold(true);
+  font.setPixelSize(std::strlen(image.glyph) > 1 ? 10 : 14);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(image.glyph));
+  return pixmap;
+}
+
+QIcon buttonIcon(CommandId command, bool color, const QStyle &style) {
+  for (const ButtonImage &image : kImages) {
+    if (image.command != command) {
+      continue;
+    }
+    QPixmap pixmap = image.standard == kDrawn ? drawnImage(image)
+                                              : style.standardIcon(image.standard).pixmap(24, 24);
+    if (!color) {
+      // The grey set: the same pictures without their colour.
+      QImage grey = pixmap.toImage();
+      const QImage alpha = grey.convertToFormat(QImage::Format_Alpha8);
+      grey = grey.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < grey.height(); ++y) {
+        for (int x = 0; x < grey.width(); ++x) {
+          QColor c = grey.pixelColor(x, y);
+          c.setAlpha(alpha.pixelColor(x, y).alpha());
+          grey.setPixelColor(x, y, c);
+        }
+      }
+      pixmap = QPixmap::fromImage(grey);
+    }
+    return QIcon(pixmap);
+  }
+  return QIcon();
+}
+
+} // namespace
+
+const std::vector<EditBarEntry> &editBarLayout() {
+  static const std::vector<EditBarEntry> layout = [] {
+    const EditBarEntry gap{true, Id::Find};
+    auto button = [](CommandId id) { return EditBarEntry{false, id}; };
+    return std::vector<EditBarEntry>{button(Id::NewVelTable),
+                                     button(Id::Save),
+                                     gap,
+                                     button(Id::Find),
+                                     button(Id::SetFont),
+                                     gap,
+                                     button(Id::Cut),
+                                     button(Id::Copy),
+                                     button(Id::Paste),
+                                     gap,
+                                     button(Id::Print),
+                                     button(Id::PrintPreview),
+                                     gap,
+                                     button(Id::Go),
+                                     button(Id::Restart),
+                                     button(Id::AbortProcessing),
+                                     button(Id::SingleStep),
+                                     button(Id::RunToCursor),
+                                     gap,
+                                     button(Id::ToggleBreakpoint),
+                                     button(Id::ShowBreakpoints),
+                                     gap,
+                                     button(Id::QuickWatch),
+                                     button(Id::DeleteWatch),
+                                     gap,
+                                     button(Id::About)};
+  }();
+  return layout;
+}
+
+CSearchBox::CSearchBox(MessagePort &messages, QWidget *parent)
+    : QComboBox(parent), messages_(messages) {
+  setObjectName(QStringLiteral("searchBox"));
+  setAccessibleName(findUiText(FindText::SearchBoxName));
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+  setFixedWidth(boxWidth);
+  lineEdit()->installEventFilter(this);
+}
+
+void CSearchBox::keyPressEvent(QKeyEvent *event) {
+  if (!handleKey(*event)) {
+    QComboBox::keyPressEvent(event);
+  }
+}
+
+bool CSearchBox::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == lineEdit() && event->type() == QEvent::KeyPress &&
+      handleKey(*static_cast<QKeyEvent *>(event))) {
+    return true;
+  }
+  return QComboBox::eventFilter(watched, event);
+}
+
+bool CSearchBox::handleKey(const QKeyEvent &key) {
+  if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+    if (!key.isAutoRepeat()) {
+      const QString text = currentText();
+      if (text.isEmpty()) {
+        messages_.beep(MessageIcon::Warning);
+      } else {
+        Q_EMIT searchRequested(text);
+        lineEdit()->selectAll();
+      }
+    }
+    return true;
+  }
+  if (key.key() == Qt::Key_Escape) {
+    Q_EMIT leaveRequested();
+    return true;
+  }
+  return false;
+}
+
+CEditBar::CEditBar(const std::function<QAction *(CommandId)> &actionOf, MessagePort &messages,
+                   bool color, bool toolTips, QWidget *parent)
+    : QToolBar(findUiText(FindText::ToolbarName), parent), searchBox_(new CSearchBox(messages)),
+      findButton_(new QToolButton), toolTips_(toolTips) {
+  setObjectName(QStringLiteral("editBar"));
+  setIconSize(QSize(24, 24));
+  for (const EditBarEntry &entry : editBarLayout()) {
+    if (entry.separator) {
+      addSeparator();
+      continue;
+    }
+    QAction *action = actionOf(entry.command);
+    action->setIcon(buttonIcon(entry.command, color, *style()));
+    if (entry.command == Id::Find) {
+      // The Find button and the search box share the fourth place.
+      findButton_->setDefaultAction(action);
+      findButtonAction_ = addWidget(findButton_);
+      searchBoxAction_ = addWidget(searchBox_);
+      findButton_->installEventFilter(this);
+      continue;
+    }
+    addAction(action);
+    widgetForAction(action)->installEventFilter(this);
+  }
+  connect(this, &QToolBar::orientationChanged, this, &CEditBar::placeSearchBox);
+  placeSearchBox(orientation());
+}
+
+bool CEditBar::searchBoxShown() const { return searchBoxAction_->isVisible(); }
+
+void CEditBar::placeSearchBox(Qt::Orientation orientation) {
+  const bool horizontal = orientation == Qt::Horizontal;
+  searchBoxAction_->setVisible(horizontal);
+  findButtonAction_->setVisible(!horizontal);
+}
+
+bool CEditBar::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::ToolTip && !toolTips_) {
+    return true; // tool tips are turned off
+  }
+  return QToolBar::eventFilter(watched, event);
+}

@@ -1,0 +1,73 @@
+// CEditBar: the main window's toolbar, its buttons made from the commands'
+// own actions in a fixed order, with colour or grey images and tool tips
+// on or off. CSearchBox: the 150-pixel search box in it, which takes the
+// Find button's place while the bar lies horizontally.
+#pragma once
+
+#include "commands.h"
+
+#include <QComboBox>
+#include <QToolBar>
+#include <functional>
+#include <vector>
+
+class MessagePort;
+class QToolButton;
+
+// The buttons in order, with the separators between their groups.
+struct EditBarEntry {
+  bool separator = false;
+  CommandId command = CommandId::Find;
+};
+const std::vector<EditBarEntry> &editBarLayout();
+
+class CSearchBox : public QComboBox {
+  Q_OBJECT
+public:
+  static constexpr int boxWidth = 150;
+  explicit CSearchBox(MessagePort &messages, QWidget *parent = nullptr);
+
+Q_SIGNALS:
+  // Enter with a text: the text is selected and searched for.
+  void searchRequested(const QString &text);
+  // Escape: the focus goes back to the active view.
+  void leaveRequested();
+
+protected:
+  // The keys reach the box itself while it has the focus, and its line
+  // edit when sent there directly: both ways are handled.
+  void keyPressEvent(QKeyEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  // Enter and Escape; true when the key was consumed.
+  bool handleKey(const QKeyEvent &key);
+
+  MessagePort &messages_;
+};
+
+class CEditBar : public QToolBar {
+  Q_OBJECT
+public:
+  // `color` picks colour or grey images; `toolTips` whether the buttons
+  // show their tool tips.
+  CEditBar(const std::function<QAction *(CommandId)> &actionOf, MessagePort &messages, bool color,
+           bool toolTips, QWidget *parent = nullptr);
+
+  CSearchBox *searchBox() const { return searchBox_; }
+  QToolButton *findButton() const { return findButton_; }
+  // Whether the search box is shown (the bar lies horizontally).
+  bool searchBoxShown() const;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void placeSearchBox(Qt::Orientation orientation);
+
+  CSearchBox *searchBox_;
+  QToolButton *findButton_;
+  QAction *searchBoxAction_ = nullptr;
+  QAction *findButtonAction_ = nullptr;
+  bool toolTips_;
+};

@@ -1,0 +1,202 @@
+// The find, replace and go-to commands with their dialogs and histories.
+#include "find_replace.h"
+
+#include "find_dialogs.h"
+#include "find_texts.h"
+#include "goto_dialog.h"
+#include "ini_file.h"
+#include "ports.h"
+#include "view_search.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace {
+
+const QString kSearchHistory = QStringLiteral("SearchHistory");
+const QString kReplaceHistory = QStringLiteral("ReplaceHistory");
+
+QString selectedText(const QPlainTextEdit &view) {
+  QString text = view.textCursor().selectedText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return text;
+}
+
+// The caret goes to the start of the line (from 1), which is scrolled
+// into view from the current position.
+void moveToLine(QPlainTextEdit &view, int line) {
+  const int caretLine = view.textCursor().blockNumber() + 1;
+  QScrollBar *bar = view.verticalScrollBar();
+  bar->setValue(bar->value() + line - caretLine - 1);
+  QTextCursor cursor(view.document()->findBlockByNumber(line - 1));
+  view.setTextCursor(cursor);
+  view.ensureCursorVisible();
+}
+
+} // namespace
+
+FindReplace::FindReplace(MessagePort &messages, DialogPort &dialogs, QWidget *owner,
+                         std::function<QPlainTextEdit *()> activeView)
+    : messages_(messages), dialogs_(dialogs), owner_(owner), activeView_(std::move(activeView)) {}
+
+FindReplace::~FindReplace() { delete replaceDialog_.data(); }
+
+CReplaceDlg *FindReplace::replaceDialog() const { return replaceDialog_; }
+
+void FindReplace::setSearchBox(QComboBox *box) {
+  searchBox_ = box;
+  if (box != nullptr) {
+    searchHistory_.fill(*box, QString());
+  }
+}
+
+void FindReplace::loadHistories(const IniFile &settings) {
+  searchHistory_.load(settings, kSearchHistory);
+  replaceHistory_.load(settings, kReplaceHistory);
+  if (searchBox_) {
+    searchHistory_.fill(*searchBox_, QString());
+  }
+}
+
+void FindReplace::saveHistories(IniFile &settings) const {
+  searchHistory_.save(settings, kSearchHistory);
+  replaceHistory_.save(settings, kReplaceHistory);
+}
+
+void FindReplace::addToSearchHistory(const QString &text) {
+  searchHistory_.add(text);
+  if (searchBox_) {
+    searchHistory_.fill(*searchBox_, text);
+  }
+}
+
+bool FindReplace::search(QPlainTextEdit &view, const QString &what, const SearchOptions &options) {
+  if (findInView(view, what, options)) {
+    return true;
+  }
+  notFound();
+  return false;
+}
+
+void FindReplace::notFound() {
+  messages_.show(MessageRequest{findUiText(FindText::NotFoundCaption),
+                                findUiText(FindText::NotFound), MessageIcon::Information,
+                                MessageButtons::Ok, nullptr, true});
+}
+
+void FindReplace::find(QPlainTextEdit &view) {
+  const QString before = findText_;
+  const QString selected = selectedText(view);
+  if (!selected.isEmpty()) {
+    findText_ = selected;
+  }
+  CFindDlg dialog(messages_, owner_);
+  searchHistory_.fill(*dialog.findBox(), findText_);
+  dialog.setOptions(options_);
+  if (dialogs_.run(dialog) != QDialog::Accepted) {
+    findText_ = before;
+    return;
+  }
+  findText_ = dialog.findText();
+  options_ = dialog.options();
+  addToSearchHistory(findText_);
+  if (!findText_.isEmpty()) {
+    search(view, expandSearchEscapes(findText_), options_);
+  }
+}
+
+bool FindReplace::findNext(QPlainTextEdit &view) {
+  if (findText_.isEmpty()) {
+    return false;
+  }
+  search(view, expandSearchEscapes(findText_), options_);
+  return true;
+}
+
+void FindReplace::searchFromBox(const QString &text) {
+  addToSearchHistory(text);
+  findText_ = text;
+  if (QPlainTextEdit *view = activeView_()) {
+    search(*view, text, options_);
+  }
+}
+
+void FindReplace::replace(QPlainTextEdit &view) {
+  if (!replaceDialog_) {
+    replaceDialog_ = new CReplaceDlg(messages_, owner_);
+    const QString selected = selectedText(view);
+    searchHistory_.fill(*replaceDialog_->findBox(), selected);
+    replaceHistory_.fill(*replaceDialog_->replaceBox(), QString());
+    QObject::connect(replaceDialog_, &CReplaceDlg::findNextClicked, replaceDialog_,
+                     [this] { onReplaceFindNext(); });
+    QObject::connect(replaceDialog_, &CReplaceDlg::replaceClicked, replaceDialog_,
+                     [this] { onReplace(false); });
+    QObject::connect(replaceDialog_, &CReplaceDlg::replaceAllClicked, replaceDialog_,
+                     [this] { onReplace(true); });
+    if (owner_ != nullptr) {
+      replaceDialog_->adjustSize();
+      replaceDialog_->move(owner_->geometry().center() - replaceDialog_->rect().center());
+    }
+  }
+  replaceDialog_->show();
+  replaceDialog_->raise();
+  replaceDialog_->activateWindow();
+}
+
+void FindReplace::takeReplaceDialogTexts() {
+  const QString what = replaceDialog_->findText();
+  addToSearchHistory(what);
+  searchHistory_.fill(*replaceDialog_->findBox(), what);
+  findText_ = what;
+}
+
+void FindReplace::onReplaceFindNext() {
+  takeReplaceDialogTexts();
+  if (QPlainTextEdit *view = activeView_()) {
+    search(*view, expandSearchEscapes(findText_), replaceDialog_->options());
+  }
+}
+
+void FindReplace::onReplace(bool all) {
+  takeReplaceDialogTexts();
+  const QString with = replaceDialog_->replaceText();
+  replaceHistory_.add(with);
+  replaceHistory_.fill(*replaceDialog_->replaceBox(), with);
+  QPlainTextEdit *view = activeView_();
+  if (view == nullptr) {
+    return;
+  }
+  const QString what = expandSearchEscapes(findText_);
+  const QString replacement = expandSearchEscapes(with);
+  const SearchOptions options = replaceDialog_->options();
+  const bool found = all ? replaceAllInView(*view, what, replacement, options) > 0
+                         : replaceInView(*view, what, replacement, options);
+  if (!found) {
+    notFound();
+  }
+}
+
+void FindReplace::goTo(QPlainTextEdit &view) {
+  CGotoDlg dialog(gotoLine_, messages_, owner_);
+  if (dialogs_.run(dialog) != QDialog::Accepted) {
+    return;
+  }
+  gotoLine_ = dialog.line();
+  switch (checkGotoLine(gotoLine_, view.document()->blockCount())) {
+  case GotoProblem::BelowOne:
+    messages_.show(MessageRequest{QStringLiteral("Velora Debugger"),
+                                  findUiText(FindText::GotoBelowOne), MessageIcon::Warning,
+                                  MessageButtons::Ok, nullptr, true});
+    return;
+  case GotoProblem::BeyondEnd:
+    messages_.show(MessageRequest{QStringLiteral("Velora Debugger"),
+                                  findUiText(FindText::GotoBeyondEnd), MessageIcon::Warning,
+                                  MessageButtons::Ok, nullptr, true});
+    return;
+  case GotoProblem::None:
+    moveToLine(view, int(gotoLine_));
+    return;
+  }
+}
