@@ -1,0 +1,331 @@
+// CMainFrame's file commands and closing: New and Open Vel Table, Set
+// Input and Output File, File Open, saving, the questions before a window
+// or the program closes and the layout written at the main window's close;
+// the window, font, Animate Delay and About commands.
+#include "main_frame.h"
+
+#include "about_dialog.h"
+#include "animate_delay_dialog.h"
+#include "input_window.h"
+#include "output_window.h"
+#include "recent_files.h"
+#include "startup_paths.h"
+#include "string_table.h"
+#include "table_window.h"
+#include "watch_window.h"
+
+#include "find_replace.h"
+#include <QCloseEvent>
+#include <QMdiArea>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+} // namespace
+
+bool CMainFrame::saveDocument(CVDMDIChildWnd &child) {
+  if (child.kind() == WindowKind::Table) {
+    auto *document = static_cast<CVltDoc *>(child.document());
+    QString path = document->path();
+    if (path.isEmpty()) {
+      FileDialogRequest request;
+      request.title = QStringLiteral("Save As");
+      request.filter = QStringLiteral("Change Files (*.vlt);;All Files (*)");
+      request.defaultSuffix = QStringLiteral("vlt");
+      request.save = true;
+      request.askBeforeReplace = true;
+      request.owner = this;
+      const std::optional<QString> chosen = app_.dialogs.chooseFile(request);
+      if (!chosen) {
+        return false;
+      }
+      path = *chosen;
+    }
+    if (!document->save(path)) {
+      app_.messages.show({text(StringId::CaptionApp), text(StringId::CannotSaveFile).arg(path),
+                          MessageIcon::Error, MessageButtons::Ok, this, true});
+      return false;
+    }
+    if (app_.state.tablePath.isEmpty()) {
+      app_.state.tablePath = path;
+    }
+    addRecentFile(app_.state.recentFiles, path);
+    return true;
+  }
+  if (child.kind() == WindowKind::Input) {
+    auto *document = static_cast<CInDoc *>(child.document());
+    if (!document->save()) {
+      app_.messages.show({text(StringId::CaptionApp),
+                          text(StringId::CannotSaveFile).arg(document->path()), MessageIcon::Error,
+                          MessageButtons::Ok, this, true});
+      return false;
+    }
+    document->updateTitle(app_.state.inputPath);
+    return true;
+  }
+  return true;
+}
+
+bool CMainFrame::mayCloseDocument(CVDMDIChildWnd &child) {
+  if (closingAll_ || closingWithoutQuestion_ == &child) {
+    return true;
+  }
+  const bool savable = child.kind() == WindowKind::Table || child.kind() == WindowKind::Input;
+  if (!savable || !child.document()->isModified()) {
+    return true;
+  }
+  const MessageAnswer answer = app_.messages.show(
+      {text(StringId::CaptionApp), text(StringId::SaveChanges).arg(child.document()->title()),
+       MessageIcon::Question, MessageButtons::YesNoCancel, this, false});
+  if (answer == MessageAnswer::Cancel) {
+    return false;
+  }
+  return answer == MessageAnswer::No || saveDocument(child);
+}
+
+void CMainFrame::childClosing(CVDMDIChildWnd &child) {
+  if (child.kind() == WindowKind::Table) {
+    saveTableProfile();
+  } else if (child.kind() == WindowKind::Watch && !app_.state.profilePath.isEmpty()) {
+    IniFile profile(app_.state.profilePath);
+    watchDocument()->writeWatches(profile);
+  }
+  app_.settings.writeString(kSettings, child.placementKey(), formatPlacement(child.placement()));
+  for (QPointer<CVDMDIChildWnd> *reference : {&table_, &input_, &output_, &watch_}) {
+    if (*reference == &child) {
+      *reference = nullptr;
+    }
+  }
+}
+
+void CMainFrame::closeWithoutQuestion(CVDMDIChildWnd *child) {
+  if (child == nullptr) {
+    return;
+  }
+  closingWithoutQuestion_ = child;
+  child->close();
+  closingWithoutQuestion_ = nullptr;
+}
+
+void CMainFrame::writeLayoutSettings() {
+  ChildWindowStates states;
+  states.input = input_ ? 21 : 20;
+  states.table = table_ ? 21 : 20;
+  states.output = output_ ? 21 : 20;
+  states.watch = watch_ ? 21 : 20;
+  app_.settings.writeString(kSettings, QStringLiteral("ChildWindowsStates"), states.format());
+  WindowPlacement placement;
+  placement.flags = isMaximized() ? 2 : 0;
+  placement.showCommand = isMaximized() ? 3 : 1;
+  placement.normal = normalGeometry();
+  app_.settings.writeString(kSettings, QStringLiteral("MainWindowPos"), formatPlacement(placement));
+  app_.settings.writeInt(kSettings, QStringLiteral("ShowCmd"), isMaximized() ? 3 : 1);
+  app_.settings.writeInt(QStringLiteral("General"), QStringLiteral("Color"), toolbarColor_);
+  app_.settings.writeInt(QStringLiteral("General"), QStringLiteral("ToolTips"), toolTips_);
+  find_->saveHistories(app_.settings);
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event) {
+  const bool running = app_.run.running;
+  if (running) {
+    const MessageAnswer answer =
+        app_.messages.show({text(StringId::CaptionExit), text(StringId::ExitQuestion),
+                            MessageIcon::None, MessageButtons::YesNo, this, false});
+    if (answer != MessageAnswer::Yes) {
+      event->ignore();
+      return;
+    }
+    // The children close without objection now.
+    app_.run.running = false;
+  }
+  writeLayoutSettings();
+  for (CVDMDIChildWnd *child : {table_.data(), input_.data()}) {
+    if (child != nullptr && !mayCloseDocument(*child)) {
+      // The close is cancelled: the run goes on as it was.
+      app_.run.running = running;
+      event->ignore();
+      return;
+    }
+  }
+  if (running) {
+    Q_EMIT quitDuringRun();
+  }
+  closingAll_ = true;
+  for (CVDMDIChildWnd *child : {table_.data(), input_.data(), output_.data(), watch_.data()}) {
+    if (child != nullptr) {
+      child->close();
+    }
+  }
+  closingAll_ = false;
+  QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::onNewVelTable() {
+  app_.state.tablePath.clear();
+  if (table_ != nullptr) {
+    if (!mayCloseDocument(*table_)) {
+      return;
+    }
+    closeWithoutQuestion(table_);
+  }
+  newTableWindow();
+  tileWindows();
+}
+
+bool CMainFrame::onOpenVelTable() {
+  if (table_ != nullptr && !mayCloseDocument(*table_)) {
+    return false;
+  }
+  FileDialogRequest request = tableFileDialog();
+  request.owner = this;
+  const std::optional<QString> chosen = app_.dialogs.chooseFile(request);
+  if (!chosen) {
+    return false;
+  }
+  app_.state.tablePath = *chosen;
+  std::optional<WindowPlacement> placement;
+  if (table_ != nullptr) {
+    placement = table_->placement();
+    closeWithoutQuestion(table_);
+  }
+  CVDMDIChildWnd *child = openTableWindow(*chosen);
+  if (child == nullptr) {
+    app_.messages.show({text(StringId::CaptionDebugger),
+                        text(StringId::CannotOpenTable).arg(*chosen), MessageIcon::Error,
+                        MessageButtons::Ok, nullptr, true});
+  } else if (placement) {
+    child->applyPlacement(*placement);
+  }
+  tileWindows();
+  return child != nullptr;
+}
+
+void CMainFrame::onSetInputFile() {
+  if (input_ != nullptr && !mayCloseDocument(*input_)) {
+    return;
+  }
+  FileDialogRequest request = inputFileDialog();
+  request.owner = this;
+  const std::optional<QString> chosen = app_.dialogs.chooseFile(request);
+  if (!chosen) {
+    return;
+  }
+  app_.state.inputPath = *chosen;
+  std::optional<WindowPlacement> placement;
+  if (input_ != nullptr) {
+    placement = input_->placement();
+    closeWithoutQuestion(input_);
+  }
+  CVDMDIChildWnd *child = openInputWindow();
+  if (placement) {
+    child->applyPlacement(*placement);
+  }
+  tileWindows();
+}
+
+void CMainFrame::onSetOutputFile() {
+  FileDialogRequest request = outputFileDialog();
+  request.owner = this;
+  const std::optional<QString> chosen = app_.dialogs.chooseFile(request);
+  if (!chosen) {
+    return;
+  }
+  app_.state.outputPath = *chosen;
+  if (COutDoc *document = outputDocument()) {
+    document->loadFromFile(app_.state.outputPath);
+    document->updateTitle(app_.state.outputPath);
+  } else {
+    openOutputWindow();
+  }
+  tileWindows();
+}
+
+void CMainFrame::onFileOpen() {
+  const CVDMDIChildWnd *child = activeChild();
+  switch (child ? child->kind() : WindowKind::None) {
+  case WindowKind::Table:
+    onOpenVelTable();
+    return;
+  case WindowKind::Input:
+    onSetInputFile();
+    return;
+  case WindowKind::Output:
+    onSetOutputFile();
+    return;
+  case WindowKind::Watch:
+  case WindowKind::None:
+    onWindowChangeFile();
+    return;
+  }
+}
+
+void CMainFrame::onWindowInput() {
+  if (input_ != nullptr) {
+    activate(input_);
+    return;
+  }
+  openInputWindow();
+  tileWindows();
+}
+
+void CMainFrame::onWindowChangeFile() {
+  if (table_ != nullptr) {
+    activate(table_);
+    return;
+  }
+  onOpenVelTable();
+}
+
+void CMainFrame::onWindowOutput() {
+  if (output_ != nullptr) {
+    activate(output_);
+    return;
+  }
+  openOutputWindow();
+  tileWindows();
+}
+
+void CMainFrame::onWindowWatch() {
+  if (watch_ != nullptr) {
+    activate(watch_);
+    return;
+  }
+  openWatchWindow();
+  tileWindows();
+}
+
+void CMainFrame::onSetFont(bool allWindows) {
+  CVDMDIChildWnd *active = activeChild();
+  if (active == nullptr || active->view() == nullptr) {
+    return;
+  }
+  const FontDescription current = active->view()->displayFont();
+  const std::optional<QFont> chosen =
+      app_.dialogs.chooseFont(current.toFont(), QStringLiteral("Font"), this);
+  if (!chosen) {
+    return;
+  }
+  const FontDescription font = FontDescription::fromFont(*chosen, current.charSet);
+  active->view()->setDisplayFont(font);
+  if (!allWindows) {
+    return;
+  }
+  for (CVDMDIChildWnd *child : {table_.data(), watch_.data(), output_.data(), input_.data()}) {
+    if (child != nullptr && child != active && child->view() != nullptr) {
+      child->view()->setDisplayFont(font);
+    }
+  }
+}
+
+void CMainFrame::onSetAnimateDelay() {
+  CAnimateDelayDlg dialog(app_.run.animateDelay, app_.messages, this);
+  if (app_.dialogs.run(dialog) == QDialog::Accepted) {
+    app_.run.animateDelay = dialog.delay();
+  }
+}
+
+void CMainFrame::onAbout() {
+  CAboutDlg dialog(this);
+  app_.dialogs.run(dialog);
+}

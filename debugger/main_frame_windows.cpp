@@ -1,0 +1,231 @@
+// CMainFrame's document windows: opening each kind, the table's profile,
+// the popups, tiling and cascading.
+#include "main_frame.h"
+
+#include "input_window.h"
+#include "line_tracking.h"
+#include "output_window.h"
+#include "profile_path.h"
+#include "recent_files.h"
+#include "string_table.h"
+#include "table_window.h"
+#include "watch_window.h"
+
+#include <QMdiArea>
+#include <QMenu>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+} // namespace
+
+CVDMDIChildWnd *CMainFrame::addChild(WindowKind kind, CTextDoc *document, CEEditView *view) {
+  auto *child = new CVDMDIChildWnd(kind, document, view, *this);
+  view->setAccessibleName(document->title());
+  connect(document, &CTextDoc::titleChanged, view,
+          [view, document] { view->setAccessibleName(document->title()); });
+  mdi_->addSubWindow(child);
+  rememberChild(child);
+  child->show();
+  return child;
+}
+
+void CMainFrame::rememberChild(CVDMDIChildWnd *child) {
+  switch (child->kind()) {
+  case WindowKind::Table:
+    table_ = child;
+    break;
+  case WindowKind::Input:
+    input_ = child;
+    break;
+  case WindowKind::Output:
+    output_ = child;
+    break;
+  case WindowKind::Watch:
+    watch_ = child;
+    break;
+  case WindowKind::None:
+    break;
+  }
+}
+
+void CMainFrame::applySavedPlacement(CVDMDIChildWnd *child) {
+  if (child == nullptr) {
+    return;
+  }
+  const std::optional<WindowPlacement> placement =
+      parsePlacement(app_.settings.readString(kSettings, child->placementKey()));
+  if (placement) {
+    child->applyPlacement(*placement);
+  }
+}
+
+CVDMDIChildWnd *CMainFrame::openWatchWindow() {
+  auto *document = new CWatDoc;
+  auto *view = new CWatVw(app_.edit);
+  connect(view, &CWatVw::popupRequested, this,
+          [this](const QPoint &at) { showPopup(watchPopupItems(), at); });
+  CVDMDIChildWnd *child = addChild(WindowKind::Watch, document, view);
+  if (!app_.state.profilePath.isEmpty()) {
+    document->readWatches(IniFile(app_.state.profilePath));
+  }
+  document->refresh(app_.run);
+  return child;
+}
+
+CVDMDIChildWnd *CMainFrame::openOutputWindow() {
+  auto *document = new COutDoc;
+  auto *view = new COutVw(app_.edit);
+  connect(view, &COutVw::lineDoubleClicked, this, &CMainFrame::outputLineDoubleClicked);
+  document->updateTitle(app_.state.outputPath);
+  CVDMDIChildWnd *child = addChild(WindowKind::Output, document, view);
+  document->loadFromFile(app_.state.outputPath);
+  return child;
+}
+
+CVDMDIChildWnd *CMainFrame::openInputWindow() {
+  auto *document = new CInDoc;
+  auto *view = new CInVw(app_.edit);
+  CVDMDIChildWnd *child = addChild(WindowKind::Input, document, view);
+  document->refreshFromFile(app_.state.inputPath, app_.dialogs);
+  document->updateTitle(app_.state.inputPath);
+  return child;
+}
+
+CVDMDIChildWnd *CMainFrame::openTableWindow(const QString &path) {
+  auto *document = new CVltDoc;
+  auto *view = createTableView();
+  document->attachView(view);
+  if (!document->open(path)) {
+    delete document;
+    delete view;
+    return nullptr;
+  }
+  document->updateTitle();
+  addRecentFile(app_.state.recentFiles, path);
+  view->startLineTracking();
+  CVDMDIChildWnd *child = addChild(WindowKind::Table, document, view);
+  loadTableProfile(path);
+  Q_EMIT tableWindowOpened(child);
+  return child;
+}
+
+CVDMDIChildWnd *CMainFrame::newTableWindow() {
+  auto *document = new CVltDoc;
+  auto *view = createTableView();
+  document->attachView(view);
+  document->updateTitle();
+  view->startLineTracking();
+  app_.state.profilePath.clear();
+  CVDMDIChildWnd *child = addChild(WindowKind::Table, document, view);
+  Q_EMIT tableWindowOpened(child);
+  return child;
+}
+
+void CMainFrame::loadTableProfile(const QString &tablePath) {
+  app_.state.profilePath = profilePathFor(tablePath);
+  const IniFile profile(app_.state.profilePath);
+  app_.breakpoints.clearAll();
+  app_.breakpoints.readProfile(profile);
+  if (CWatDoc *watch = watchDocument()) {
+    watch->readWatches(profile);
+    watch->refresh(app_.run);
+  }
+}
+
+void CMainFrame::saveTableProfile() {
+  if (!app_.state.profilePath.isEmpty()) {
+    IniFile profile(app_.state.profilePath);
+    if (CWatDoc *watch = watchDocument()) {
+      watch->writeWatches(profile);
+    }
+    app_.breakpoints.writeProfile(profile);
+  }
+  app_.breakpoints.clearAll();
+  if (CWatDoc *watch = watchDocument()) {
+    watch->clearWatches();
+    watch->refresh(app_.run);
+  }
+  app_.state.profilePath.clear();
+}
+
+CVltVw *CMainFrame::createTableView() {
+  auto *view = new CVltVw(app_.edit, app_.breakpoints, app_.run);
+  connect(view, &CVltVw::popupRequested, this, [this](const QPoint &at) {
+    if (table_ != nullptr) {
+      mdi_->setActiveSubWindow(table_);
+    }
+    showPopup(tablePopupItems(), at);
+  });
+  return view;
+}
+
+QMenu *CMainFrame::createPopup(const std::vector<MenuItem> &items, QWidget *parent) {
+  updateCommandStates();
+  auto *menu = new QMenu(parent);
+  for (const MenuItem &item : items) {
+    if (item.separator) {
+      menu->addSeparator();
+    } else {
+      menu->addAction(action(item.command));
+    }
+  }
+  return menu;
+}
+
+void CMainFrame::showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition) {
+  QMenu *menu = createPopup(items, this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(globalPosition);
+}
+
+void CMainFrame::activate(CVDMDIChildWnd *child) {
+  if (child == nullptr) {
+    return;
+  }
+  if (child->isMinimized()) {
+    child->showNormal();
+  }
+  mdi_->setActiveSubWindow(child);
+}
+
+void CMainFrame::tileWindows(bool keepMaximized) {
+  app_.state.arrangement = Arrangement::Tiled;
+  QList<CVDMDIChildWnd *> order;
+  for (CVDMDIChildWnd *child : {table_.data(), input_.data(), watch_.data(), output_.data()}) {
+    if (child != nullptr) {
+      order.append(child);
+    }
+  }
+  if (order.isEmpty()) {
+    return;
+  }
+  CVDMDIChildWnd *active = activeChild();
+  const QRect area = mdi_->viewport()->rect();
+  const int count = int(order.size());
+  const int columns = count > 3 ? 2 : 1;
+  const int rows = (count + columns - 1) / columns;
+  for (int i = 0; i < count; ++i) {
+    CVDMDIChildWnd *child = order[i];
+    if (keepMaximized && child->isMaximized()) {
+      continue;
+    }
+    if (child->isMaximized() || child->isMinimized()) {
+      child->showNormal();
+    }
+    const int row = i / columns;
+    const int column = i % columns;
+    const int width = area.width() / columns;
+    const int height = area.height() / rows;
+    child->setGeometry(column * width, row * height, width, height);
+  }
+  if (active != nullptr) {
+    mdi_->setActiveSubWindow(active);
+  }
+}
+
+void CMainFrame::cascadeWindows() {
+  app_.state.arrangement = Arrangement::Cascaded;
+  mdi_->cascadeSubWindows();
+}
