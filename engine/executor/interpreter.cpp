@@ -16,9 +16,6 @@
 namespace vel {
 namespace {
 
-constexpr int kUtf8OutsideBegin = 139;
-constexpr int kUtf8WithDoublebyte = 140;
-
 // One call of the interpreter.
 class Replacement {
 public:
@@ -79,10 +76,12 @@ private:
     emitCell(s_, cell);
   }
 
-  void illegal(CodeWord w) { report(49, keywordOfCommand(static_cast<uint8_t>(w), false)); }
+  void illegal(CodeWord w) {
+    report(Message::IllegalAfterWedge, keywordOfCommand(static_cast<uint8_t>(w), false));
+  }
 
   // Reads the parameter of a command; a word outside its range makes the
-  // command illegal (message 49) and is stepped over.
+  // command illegal (IllegalAfterWedge) and is stepped over.
   bool parameter(const CommandInfo &info, int32_t &pos, int32_t &value) {
     value = at(pos++);
     if (parameterInRange(info.parameter, static_cast<CodeWord>(value)))
@@ -91,7 +90,7 @@ private:
     return false;
   }
 
-  bool beginOnly(int message) {
+  bool beginOnly(Message message) {
     if (inBegin_)
       return true;
     report(message);
@@ -182,7 +181,7 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
     emitCell(static_cast<Cell>(at(pos++) + 0x8000));
     return;
   case Command::Group:
-    report(41);
+    report(Message::GroupNotBeforeChange);
     ++pos;
     return;
   case Command::GroupReset:
@@ -206,9 +205,9 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
     back(c, pos);
     return;
   case Command::Caseless:
-    if (beginOnly(45)) {
+    if (beginOnly(Message::CaselessOutsideBegin)) {
       if (s_.doublebyte) {
-        report(1);
+        report(Message::CaselessWithDoublebyte);
       } else {
         s_.caseless = true;
         s_.firstCharSetValid = false;
@@ -216,19 +215,19 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
     }
     return;
   case Command::Binary:
-    beginOnly(46);
+    beginOnly(Message::BinaryOutsideBegin);
     return;
   case Command::Unsorted:
-    beginOnly(48);
+    beginOnly(Message::UnsortedOutsideBegin);
     return;
   case Command::Doublebyte:
     ++pos;
-    beginOnly(47);
+    beginOnly(Message::DoublebyteOutsideBegin);
     return;
   case Command::Utf8:
-    if (beginOnly(kUtf8OutsideBegin)) {
+    if (beginOnly(Message::Utf8OutsideBegin)) {
       if (s_.doublebyte)
-        report(kUtf8WithDoublebyte);
+        report(Message::Utf8WithDoublebyte);
       else
         s_.utf8 = true;
     }
@@ -377,13 +376,13 @@ void Replacement::back(Command c, int32_t &pos) {
 
 void Replacement::callDefine(int32_t define, int32_t &pos) {
   if (s_.doDepth >= kDoStackSize) {
-    report(42, kDoStackSize);
+    report(Message::DoNestedTooDeep, kDoStackSize);
     return;
   }
   const int32_t body = s_.defineTable[static_cast<size_t>(define)];
   if (body < 0) {
     const std::string name = nameOfNumber(Defines, define);
-    report(26, name.c_str());
+    report(Message::NoDefinition, name.c_str());
     return;
   }
   s_.doStack[static_cast<size_t>(s_.doDepth++)] = pos;
@@ -515,7 +514,7 @@ int32_t executeReplacement(EngineState &s, int32_t length, int32_t pos, bool inB
   }
   if (s.activeGroupCount == 0 && !s.finished) {
     const std::string name = nameOfNumber(Groups, s.matchGroup);
-    report(50, name.c_str());
+    report(Message::ExclRemovesAllGroups, name.c_str());
     abortRun(1);
   }
   return ended ? kNoPosition : pos;
