@@ -165,12 +165,6 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
   case Command::End:
   case Command::Read:
     return;
-  case Command::Endstore:
-    stopStoring();
-    return;
-  case Command::Dup:
-    dup();
-    return;
   case Command::Next:
     pos = afterNextWedge(pos);
     return;
@@ -268,7 +262,8 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
       executeWithParameter(c, value, pos);
     return;
   }
-  default: // search-side, byte-form-only and compiler-internal words
+  default: // search-side, byte-form-only and compiler-internal words (dup
+           // and endstore never get here: executeCommon carries them out)
     illegal(w);
     return;
   }
