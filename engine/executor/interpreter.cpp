@@ -16,6 +16,28 @@
 namespace vel {
 namespace {
 
+// Whether the walk reads a command's one parameter word, checks it for its
+// kind and carries the command out with it (executeWithParameter): the
+// replacement-side commands whose parameter is a name or a count. cont,
+// which both sides know, is on this side only the operand of the command
+// before it, and standing alone is an illegal word; group, back and backu
+// are taken before this is asked.
+bool takesOneParameter(const CommandInfo &info) {
+  const uint8_t bothSides = command_side::Search | command_side::Replace;
+  if ((info.sides & bothSides) != command_side::Replace)
+    return false;
+  switch (info.parameter) {
+  case ParameterKind::Store:
+  case ParameterKind::Switch:
+  case ParameterKind::Group:
+  case ParameterKind::Define:
+  case ParameterKind::Count:
+    return true;
+  default:
+    return false;
+  }
+}
+
 // One call of the interpreter.
 class Replacement {
 public:
@@ -226,45 +248,15 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
         s_.utf8 = true;
     }
     return;
-  case Command::If:
-  case Command::Ifn:
-  case Command::Set:
-  case Command::Clear:
-  case Command::Store:
-  case Command::Append:
-  case Command::Out:
-  case Command::Outs:
-  case Command::Fwd:
-  case Command::Omit:
-  case Command::Fwdu:
-  case Command::Omitu:
-  case Command::Ifeq:
-  case Command::Ifneq:
-  case Command::Ifgt:
-  case Command::Ifngt:
-  case Command::Iflt:
-  case Command::Ifnlt:
-  case Command::Ifsubset:
-  case Command::Incr:
-  case Command::Decr:
-  case Command::Add:
-  case Command::Sub:
-  case Command::Mul:
-  case Command::Div:
-  case Command::Mod:
-  case Command::Len:
-  case Command::Do:
-  case Command::Wrstore:
-  case Command::Incl:
-  case Command::Excl: {
-    int32_t value = 0;
-    if (parameter(*info, pos, value))
-      executeWithParameter(c, value, pos);
-    return;
-  }
-  default: // search-side, byte-form-only and compiler-internal words (dup
-           // and endstore never get here: executeCommon carries them out)
-    illegal(w);
+  default:
+    if (takesOneParameter(*info)) {
+      int32_t value = 0;
+      if (parameter(*info, pos, value))
+        executeWithParameter(c, value, pos);
+    } else { // search-side, byte-form-only and compiler-internal words (dup
+             // and endstore never get here: executeCommon carries them out)
+      illegal(w);
+    }
     return;
   }
 }
@@ -330,8 +322,15 @@ void Replacement::executeWithParameter(Command c, int32_t value, int32_t &pos) {
     return;
   case Command::Wrstore: // writes nothing here; the parameter is passed over
     return;
-  default: // add, sub, mul, div, mod
+  case Command::Add:
+  case Command::Sub:
+  case Command::Mul:
+  case Command::Div:
+  case Command::Mod:
     pos = arithmetic(c, value, pos);
+    return;
+  default: // takesOneParameter() admits no other command
+    illegal(word(c));
     return;
   }
 }
