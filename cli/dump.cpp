@@ -1,19 +1,19 @@
-// The dump is made by the compiler's disassembler from the table's engine
-// state, which the tool reaches by linking the engine statically: a
-// TableHandle points at the state it owns.
+// The dump is made by the engine's disassembler (disassembleTable), which
+// the tool reaches by linking the engine statically.
 #include "dump.h"
 
 #include <cstdio>
 #include <string>
 
-#include "disassembler.h"
-#include "engine_state.h"
 #include "run.h"
+#include "table_dump.h"
 
 namespace cli {
 
 int dumpTable(const LoadedTable &table) {
-  const std::string text = vel::disassemble(table.handle->state);
+  std::string text;
+  if (!vel::disassembleTable(table.handle, text))
+    return kExitTableFailed;
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitSuccess : kExitTableFailed;
 }

@@ -80,7 +80,7 @@ std::unique_ptr<FileStream> openTable(const std::string &name) {
 }
 
 // Opens the table file: the name as given, then with ".VLT" and ".vlt"
-// when it has no extension. Reports message 55 when none opens.
+// when it has no extension. Reports TableNotFound when none opens.
 bool openTableFile(EngineState &s, const char *fileName) {
   std::string name = fileName;
   s.tableSource = openTable(name);
@@ -96,7 +96,7 @@ bool openTableFile(EngineState &s, const char *fileName) {
     return true;
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  report(55, name.c_str());
+  report(Message::TableNotFound, name.c_str());
   s.fatalError = true;
   return false;
 }
@@ -250,9 +250,10 @@ bool isPredefinedStoreName(const std::string &name) {
   return false;
 }
 
-// Names that are referenced but never assigned: messages 32 to 35.
+// Names that are referenced but never assigned, one warning per name list.
 void reportUsageWarnings(const EngineState &s) {
-  static constexpr int kMessages[] = {32, 33, 34, 35};
+  static constexpr Message kMessages[] = {Message::StoreNeverStored, Message::SwitchNeverSet,
+                                          Message::GroupNeverDefined, Message::DefineNeverDefined};
   for (int list = Stores; list <= Defines; ++list) {
     for (const NameEntry &entry : s.names[list].entries) {
       if (entry.usage != 1)
@@ -297,9 +298,9 @@ void compileTable(const TableSource &source) {
   closeTableSource(s);
   finishLineTable(s);
   if (cx.fontMet)
-    report(40);
+    report(Message::FontSectionIgnored);
   if (s.tableOverflow) {
-    report(56);
+    report(Message::TableTooLarge);
     s.fatalError = true;
     return;
   }

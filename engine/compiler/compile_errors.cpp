@@ -43,7 +43,7 @@ void reportCompileErrorAt(CompileContext &cx, CompileError error, int32_t line, 
     return;
   }
   const std::string first = caretLine(cx.line, cx.lastTokenEnd);
-  report(53, TextPair{first.c_str(), text});
+  report(Message::CompileErrorText, TextPair{first.c_str(), text});
 }
 
 void reportCompileError(CompileContext &cx, CompileError error) {

@@ -36,7 +36,7 @@ void readOptions(EngineState &s) {
         CodeWord &parameter = s.code[i + 1];
         parameter = static_cast<CodeWord>(parameter & 0xFF);
         if (s.leadMinimum != 0 && parameter != s.leadMinimum && parameter != s.trailMinimum)
-          report(14);
+          report(Message::DoublebyteInconsistent);
       }
       break;
     default:
@@ -45,7 +45,7 @@ void readOptions(EngineState &s) {
   }
   if (s.binary && s.doublebyte) {
     s.binary = false;
-    report(99);
+    report(Message::BinaryWithDoublebyte);
   }
 }
 
@@ -54,7 +54,7 @@ void findCodeEnd(EngineState &s) {
   const auto font = std::find(s.code.begin(), s.code.end(), word(Command::FontMark));
   s.codeEnd = static_cast<int32_t>(font - s.code.begin());
   if (font != s.code.end())
-    report(40);
+    report(Message::FontSectionIgnored);
 }
 
 // Define bodies into the define table, every other change into the list.
@@ -70,7 +70,7 @@ bool listChanges(EngineState &s) {
       continue;
     }
     if (static_cast<int32_t>(s.changeList.size()) >= kMaxChanges) {
-      report(38, kMaxChanges);
+      report(Message::TooManyChanges, kMaxChanges);
       s.fatalError = true;
       return false;
     }
@@ -103,7 +103,7 @@ bool buildGroupIndex(EngineState &s) {
     const int32_t g = s.code[pos - 2];
     if (s.groupStart[g] != kNoPosition && s.groupStart[g] != s.groupEnd[g]) {
       const std::string name = nameOfNumber(s, Groups, g);
-      report(39, name.c_str());
+      report(Message::GroupMultiplyDefined, name.c_str());
       s.fatalError = true;
       return false;
     }

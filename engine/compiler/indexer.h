@@ -8,7 +8,7 @@
 
 namespace vel {
 
-// Indexes the table code of `state`. False after message 38 or 39, with
+// Indexes the table code of `state`. False after TooManyChanges or GroupMultiplyDefined, with
 // fatalError set. Safe on any code, including byte-form tables: no
 // parameter word is trusted to index an array.
 bool indexTable(EngineState &state);

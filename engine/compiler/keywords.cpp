@@ -188,7 +188,7 @@ int32_t compileDoublebyte(CompileContext &cx, const CommandInfo &command, int32_
       (cx.doublebyteValuesSeen == 0 ? cx.state.leadMinimum : cx.state.trailMinimum) = value;
       ++cx.doublebyteValuesSeen;
     } else {
-      report(18);
+      report(Message::DoublebyteTooManyArguments);
     }
     emitCommand(cx, command, value);
   } while (nextArgument(cx, pos));

@@ -1,8 +1,8 @@
 // Stores read as numbers. A number here is an optional sign and at most ten
 // decimal digits, the largest magnitude 1,999,999,999; the empty text is 0.
 // Counters (incr, decr) work on the text digit by digit; add, sub, mul, div
-// and mod work on values and report failures with messages 19, 20 and 6;
-// comparisons are numeric when both sides are numbers, else by cells.
+// and mod work on values and report failures with ArithmeticError, ArithmeticOperands and
+// StoreUnchanged; comparisons are numeric when both sides are numbers, else by cells.
 #include "arithmetic.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ struct Operand {
   std::vector<Cell> cells;
 };
 
-// The reasons message 19 names.
+// The reasons ArithmeticError names.
 constexpr const char *kNonNumber = "non-number";
 constexpr const char *kTooBig = "number greater than 2,000,000,000";
 constexpr const char *kOverflow = "overflow";
@@ -145,12 +145,12 @@ char operatorCharacter(Command command) {
 void reportArithmeticError(const char *reason, std::span<const Cell> first, char op,
                            std::span<const Cell> second, int32_t store) {
   const std::string group = nameOfNumber(Groups, ws().matchGroup);
-  report(19, TextPair{reason, group.c_str()});
+  report(Message::ArithmeticError, TextPair{reason, group.c_str()});
   const std::string firstText = first.empty() ? kEmptyStoreText : messageText(first);
   const std::string secondText = second.empty() ? kEmptyStoreText : messageText(second);
-  report(20, TextCharText{firstText.c_str(), op, secondText.c_str()});
+  report(Message::ArithmeticOperands, TextCharText{firstText.c_str(), op, secondText.c_str()});
   const std::string storeName = nameOfNumber(Stores, store);
-  report(6, storeName.c_str());
+  report(Message::StoreUnchanged, storeName.c_str());
 }
 
 // Empties a store and writes a value into it in plain decimal form.
@@ -299,11 +299,11 @@ void decrement(int32_t store) {
   const std::span<Cell> cells = mutableStoreCells(store);
   progressCharge(ws(), cells.size());
   if (cells.empty()) {
-    report(12);
+    report(Message::DecrNewStore);
     return;
   }
   if (std::all_of(cells.begin(), cells.end(), [](Cell c) { return c == '0'; })) {
-    report(13);
+    report(Message::DecrZeroStore);
     return;
   }
   for (auto it = cells.rbegin(); it != cells.rend(); ++it) {

@@ -48,9 +48,9 @@ void chooseStartingGroup(EngineState &s) {
   }
   if (codeLimit(s) > 2) {
     const std::string name = nameOfNumber(Groups, s.activeGroups[0]);
-    report(23, name.c_str());
+    report(Message::DefaultingToEmptyGroup, name.c_str());
   } else {
-    report(136);
+    report(Message::TableEmpty);
   }
 }
 
@@ -64,7 +64,7 @@ void includeGroup(int32_t group) {
   if (found != end) {
     std::rotate(found, found + 1, end);
   } else if (s.activeGroupCount >= kMaxActiveGroups) {
-    report(5, kMaxActiveGroups);
+    report(Message::TooManyActiveGroups, kMaxActiveGroups);
     return;
   } else {
     s.activeGroups[static_cast<size_t>(s.activeGroupCount++)] = group;
@@ -78,7 +78,7 @@ void excludeGroup(int32_t group) {
   int32_t *found = std::find(s.activeGroups.data(), end, group);
   if (found == end) {
     const std::string name = nameOfNumber(Groups, group);
-    report(2, name.c_str());
+    report(Message::ExcludedGroupNotActive, name.c_str());
     return;
   }
   std::copy(found + 1, end, found);
@@ -115,7 +115,7 @@ void runBeginSection() {
   // A begin section that ended processing with endfile has finished the
   // run; only a run that would go on needs a group.
   if (s.activeGroupCount == 0 && !s.finished) {
-    report(25);
+    report(Message::DefaultingToMissingGroup);
     abortRun(1);
   }
 }

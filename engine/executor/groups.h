@@ -9,7 +9,7 @@ namespace vel {
 
 // incl(g): appends g, or moves it to the end when it is already active.
 void includeGroup(int32_t group);
-// excl(g): removes g; message 2 when it is not active.
+// excl(g): removes g; ExcludedGroupNotActive when it is not active.
 void excludeGroup(int32_t group);
 // The group reset that use() starts with: no group active.
 void resetGroups();

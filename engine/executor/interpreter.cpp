@@ -16,8 +16,27 @@
 namespace vel {
 namespace {
 
-constexpr int kUtf8OutsideBegin = 139;
-constexpr int kUtf8WithDoublebyte = 140;
+// Whether the walk reads a command's one parameter word, checks it for its
+// kind and carries the command out with it (executeWithParameter): the
+// replacement-side commands whose parameter is a name or a count. cont,
+// which both sides know, is on this side only the operand of the command
+// before it, and standing alone is an illegal word; group, back and backu
+// are taken before this is asked.
+bool takesOneParameter(const CommandInfo &info) {
+  const uint8_t bothSides = command_side::Search | command_side::Replace;
+  if ((info.sides & bothSides) != command_side::Replace)
+    return false;
+  switch (info.parameter) {
+  case ParameterKind::Store:
+  case ParameterKind::Switch:
+  case ParameterKind::Group:
+  case ParameterKind::Define:
+  case ParameterKind::Count:
+    return true;
+  default:
+    return false;
+  }
+}
 
 // One call of the interpreter.
 class Replacement {
@@ -79,10 +98,12 @@ private:
     emitCell(s_, cell);
   }
 
-  void illegal(CodeWord w) { report(49, keywordOfCommand(static_cast<uint8_t>(w), false)); }
+  void illegal(CodeWord w) {
+    report(Message::IllegalAfterWedge, keywordOfCommand(static_cast<uint8_t>(w), false));
+  }
 
   // Reads the parameter of a command; a word outside its range makes the
-  // command illegal (message 49) and is stepped over.
+  // command illegal (IllegalAfterWedge) and is stepped over.
   bool parameter(const CommandInfo &info, int32_t &pos, int32_t &value) {
     value = at(pos++);
     if (parameterInRange(info.parameter, static_cast<CodeWord>(value)))
@@ -91,7 +112,7 @@ private:
     return false;
   }
 
-  bool beginOnly(int message) {
+  bool beginOnly(Message message) {
     if (inBegin_)
       return true;
     report(message);
@@ -166,12 +187,6 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
   case Command::End:
   case Command::Read:
     return;
-  case Command::Endstore:
-    stopStoring();
-    return;
-  case Command::Dup:
-    dup();
-    return;
   case Command::Next:
     pos = afterNextWedge(pos);
     return;
@@ -182,7 +197,7 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
     emitCell(static_cast<Cell>(at(pos++) + 0x8000));
     return;
   case Command::Group:
-    report(41);
+    report(Message::GroupNotBeforeChange);
     ++pos;
     return;
   case Command::GroupReset:
@@ -206,9 +221,9 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
     back(c, pos);
     return;
   case Command::Caseless:
-    if (beginOnly(45)) {
+    if (beginOnly(Message::CaselessOutsideBegin)) {
       if (s_.doublebyte) {
-        report(1);
+        report(Message::CaselessWithDoublebyte);
       } else {
         s_.caseless = true;
         s_.firstCharSetValid = false;
@@ -216,61 +231,32 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
     }
     return;
   case Command::Binary:
-    beginOnly(46);
+    beginOnly(Message::BinaryOutsideBegin);
     return;
   case Command::Unsorted:
-    beginOnly(48);
+    beginOnly(Message::UnsortedOutsideBegin);
     return;
   case Command::Doublebyte:
     ++pos;
-    beginOnly(47);
+    beginOnly(Message::DoublebyteOutsideBegin);
     return;
   case Command::Utf8:
-    if (beginOnly(kUtf8OutsideBegin)) {
+    if (beginOnly(Message::Utf8OutsideBegin)) {
       if (s_.doublebyte)
-        report(kUtf8WithDoublebyte);
+        report(Message::Utf8WithDoublebyte);
       else
         s_.utf8 = true;
     }
     return;
-  case Command::If:
-  case Command::Ifn:
-  case Command::Set:
-  case Command::Clear:
-  case Command::Store:
-  case Command::Append:
-  case Command::Out:
-  case Command::Outs:
-  case Command::Fwd:
-  case Command::Omit:
-  case Command::Fwdu:
-  case Command::Omitu:
-  case Command::Ifeq:
-  case Command::Ifneq:
-  case Command::Ifgt:
-  case Command::Ifngt:
-  case Command::Iflt:
-  case Command::Ifnlt:
-  case Command::Ifsubset:
-  case Command::Incr:
-  case Command::Decr:
-  case Command::Add:
-  case Command::Sub:
-  case Command::Mul:
-  case Command::Div:
-  case Command::Mod:
-  case Command::Len:
-  case Command::Do:
-  case Command::Wrstore:
-  case Command::Incl:
-  case Command::Excl: {
-    int32_t value = 0;
-    if (parameter(*info, pos, value))
-      executeWithParameter(c, value, pos);
-    return;
-  }
-  default: // search-side, byte-form-only and compiler-internal words
-    illegal(w);
+  default:
+    if (takesOneParameter(*info)) {
+      int32_t value = 0;
+      if (parameter(*info, pos, value))
+        executeWithParameter(c, value, pos);
+    } else { // search-side, byte-form-only and compiler-internal words (dup
+             // and endstore never get here: executeCommon carries them out)
+      illegal(w);
+    }
     return;
   }
 }
@@ -336,8 +322,15 @@ void Replacement::executeWithParameter(Command c, int32_t value, int32_t &pos) {
     return;
   case Command::Wrstore: // writes nothing here; the parameter is passed over
     return;
-  default: // add, sub, mul, div, mod
+  case Command::Add:
+  case Command::Sub:
+  case Command::Mul:
+  case Command::Div:
+  case Command::Mod:
     pos = arithmetic(c, value, pos);
+    return;
+  default: // takesOneParameter() admits no other command
+    illegal(word(c));
     return;
   }
 }
@@ -377,13 +370,13 @@ void Replacement::back(Command c, int32_t &pos) {
 
 void Replacement::callDefine(int32_t define, int32_t &pos) {
   if (s_.doDepth >= kDoStackSize) {
-    report(42, kDoStackSize);
+    report(Message::DoNestedTooDeep, kDoStackSize);
     return;
   }
   const int32_t body = s_.defineTable[static_cast<size_t>(define)];
   if (body < 0) {
     const std::string name = nameOfNumber(Defines, define);
-    report(26, name.c_str());
+    report(Message::NoDefinition, name.c_str());
     return;
   }
   s_.doStack[static_cast<size_t>(s_.doDepth++)] = pos;
@@ -515,7 +508,7 @@ int32_t executeReplacement(EngineState &s, int32_t length, int32_t pos, bool inB
   }
   if (s.activeGroupCount == 0 && !s.finished) {
     const std::string name = nameOfNumber(Groups, s.matchGroup);
-    report(50, name.c_str());
+    report(Message::ExclRemovesAllGroups, name.c_str());
     abortRun(1);
   }
   return ended ? kNoPosition : pos;

@@ -118,13 +118,13 @@ bool precedingIsInStore(EngineState &s, int32_t store, const PrecedingCharacter 
                        : storeHasCell(s, store, c.cells[0]);
 }
 
-// The store parameter of the search command at pos; 0 (after message 52)
+// The store parameter of the search command at pos; 0 (after IllegalBeforeWedge)
 // when it is outside the range of store numbers.
 int32_t searchStoreParameter(const EngineState &s, int32_t pos) {
   const CodeWord store = codeAt(s, pos + 1);
   if (validStore(store))
     return store;
-  report(52, keywordOfCommand(static_cast<uint8_t>(codeAt(s, pos)), true));
+  report(Message::IllegalBeforeWedge, keywordOfCommand(static_cast<uint8_t>(codeAt(s, pos)), true));
   return 0;
 }
 
@@ -171,7 +171,7 @@ bool testPrecRun(EngineState &s, int32_t &pos) {
     pos += 2;
   }
   if (total > kMaxPrecRun)
-    report(51, kMaxPrecRun);
+    report(Message::TooManyPrecs, kMaxPrecRun);
   if (!valid)
     return false;
   PrecedingOutput preceding(s);
@@ -280,7 +280,7 @@ bool testSearchCommand(EngineState &s, int32_t &pos, int32_t &p, MatchSlot &slot
     return true;
   }
   default:
-    report(52, keywordOfCommand(static_cast<uint8_t>(w), true));
+    report(Message::IllegalBeforeWedge, keywordOfCommand(static_cast<uint8_t>(w), true));
     return false;
   }
 }

@@ -60,14 +60,14 @@ int32_t backCountFromStore(int32_t store) {
   if (!storeNumber(store, value))
     return 1; // a store that holds no number backs one cell
   if (value < 0 || value > kMaxBackCount) {
-    report(3, static_cast<intptr_t>(value));
+    report(Message::BackValueInappropriate, static_cast<intptr_t>(value));
     return 1;
   }
   int32_t count = static_cast<int32_t>(value);
   if (s.activeStore != 0)
     return std::min(count, storeLength(s.activeStore));
   if (count > kBackBufferCells) {
-    report(10, count);
+    report(Message::BackValueTooLarge, count);
     return 1;
   }
   return count;
@@ -81,7 +81,7 @@ void backUp(int32_t count, bool characterForm) {
   }
   for (; count > 0; --count) {
     if (!canMoveBack(s)) {
-      report(s.activeStore != 0 ? 11 : 0);
+      report(s.activeStore != 0 ? Message::BackedTooFarStoring : Message::BackedUpTooFar);
       return;
     }
     moveOneCellBack(s);

@@ -16,7 +16,7 @@ void appendToAux(EngineState &s, uint8_t byte) {
   try {
     if (s.auxOutput.empty()) {
       if (!allocationAllowed(kAuxInitialSize)) {
-        report(61);
+        report(Message::AuxOutputAllocFailed);
         s.fatalError = true;
         return;
       }
@@ -24,14 +24,14 @@ void appendToAux(EngineState &s, uint8_t byte) {
     } else if (s.auxWriteCount >= static_cast<int32_t>(s.auxOutput.size())) {
       const size_t doubled = s.auxOutput.size() * 2;
       if (!allocationAllowed(doubled)) {
-        report(60);
+        report(Message::AuxOutputReallocFailed);
         s.fatalError = true;
         return;
       }
       s.auxOutput.resize(doubled, 0);
     }
   } catch (const std::bad_alloc &) {
-    report(s.auxOutput.empty() ? 61 : 60);
+    report(s.auxOutput.empty() ? Message::AuxOutputAllocFailed : Message::AuxOutputReallocFailed);
     s.fatalError = true;
     return;
   }
@@ -104,7 +104,7 @@ void passOldestCell(EngineState &s, Cell cell) {
 void warnIfBelowDoublebyteMinimums(Cell high, Cell low) {
   const EngineState &s = ws();
   if (high < s.leadMinimum || (high == s.leadMinimum && low < s.trailMinimum))
-    report(17);
+    report(Message::DoublebyteOutputMismatch);
 }
 
 void passOn(Cell cell) {

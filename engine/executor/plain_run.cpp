@@ -361,41 +361,89 @@ void noteWinner(EngineState &s, int32_t group, const CandidateIndex::Plain &won)
   s.matchGroup = group;
 }
 
-} // namespace
-
-void setPlainRunsForTesting(bool on) { plainRuns = on; }
-
-bool runPlainChanges(EngineState &s) {
+// The group whose positions a plain run can take, or null when the slow
+// way must take the next one.
+const CandidateIndex::Group *plainRunGroup(const EngineState &s) {
   if (!plainRuns || !plainRunPossible(s))
-    return false;
-  const int32_t group = s.activeGroups[0];
-  const CandidateIndex::Group *entry = s.candidates.plainGroup(group);
+    return nullptr;
+  const CandidateIndex::Group *entry = s.candidates.plainGroup(s.activeGroups[0]);
   if (!entry)
-    return false;
+    return nullptr;
   const CandidateIndex::PlainLimits &limits = entry->plainLimits;
   // The tests look at single cells, which UTF-8 mode makes characters.
   if (limits.mostStoreTests > 0 && s.utf8)
-    return false;
+    return nullptr;
   if (s.activeStore != 0 && !storeTakesPlainOutput(s, limits.testedStores))
-    return false;
-  TestedStores stores;
-  if (!stores.make(s, limits.testedStores))
-    return false;
-  // One position emits at most this many cells and counts at most this
-  // much work (its tick, every candidate with its store tests, every
-  // change led by endfile, every word of a plain replacement; another
-  // replacement is run by the interpreter, which counts its own).
-  const int64_t mostCharged =
-      1 + int64_t{limits.longestList} * (1 + int64_t{limits.mostStoreTests} * stores.longest) +
-      limits.endfileLed + limits.longestReplacement;
-  if (mostCharged >= s.progressCountdown)
-    return false;
-  const int32_t charge = static_cast<int32_t>(mostCharged);
+    return nullptr;
+  return entry;
+}
+
+// The most work one position counts: its tick, every candidate with its
+// store tests, every change led by endfile, every word of a plain
+// replacement (another replacement is run by the interpreter, which counts
+// its own).
+int64_t mostChargedPerPosition(const CandidateIndex::PlainLimits &limits,
+                               const TestedStores &stores) {
+  return 1 + int64_t{limits.longestList} * (1 + int64_t{limits.mostStoreTests} * stores.longest) +
+         limits.endfileLed + limits.longestReplacement;
+}
+
+// What a plain run carries from one position to the next, read from the
+// state at its start and put back at its end.
+struct PlainProgress {
+  int32_t at;
+  int32_t countdown;
+  bool capitalise;
+  Cell cell;
+  Cell folded;
+  const CandidateIndex::Plain *lastWon = nullptr;
+};
+
+// The position beyond which the match loop refills the window first.
+int32_t windowStop(const EngineState &s) {
+  return s.endOfInput ? s.inputEnd : s.inputEnd - s.windowMinimum + 1;
+}
+
+// How many positions can be taken before the progress count, the output
+// area or the collected cells need looking at again (each position
+// counting at most `charge` and emitting at most `emits` cells). Where a
+// block of them fits, as it mostly does, it is found without the divisions
+// (a run that ends at the next replacement the interpreter runs would pay
+// for them at every such match).
+int32_t positionsBeforeLooking(const StagedOutput &out, int32_t capacity, int32_t countdown,
+                               int32_t charge, int32_t emits) {
+  constexpr int32_t kBlock = 64;
+  const int32_t room = std::min(out.room(capacity), StagedOutput::kRoom - out.collected());
+  if (int64_t{charge} * kBlock >= countdown || int64_t{emits} * kBlock > room)
+    return std::min((countdown - 1) / charge, room / emits);
+  return kBlock;
+}
+
+// The end of the stretch of cells no change begins with that starts at
+// `at` (whose cell is one), at most `limit`.
+int32_t endOfStretch(const Cell *window, const bool *starts, bool caseless, int32_t at,
+                     int32_t limit) {
+  int32_t next = at + 1;
+  if (caseless) {
+    while (next < limit && !starts[toLower(window[next]) & 0xFF])
+      ++next;
+  } else {
+    while (next < limit && !starts[window[next] & 0xFF])
+      ++next;
+  }
+  return next;
+}
+
+// Takes the positions of the plain group `groupEntry` from the progress
+// until the window, the progress count or the output room stops it, each
+// counting at most `charge`. The progress is held in locals while it goes.
+void takePositions(const EngineState &s, const CandidateIndex::Group &groupEntry,
+                   const TestedStores &stores, int32_t charge, StagedOutput &out,
+                   PlainProgress &progress) {
+  const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
   const int32_t emits = std::max(limits.mostEmitted, 1);
   const int32_t endfileLed = limits.endfileLed;
-
   const CandidateIndex::View index = s.candidates.view();
-  const CandidateIndex::Group groupEntry = *entry;
   const CandidateIndex::DirectFirst *firsts = index.directFirsts(groupEntry);
   const CodeWord *code = s.code.data();
   const Cell *window = s.inputWindow.data();
@@ -404,30 +452,18 @@ bool runPlainChanges(EngineState &s) {
   const bool caseless = s.caseless;
   const int32_t capacity = s.outputCapacity;
   const int32_t end = s.inputEnd;
-  // Beyond this the match loop refills the window first.
-  const int32_t stop = s.endOfInput ? end : end - s.windowMinimum + 1;
-  StagedOutput out(s);
-  int32_t at = s.inputCursor;
-  const int32_t from = at;
-  int32_t countdown = s.progressCountdown;
-  bool capitalise = s.capitaliseNext;
-  Cell cell = s.match.cell;
-  Cell folded = s.match.foldedCell;
-  const CandidateIndex::Plain *lastWon = nullptr;
+  const int32_t stop = windowStop(s);
+  int32_t at = progress.at;
+  int32_t countdown = progress.countdown;
+  bool capitalise = progress.capitalise;
+  Cell cell = progress.cell;
+  Cell folded = progress.folded;
+  const CandidateIndex::Plain *lastWon = progress.lastWon;
 
   while (at < stop) {
     if (out.collected() + emits > StagedOutput::kRoom)
       out.pass();
-    // Positions that can be taken before the progress count, the output
-    // area or the collected cells need looking at again. Where a block of
-    // them fits, as it mostly does, it is found without the divisions (a
-    // run that ends at the next replacement the interpreter runs would
-    // pay for them at every such match).
-    constexpr int32_t kBlock = 64;
-    const int32_t room = std::min(out.room(capacity), StagedOutput::kRoom - out.collected());
-    int32_t steps = kBlock;
-    if (int64_t{charge} * kBlock >= countdown || int64_t{emits} * kBlock > room)
-      steps = std::min((countdown - 1) / charge, room / emits);
+    int32_t steps = positionsBeforeLooking(out, capacity, countdown, charge, emits);
     if (steps <= 0)
       break;
     while (steps > 0 && at < stop) {
@@ -435,15 +471,7 @@ bool runPlainChanges(EngineState &s) {
       folded = caseless ? toLower(cell) : cell;
       if (!starts[folded & 0xFF]) {
         // A stretch of cells no change begins with, passed on together.
-        const int32_t runEnd = std::min(stop, at + steps);
-        int32_t next = at + 1;
-        if (caseless) {
-          while (next < runEnd && !starts[toLower(window[next]) & 0xFF])
-            ++next;
-        } else {
-          while (next < runEnd && !starts[window[next] & 0xFF])
-            ++next;
-        }
+        const int32_t next = endOfStretch(window, starts, caseless, at, std::min(stop, at + steps));
         const int32_t taken = next - at;
         out.addAll(window + at, taken);
         cell = window[next - 1];
@@ -481,6 +509,8 @@ bool runPlainChanges(EngineState &s) {
         out.add(cell);
         continue;
       }
+      // The replacement, emitted here: as a function of its own it makes
+      // the compiler lay this loop out measurably worse.
       const CandidateIndex::Plain &won = *trial.won;
       lastWon = &won;
       const int32_t matchedFrom = at;
@@ -500,18 +530,49 @@ bool runPlainChanges(EngineState &s) {
         out.add(static_cast<Cell>(words[k]));
     }
   }
-  out.pass();
-  const bool windowLow = at >= stop && !s.endOfInput;
-  if (at == from)
-    return windowLow && refillAhead(s);
-  s.inputCursor = at;
+  progress = PlainProgress{at, countdown, capitalise, cell, folded, lastWon};
+}
+
+// Puts the progress of a plain run that took positions back into the state.
+void keepProgress(EngineState &s, const StagedOutput &out, const PlainProgress &p, int32_t group) {
+  s.inputCursor = p.at;
   out.store(s);
-  s.progressCountdown = countdown;
-  s.capitaliseNext = capitalise;
-  s.match.cell = cell;
-  s.match.foldedCell = folded;
-  if (lastWon)
-    noteWinner(s, group, *lastWon);
+  s.progressCountdown = p.countdown;
+  s.capitaliseNext = p.capitalise;
+  s.match.cell = p.cell;
+  s.match.foldedCell = p.folded;
+  if (p.lastWon)
+    noteWinner(s, group, *p.lastWon);
+}
+
+} // namespace
+
+void setPlainRunsForTesting(bool on) { plainRuns = on; }
+
+bool runPlainChanges(EngineState &s) {
+  const CandidateIndex::Group *entry = plainRunGroup(s);
+  if (!entry)
+    return false;
+  const int32_t group = s.activeGroups[0];
+  TestedStores stores;
+  if (!stores.make(s, entry->plainLimits.testedStores))
+    return false;
+  // One position counts at most this much work and emits at most
+  // mostEmitted cells.
+  const int64_t mostCharged = mostChargedPerPosition(entry->plainLimits, stores);
+  if (mostCharged >= s.progressCountdown)
+    return false;
+  const CandidateIndex::Group groupEntry = *entry;
+  StagedOutput out(s);
+  const int32_t from = s.inputCursor;
+  PlainProgress progress{from, s.progressCountdown, s.capitaliseNext, s.match.cell,
+                         s.match.foldedCell};
+  takePositions(s, groupEntry, stores, static_cast<int32_t>(mostCharged), out, progress);
+  out.pass();
+  const bool windowLow = progress.at >= windowStop(s) && !s.endOfInput;
+  if (progress.at == from)
+    return windowLow && refillAhead(s);
+  keepProgress(s, out, progress, group);
   if (windowLow)
     refillAhead(s);
   return true;

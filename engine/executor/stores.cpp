@@ -65,7 +65,7 @@ void appendToStore(int32_t store, Cell cell) {
     if (!s.storeOverflowReported) {
       s.storeOverflowReported = true;
       const std::string name = nameOfNumber(Stores, store);
-      report(4, name.c_str());
+      report(Message::StoreOverflow, name.c_str());
     }
     return;
   }
@@ -119,7 +119,7 @@ void stopStoring() { ws().activeStore = 0; }
 void pushStore() {
   EngineState &s = ws();
   if (s.storeStackDepth >= kStoreStackSize) {
-    report(8);
+    report(Message::StoreStackOverflow);
     return;
   }
   s.storeStack[static_cast<size_t>(s.storeStackDepth++)] = s.activeStore;
@@ -128,7 +128,7 @@ void pushStore() {
 void popStore() {
   EngineState &s = ws();
   if (s.storeStackDepth <= 0) {
-    report(9);
+    report(Message::StoreStackUnderflow);
     return;
   }
   s.activeStore = s.storeStack[static_cast<size_t>(--s.storeStackDepth)];

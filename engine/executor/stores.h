@@ -19,7 +19,7 @@ namespace vel {
 void emitCell(Cell cell);
 
 // Appends a cell to a store, growing its room by 10 cells when needed. A
-// full store area reports message 4 once until the next store command and
+// full store area reports StoreOverflow once until the next store command and
 // drops the cell.
 void appendToStore(int32_t store, Cell cell);
 

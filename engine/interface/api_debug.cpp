@@ -77,7 +77,7 @@ void appendCellBytes(const EngineState &s, Cell cell, std::string &out) {
 // the host's debug callback, so Cancel here counts as OK.
 void warnDoublebyteCriteria() {
   try {
-    report(17);
+    report(Message::DoublebyteOutputMismatch);
   } catch (const EngineAbort &) {
   }
 }
@@ -166,7 +166,7 @@ extern "C" {
 
 VEL_API int32_t VelSetDebugCallbacks(TableHandle handle, VelDebugCallback matchCallback,
                                      VelDebugCallback lineCallback) {
-  return handleCall(handle, 76, [&] {
+  return handleCall(handle, Message::SetErrorCallbackNullHandle, [&] {
     activate(handle);
     ws().matchCallback = matchCallback;
     ws().lineCallback = lineCallback;
@@ -176,7 +176,7 @@ VEL_API int32_t VelSetDebugCallbacks(TableHandle handle, VelDebugCallback matchC
 
 VEL_API int32_t VelSetProgressCallback(TableHandle handle, VelDebugCallback callback,
                                        int32_t interval) {
-  return handleCall(handle, 76, [&] {
+  return handleCall(handle, Message::SetErrorCallbackNullHandle, [&] {
     activate(handle);
     EngineState &s = ws();
     s.progressCallback = callback;

@@ -98,7 +98,7 @@ void copyRunToFile(TableHandle handle, FileStream &output) {
     if (result != 0 && result != 1) {
       ws().fatalError = true;
       showInfo("Return code " + std::to_string(result));
-      report(131);
+      report(Message::ProcessFileFailed);
       return;
     }
     output.writeBytes(buffer, std::clamp(length, 0, kFileBufferSize));
@@ -123,26 +123,26 @@ int32_t processFile(TableHandle handle, const char *inputName, const char *outpu
     return -1;
   AbortFrame frame;
   if (sameFile(inputName, outputName)) {
-    report(21);
+    report(Message::SameInputAndOutput);
     return -1;
   }
   const int32_t setUp = setUpInputFilter(handle, FillFunction, 0);
   activate(handle);
   if (setUp != 0) {
-    report(128);
+    report(Message::ProcessFileInputFilterFailed);
     return setUp;
   }
   const bool binary = ws().binary;
   std::unique_ptr<FileStream> input = FileStream::open(inputName, binary ? "rb" : "r");
   if (!input) {
-    report(129, inputName);
+    report(Message::ProcessFileCannotOpenInput, inputName);
     return -1;
   }
   std::unique_ptr<FileStream> output =
       FileStream::open(outputName, binary ? (append ? "ab" : "wb") : (append ? "a" : "w"));
   if (!output) {
     input->close();
-    report(130, outputName);
+    report(Message::ProcessFileCannotOpenOutput, outputName);
     return -1;
   }
   // Text output keeps the line-end style of the input.
@@ -180,13 +180,13 @@ extern "C" {
 
 VEL_API int32_t VelProcessFile(TableHandle handle, const char *inputFile, const char *outputFile,
                                int32_t append) {
-  return handleCall(handle, 125, [&] {
+  return handleCall(handle, Message::ProcessFileNullHandle, [&] {
     if (!inputFile) {
-      report(126);
+      report(Message::ProcessFileNullInput);
       return -1;
     }
     if (!outputFile) {
-      report(127);
+      report(Message::ProcessFileNullOutput);
       return -1;
     }
     return processFile(handle, inputFile, outputFile, append != 0);

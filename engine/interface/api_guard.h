@@ -23,7 +23,7 @@ template <typename Body> int32_t guardedCall(int32_t failure, Body &&body) noexc
     return failure;
   } catch (const std::bad_alloc &) {
     try {
-      report(36);
+      report(Message::NotEnoughMemory);
     } catch (...) {
     }
     return failure;
@@ -33,10 +33,10 @@ template <typename Body> int32_t guardedCall(int32_t failure, Body &&body) noexc
 }
 
 // An exported call on a handle: a null handle is refused with
-// `nullMessage`, a handle that is not loaded or is in use with messages 142
-// and 141 (HandleClaim); otherwise the body runs with the handle in use.
+// `nullMessage`, a handle that is not loaded or is in use with
+// NotALoadedTable and TableInUse (HandleClaim); otherwise the body runs with the handle in use.
 template <typename Body>
-int32_t handleCall(TableHandle handle, int nullMessage, Body &&body) noexcept {
+int32_t handleCall(TableHandle handle, Message nullMessage, Body &&body) noexcept {
   return guardedCall(-1, [&] {
     if (!handle) {
       report(nullMessage);

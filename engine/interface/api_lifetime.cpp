@@ -14,7 +14,7 @@ extern "C" {
 VEL_API int32_t VelUnloadTable(TableHandle handle) {
   return guardedCall(-1, [&] {
     if (!handle) {
-      report(73);
+      report(Message::UnloadNullHandle);
       return -1;
     }
     HandleClaim claim(handle);
@@ -30,7 +30,7 @@ VEL_API int32_t VelUnloadTable(TableHandle handle) {
 }
 
 VEL_API int32_t VelSetErrorCallBack(TableHandle handle, VelErrorCallback callback) {
-  return handleCall(handle, 76, [&] {
+  return handleCall(handle, Message::SetErrorCallbackNullHandle, [&] {
     activate(handle);
     ws().errorCallback = callback;
     return 0;
@@ -38,7 +38,7 @@ VEL_API int32_t VelSetErrorCallBack(TableHandle handle, VelErrorCallback callbac
 }
 
 VEL_API int32_t VelSetUTF8Encoding(TableHandle handle, uint8_t flag) {
-  return handleCall(handle, 138, [&] {
+  return handleCall(handle, Message::SetUtf8NullHandle, [&] {
     activate(handle);
     ws().utf8 = flag != 0;
     return 0;

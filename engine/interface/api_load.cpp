@@ -100,17 +100,17 @@ int32_t loadTable(const TableSource &source, TableHandle *handle) {
   if (source.fileName) {
     const size_t length = std::strlen(source.fileName);
     if (length == 0) {
-      report(69);
+      report(Message::LoadInvalidTableName);
       return -1;
     }
     if (length > static_cast<size_t>(kMaxTableNameLength)) {
-      report(135, source.fileName);
+      report(Message::LoadTableNameTooLong, source.fileName);
       return -1;
     }
   }
   std::unique_ptr<VelTable> table(new (std::nothrow) VelTable);
   if (!table) {
-    report(63);
+    report(Message::SaveStateAllocFailed);
     return -1;
   }
   EngineState &s = table->state;
@@ -122,7 +122,7 @@ int32_t loadTable(const TableSource &source, TableHandle *handle) {
       s.lineTable.reserve(kInitialLineTableRoom);
     } catch (const std::bad_alloc &) {
       discardState(*table);
-      report(78);
+      report(Message::InputFilterAllocFailed);
       return -1;
     }
     s.currentLine = 0;
@@ -140,7 +140,7 @@ int32_t loadTable(const TableSource &source, TableHandle *handle) {
   }
   if (s.fatalError) {
     discardState(*table);
-    report(70);
+    report(Message::LoadFailed);
     return -2;
   }
   // Without room in the registry the handle could not be used: as when
@@ -149,7 +149,7 @@ int32_t loadTable(const TableSource &source, TableHandle *handle) {
     registerHandle(table.get());
   } catch (const std::bad_alloc &) {
     discardState(*table);
-    report(63);
+    report(Message::SaveStateAllocFailed);
     return -1;
   }
   TableHandle loaded = table.release();
@@ -174,13 +174,13 @@ int32_t loadTableText(const char *text, TableHandle *handle) {
 int32_t loadFromBuffer(const char *text, TableHandle *handle, VelCompileErrorCallback callback) {
   setCompileErrorCallback(callback);
   if (!handle) {
-    report(98);
+    report(Message::LoadNullHandlePointer);
     return -1;
   }
   *handle = nullptr;
   // A missing text is taken as an invalid table name.
   if (!text) {
-    report(69);
+    report(Message::LoadInvalidTableName);
     return -1;
   }
   return loadTableText(text, handle);
@@ -218,7 +218,7 @@ int32_t reinitialiseTable(TableHandle handle) {
     AbortFrame frame;
     reinitialiseRunState();
     if (ws().fatalError) {
-      report(72);
+      report(Message::ReinitializeFailed);
       return -1;
     }
     return 0;
@@ -232,12 +232,12 @@ extern "C" {
 VEL_API int32_t VelLoadTable(const char *tableFileName, TableHandle *handle) {
   return guardedCall(-1, [&] {
     if (!handle) {
-      report(98);
+      report(Message::LoadNullHandlePointer);
       return -1;
     }
     *handle = nullptr;
     if (!tableFileName) {
-      report(69);
+      report(Message::LoadInvalidTableName);
       return -1;
     }
     setCompileErrorCallback(nullptr);
@@ -257,6 +257,7 @@ VEL_API int32_t VelLoadTableFromBufferWithErrorCallback(const char *tableText, T
 }
 
 VEL_API int32_t VelReinitializeTable(TableHandle handle) {
-  return handleCall(handle, 71, [&] { return reinitialiseTable(handle); });
+  return handleCall(handle, Message::ReinitializeNullHandle,
+                    [&] { return reinitialiseTable(handle); });
 }
 }

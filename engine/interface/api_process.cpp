@@ -19,7 +19,7 @@ namespace {
 
 // Makes a zero-filled 1024-byte filter buffer if it does not exist yet;
 // false after message `message` when memory runs out.
-bool ensureFilterBuffer(std::unique_ptr<char[]> &buffer, int message) {
+bool ensureFilterBuffer(std::unique_ptr<char[]> &buffer, Message message) {
   if (buffer)
     return true;
   if (allocationAllowed(kFilterBufferSize))
@@ -124,7 +124,7 @@ namespace vel {
 int32_t setUpInputFilter(TableHandle handle, VelInputFilter filter, int32_t data) {
   return guardedCall(-1, [&] {
     if (!filter) {
-      report(100);
+      report(Message::InputFilterNullFunction);
       return -1;
     }
     activate(handle);
@@ -132,7 +132,7 @@ int32_t setUpInputFilter(TableHandle handle, VelInputFilter filter, int32_t data
     EngineState &s = ws();
     s.inputFilterData = data;
     s.inputFilter = filter;
-    if (!ensureFilterBuffer(s.inputFilterBuffer, 78))
+    if (!ensureFilterBuffer(s.inputFilterBuffer, Message::InputFilterAllocFailed))
       return -1;
     setInputSource(s, s.inputFilterBuffer.get(), 0, false);
     return 0;
@@ -142,25 +142,25 @@ int32_t setUpInputFilter(TableHandle handle, VelInputFilter filter, int32_t data
 int32_t getBuffer(TableHandle handle, char *output, int32_t *outputLength) {
   return guardedCall(-1, [&] {
     if (!output) {
-      report(101);
+      report(Message::GetBufferNullOutput);
       return -1;
     }
     if (!outputLength || *outputLength <= 0) {
-      report(93);
+      report(Message::GetBufferNoOutputRequested);
       return -1;
     }
     activate(handle);
     AbortFrame frame;
     EngineState &s = ws();
-    const auto refuse = [&](int message) {
+    const auto refuse = [&](Message message) {
       *outputLength = 0;
       report(message);
       return -1;
     };
     if (!s.inputFilter || !s.inputFilterBuffer)
-      return refuse(85);
+      return refuse(Message::GetBufferNoInputFilter);
     if (s.completed)
-      return refuse(112);
+      return refuse(Message::GetBufferAfterCompletion);
     HostBuffersScope hostBuffers(s);
     if (s.inputSource != s.inputFilterBuffer.get())
       setInputSource(s, s.inputFilterBuffer.get(), 0, false);
@@ -168,7 +168,7 @@ int32_t getBuffer(TableHandle handle, char *output, int32_t *outputLength) {
     while (s.outputCount < s.outputCapacity) {
       runExecutor();
       if (s.fatalError)
-        return refuse(81);
+        return refuse(Message::GetBufferFailed);
       if (!runLeftOver(s)) {
         s.completed = true;
         *outputLength = s.outputCount;
@@ -185,7 +185,7 @@ int32_t putBuffer(TableHandle handle, const char *input, int32_t inputLength, in
     activate(handle);
     EngineState &s = ws();
     if (!s.outputFilter || !s.outputFilterBuffer) {
-      report(86);
+      report(Message::PutBufferNoOutputFilter);
       return -1;
     }
     AbortFrame frame;
@@ -194,7 +194,7 @@ int32_t putBuffer(TableHandle handle, const char *input, int32_t inputLength, in
     setInputSource(s, input, inputLength, last);
     s.needInput = false;
     if (inputLength > 0 && !input) {
-      report(96);
+      report(Message::PutBufferNullInput);
       return -1;
     }
     s.outputArea = s.outputFilterBuffer.get();
@@ -202,13 +202,13 @@ int32_t putBuffer(TableHandle handle, const char *input, int32_t inputLength, in
     s.outputFull = false;
     runExecutor();
     if (s.fatalError) {
-      report(91);
+      report(Message::PutBufferFailed);
       return -1;
     }
     if (last && s.outputCount > 0) {
       std::vector<char> collected(s.outputArea, s.outputArea + s.outputCount);
       if (callOutputFilter(collected) != 0) {
-        report(92);
+        report(Message::PutBufferCallbackFailed);
         return -1;
       }
     }
@@ -221,11 +221,12 @@ int32_t putBuffer(TableHandle handle, const char *input, int32_t inputLength, in
 extern "C" {
 
 VEL_API int32_t VelSetUpInputFilter(TableHandle handle, VelInputFilter filter, int32_t data) {
-  return handleCall(handle, 77, [&] { return setUpInputFilter(handle, filter, data); });
+  return handleCall(handle, Message::InputFilterNullHandle,
+                    [&] { return setUpInputFilter(handle, filter, data); });
 }
 
 VEL_API int32_t VelSetUpOutputFilter(TableHandle handle, VelOutputFilter filter, int32_t data) {
-  return handleCall(handle, 87, [&] {
+  return handleCall(handle, Message::OutputFilterNullHandle, [&] {
     activate(handle);
     AbortFrame frame;
     EngineState &s = ws();
@@ -233,7 +234,7 @@ VEL_API int32_t VelSetUpOutputFilter(TableHandle handle, VelOutputFilter filter,
     s.outputFilter = filter;
     s.outputCapacity = kFilterBufferSize;
     s.outputCount = 0;
-    if (!ensureFilterBuffer(s.outputFilterBuffer, 88))
+    if (!ensureFilterBuffer(s.outputFilterBuffer, Message::OutputFilterAllocFailed))
       return -1;
     s.outputArea = s.outputFilterBuffer.get();
     return 0;
@@ -242,27 +243,27 @@ VEL_API int32_t VelSetUpOutputFilter(TableHandle handle, VelOutputFilter filter,
 
 VEL_API int32_t VelProcessBuffer(TableHandle handle, const char *input, int32_t inputLength,
                                  char *output, int32_t *outputLength) {
-  return handleCall(handle, 82, [&] {
+  return handleCall(handle, Message::ProcessBufferNullHandle, [&] {
     if (!outputLength) {
-      report(102);
+      report(Message::ProcessBufferNullOutputLength);
       return -1;
     }
     const int32_t capacity = *outputLength;
-    const auto refuse = [&](int message) {
+    const auto refuse = [&](Message message) {
       *outputLength = 0;
       report(message);
       return -1;
     };
     if (capacity <= 0)
-      return refuse(137);
+      return refuse(Message::ProcessBufferZeroOutputLength);
     if (!input)
-      return refuse(103);
+      return refuse(Message::ProcessBufferNullInput);
     if (!output)
-      return refuse(104);
+      return refuse(Message::ProcessBufferNullOutput);
     if (inputLength <= 0)
-      return refuse(94);
+      return refuse(Message::ProcessBufferNoInput);
     if (reinitialiseTable(handle) != 0)
-      return refuse(97);
+      return refuse(Message::ProcessBufferReinitializeFailed);
     activate(handle);
     AbortFrame frame;
     EngineState &s = ws();
@@ -272,11 +273,11 @@ VEL_API int32_t VelProcessBuffer(TableHandle handle, const char *input, int32_t 
     runExecutor();
     if (runLeftOver(s)) {
       *outputLength = 0;
-      report(83, capacity);
+      report(Message::ProcessBufferOutputTooSmall, capacity);
       return -1;
     }
     if (s.fatalError)
-      return refuse(84);
+      return refuse(Message::ProcessBufferFailed);
     *outputLength = s.outputCount;
     return 0;
   });
@@ -284,38 +285,38 @@ VEL_API int32_t VelProcessBuffer(TableHandle handle, const char *input, int32_t 
 
 VEL_API int32_t VelMultiProcessBuffer(TableHandle handle, const char *input, int32_t inputLength,
                                       int32_t lastInput, char *output, int32_t *outputLength) {
-  return handleCall(handle, 105, [&] {
+  return handleCall(handle, Message::MultiProcessNullHandle, [&] {
     if (inputLength > 0 && !input) {
       if (outputLength)
         *outputLength = 0;
-      report(106);
+      report(Message::MultiProcessNullInput);
       return -1;
     }
     if (!outputLength) {
-      report(107);
+      report(Message::MultiProcessNullOutputLength);
       return -1;
     }
     if (*outputLength <= 0) {
-      report(108);
+      report(Message::MultiProcessNoOutputRequested);
       return -1;
     }
     if (!output) {
       *outputLength = 0;
-      report(109);
+      report(Message::MultiProcessNullOutput);
       return -1;
     }
     activate(handle);
     AbortFrame frame;
     EngineState &s = ws();
-    const auto refuse = [&](int message) {
+    const auto refuse = [&](Message message) {
       *outputLength = 0;
       report(message);
       return -1;
     };
     if (s.completed)
-      return refuse(111);
+      return refuse(Message::MultiProcessAfterCompletion);
     if (s.moreOutputPending && inputLength > 0)
-      return refuse(113);
+      return refuse(Message::MultiProcessUnexpectedInput);
     HostBuffersScope hostBuffers(s);
     setMultiInput(s, input, inputLength, lastInput != 0);
     setOutputArea(s, output, *outputLength);
@@ -324,7 +325,7 @@ VEL_API int32_t VelMultiProcessBuffer(TableHandle handle, const char *input, int
       runExecutor();
     }
     if (s.fatalError)
-      return refuse(110);
+      return refuse(Message::MultiProcessFailed);
     *outputLength = s.outputCount;
     if (!lastInput) {
       s.moreOutputPending = false;
@@ -340,15 +341,18 @@ VEL_API int32_t VelMultiProcessBuffer(TableHandle handle, const char *input, int
 }
 
 VEL_API int32_t VelGetBuffer(TableHandle handle, char *output, int32_t *outputLength) {
-  return handleCall(handle, 80, [&] { return getBuffer(handle, output, outputLength); });
+  return handleCall(handle, Message::GetBufferNullHandle,
+                    [&] { return getBuffer(handle, output, outputLength); });
 }
 
 VEL_API int32_t VelPutBuffer(TableHandle handle, const char *input, int32_t inputLength,
                              int32_t lastInput) {
-  return handleCall(handle, 90, [&] { return putBuffer(handle, input, inputLength, lastInput); });
+  return handleCall(handle, Message::PutBufferNullHandle,
+                    [&] { return putBuffer(handle, input, inputLength, lastInput); });
 }
 
 VEL_API int32_t VelFlush(TableHandle handle) {
-  return handleCall(handle, 133, [&] { return putBuffer(handle, nullptr, 0, 1); });
+  return handleCall(handle, Message::FlushNullHandle,
+                    [&] { return putBuffer(handle, nullptr, 0, 1); });
 }
 }

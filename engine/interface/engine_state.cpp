@@ -47,7 +47,7 @@ TableHandle activeHandle() { return active; }
 
 bool activate(TableHandle handle) {
   if (!handle) {
-    report(66);
+    report(Message::RestoreStateNullHandle);
     return false;
   }
   working = &handle->state;
@@ -150,7 +150,7 @@ int32_t storeAreaSize() {
   }
   if (lo > 4096)
     return lo - 4096;
-  report(37, lo);
+  report(Message::OnlyBytesAvailable, lo);
   abortRun(1);
 }
 
@@ -159,7 +159,7 @@ void setAllocationLimitForTesting(size_t bytes) { allocationLimit = bytes; }
 bool allocationAllowed(size_t bytes) { return allocationLimit == 0 || bytes <= allocationLimit; }
 
 void outOfMemory() {
-  report(36);
+  report(Message::NotEnoughMemory);
   abortRun(1);
 }
 

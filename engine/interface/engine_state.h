@@ -274,11 +274,11 @@ private:
   bool nested_;
 };
 
-// Frees every block the working state owns; 0, or -1 after message 75.
+// Frees every block the working state owns; 0, or -1 after UnloadFreeFailed.
 int32_t releaseState();
 // Allocates the back buffer, change list room and input window if missing.
 void ensureRunBuffers();
-// The byte size for the store area (message 37 and abort when too little).
+// The byte size for the store area (OnlyBytesAvailable and abort when too little).
 int32_t storeAreaSize();
 
 // Tests may make every allocation through allocateOrAbort() and the store
@@ -288,7 +288,7 @@ bool allocationAllowed(size_t bytes);
 // Message 36, then abort with code 1.
 [[noreturn]] void outOfMemory();
 
-// Makes `block` hold `count` elements of `fill`; message 36 and abort when
+// Makes `block` hold `count` elements of `fill`; NotEnoughMemory and abort when
 // memory runs out.
 template <typename T> void allocateOrAbort(std::vector<T> &block, size_t count, T fill = T{}) {
   if (!allocationAllowed(count * sizeof(T)))

@@ -68,10 +68,10 @@ HandleClaim::HandleClaim(TableHandle handle) : handle_(handle) {
   case ClaimResult::Granted:
     break;
   case ClaimResult::NotLoaded:
-    report(142);
+    report(Message::NotALoadedTable);
     break;
   case ClaimResult::InUse:
-    report(141);
+    report(Message::TableInUse);
     break;
   }
 }

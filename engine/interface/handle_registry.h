@@ -24,9 +24,9 @@ void registerHandle(TableHandle handle);
 bool isLoaded(TableHandle handle);
 
 // A handle made "in use" for the lifetime of an exported call. A handle
-// that is not loaded is refused with message 142, one that another call is
+// that is not loaded is refused with NotALoadedTable, one that another call is
 // still working on (an outer call on this thread, or a call on another
-// thread) with message 141; a refused claim holds nothing. The handle must
+// thread) with TableInUse; a refused claim holds nothing. The handle must
 // not be null.
 class HandleClaim {
 public:

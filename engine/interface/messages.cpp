@@ -11,7 +11,8 @@ namespace vel {
 namespace {
 
 constexpr MessageEntry kCatalogue[] = {
-#define VEL_MESSAGE(number, kind, cls, text) {number, MessageKind::kind, MessageClass::cls, text},
+#define VEL_MESSAGE(number, name, kind, cls, text)                                                 \
+  {number, MessageKind::kind, MessageClass::cls, text},
 #include "messages.def"
 #undef VEL_MESSAGE
 };

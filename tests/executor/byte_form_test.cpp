@@ -61,6 +61,32 @@ TEST(ByteForm, ParametersOutOfRangeMakeIllegalCommands) {
   }
 }
 
+// Which command words of a replacement read a parameter word: those of the
+// replacement side alone with a name or count; cont and define standing
+// alone are illegal, and the word after them is walked as the next word.
+TEST(ByteForm, OnlyReplacementCommandsWithANameOrCountReadAParameter) {
+  struct Case {
+    const char *name;
+    int command;
+    std::string output;
+    std::vector<int> messages;
+  };
+  const Case cases[] = {
+      {"cont alone", word(Command::Cont), "\x01zx", {49}},
+      {"define alone", word(Command::Define), "\x01zx", {49}},
+      {"wrstore passes its store over", word(Command::Wrstore), "zx", {}},
+      {"set takes its switch", word(Command::Set), "zx", {}},
+      {"omitu takes its count", word(Command::Omitu), "z", {}},
+  };
+  for (const Case &c : cases) {
+    LoadedTable table(byteForm({kChange, 'a', kWedge, c.command, 1, 'z', kChange}));
+    ASSERT_NE(table.handle(), nullptr) << c.name;
+    recordReports(table);
+    EXPECT_EQ(processOnce(table, "ax"), c.output) << c.name;
+    EXPECT_EQ(reportNumbers(), c.messages) << c.name;
+  }
+}
+
 TEST(ByteForm, BackTakesItsCountFromAStore) {
   const int store = word(Command::Store);
   const int endstore = word(Command::Endstore);

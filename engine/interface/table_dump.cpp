@@ -1,0 +1,24 @@
+// disassembleTable(): the handle checked and claimed like an exported
+// call's, then the compiler's disassembler over the state it owns.
+#include "table_dump.h"
+
+#include "api_guard.h"
+#include "disassembler.h"
+#include "engine_state.h"
+#include "handle_registry.h"
+
+namespace vel {
+
+bool disassembleTable(TableHandle handle, std::string &text) {
+  return guardedCall(0, [&] {
+           if (!handle)
+             return 0;
+           HandleClaim claim(handle);
+           if (!claim.granted())
+             return 0;
+           text = disassemble(handle->state);
+           return 1;
+         }) == 1;
+}
+
+} // namespace vel
