@@ -75,6 +75,15 @@ void notePlainReplacement(const EngineState &s, int32_t from, CandidateIndex::Pl
   plain.replacementLength = q - from;
 }
 
+// The lines the debug callbacks report for a plain change: the line of its
+// replacement position, and whether each replacement word lies on it.
+void notePlainLines(const EngineState &s, CandidateIndex::Plain &plain) {
+  plain.line = lineOfPosition(s.lineTable, plain.replacement);
+  for (int32_t k = 1; k < plain.replacementLength; ++k)
+    if (lineOfPosition(s.lineTable, plain.replacement + k) != plain.line)
+      plain.wordsOnOneLine = false;
+}
+
 // The plain form of the change whose first search word is at `pos`.
 CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
   CandidateIndex::Plain plain;
@@ -93,6 +102,7 @@ CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
   plain.rest = rest;
   plain.replacement = p + 1;
   notePlainReplacement(s, plain.replacement, plain);
+  notePlainLines(s, plain);
   return plain;
 }
 

@@ -85,6 +85,11 @@ public:
     uint8_t testCount = 0;
     bool dups = false;             // the replacement has dup words
     bool plainReplacement = false; // character words and dup alone
+    // For the debug callbacks: the table line of the replacement position
+    // (what the match callback reports), and whether every word of the
+    // replacement lies on it (else the line callback follows the words).
+    bool wordsOnOneLine = true;
+    int32_t line = 0;
     PlainTest tests[kMostPlainTests];
   };
   struct Lookup {
