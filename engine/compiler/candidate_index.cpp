@@ -251,7 +251,7 @@ void CandidateIndex::placeTestedStores(const Group &group) {
     for (int32_t e = from; e < to; ++e) {
       Plain &plain = plains_[static_cast<size_t>(e)];
       for (int t = 0; t < plain.testCount; ++t)
-        plain.tests[t].slot = static_cast<int16_t>(
+        plain.tests[t].slot = static_cast<uint8_t>(
             std::find(stores.begin(), stores.end(), plain.tests[t].store) - stores.begin());
     }
   }
