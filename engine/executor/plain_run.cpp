@@ -129,16 +129,28 @@ public:
     }
     Cell *ring = ring_;
     char *to = area_;
-    const bool binary = binary_;
+    const Cell lineEnd = binary_ ? 13 : 10; // what a cell 13 leaves as
     int32_t write = write_, read = read_, count = count_;
-    for (int32_t i = 0; i < n; ++i) {
-      ring[write] = staged_[i];
-      write = wrapped(write + 1);
-      if (write != read)
-        continue;
-      const Cell oldest = ring[read];
-      read = wrapped(read + 1);
-      to[count++] = static_cast<char>(!binary && oldest == 13 ? 10 : oldest);
+    if (wrapped(write + 1) == read) {
+      // A full ring, as it mostly is: each cell pushes out the oldest,
+      // which is the one after it, and the read position follows.
+      for (int32_t i = 0; i < n; ++i) {
+        ring[write] = staged_[i];
+        write = wrapped(write + 1);
+        const Cell oldest = ring[write];
+        to[count++] = static_cast<char>(oldest == 13 ? lineEnd : oldest);
+      }
+      read = wrapped(write + 1);
+    } else {
+      for (int32_t i = 0; i < n; ++i) {
+        ring[write] = staged_[i];
+        write = wrapped(write + 1);
+        if (write != read)
+          continue;
+        const Cell oldest = ring[read];
+        read = wrapped(read + 1);
+        to[count++] = static_cast<char>(oldest == 13 ? lineEnd : oldest);
+      }
     }
     write_ = write;
     read_ = read;
