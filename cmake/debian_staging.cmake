@@ -3,6 +3,8 @@
 # made. Brings each staged package into Debian's layout:
 #   usr/share/doc/PACKAGE/copyright and changelog.gz in every package,
 #   manual pages compressed with gzip -9n,
+#   programs and libraries stripped as dh_strip does (symbols, and the
+#   .comment and .note sections),
 #   debian/shlibs.local in the packages with programs, so that
 #   dpkg-shlibdeps (run by cpack in that folder) turns a link to
 #   libvelora.so.1 into a dependency on libvelora1; cpack removes that
@@ -40,11 +42,30 @@ function(compress_manual_pages staged)
   endforeach()
 endfunction()
 
+function(strip_binaries staged)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false
+    "${staged}${CPACK_PACKAGING_INSTALL_PREFIX}/bin/*" "${staged}${CPACK_PACKAGING_INSTALL_PREFIX}/lib/*")
+  foreach(file IN LISTS files)
+    if(IS_SYMLINK "${file}")
+      continue()
+    endif()
+    file(READ "${file}" magic LIMIT 4 HEX)
+    if(magic STREQUAL "7f454c46")
+      execute_process(COMMAND strip --remove-section=.comment --remove-section=.note
+                              --strip-unneeded "${file}" RESULT_VARIABLE result)
+      if(NOT result EQUAL 0)
+        message(FATAL_ERROR "strip failed on ${file}")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 foreach(component IN LISTS CPACK_COMPONENTS_ALL)
   string(TOUPPER "${component}" upper)
   set(staged "${CPACK_TEMPORARY_DIRECTORY}/${component}")
   add_documentation("${staged}" "${CPACK_DEBIAN_${upper}_PACKAGE_NAME}")
   compress_manual_pages("${staged}")
+  strip_binaries("${staged}")
   if(component IN_LIST CPACK_VELORA_PROGRAM_COMPONENTS)
     file(WRITE "${staged}/debian/shlibs.local" "${CPACK_VELORA_SHLIBS}\n")
   endif()

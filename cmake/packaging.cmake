@@ -8,7 +8,8 @@
 #                                AppStream metainfo
 # The version is the project's. Dependencies on other packages come from
 # dpkg-shlibdeps; debian_staging.cmake gives every staged package its
-# copyright file and changelog and compresses its manual pages.
+# copyright file and changelog and compresses its manual pages;
+# debian_finish.cmake leaves cpack's ldconfig calls out of libvelora1.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velora)
@@ -17,7 +18,6 @@ set(VELORA_PACKAGE_MAINTAINER
   "Velora maintainers <maintainers@users.noreply.c-seed-9f93d1ee.example>"
   CACHE STRING "The Maintainer field of the Debian packages")
 set(CPACK_PACKAGE_CONTACT "${VELORA_PACKAGE_MAINTAINER}")
-set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL library development tool)
@@ -99,5 +99,6 @@ set(CPACK_VELORA_PROGRAM_COMPONENTS tool debugger)
 set(CPACK_VELORA_SHLIBS "libvelora 1 libvelora1 (>= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ../library${CMAKE_INSTALL_FULL_LIBDIR})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_staging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_finish.cmake)
 
 include(CPack)

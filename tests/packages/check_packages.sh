@@ -27,18 +27,28 @@ for name in libvelora1 libvelora-dev velora zavevuve; do
   debs+=("$deb")
 done
 
+# The files shlibdeps worked with in the staged packages stay out of them.
+for deb in "${debs[@]}"; do
+  contents="$(dpkg-deb -c "$deb")"
+  ! grep -q ' \./debian/' <<<"$contents" || fail "$deb holds the staging folder debian/"
+done
+
 # lintian: no errors; warnings and notes are shown for the reader.
 lintian --fail-on error "${debs[@]}" ||
   fail "lintian reports errors"
 
 # The dependencies come from the binaries: the debugger needs the packaged
 # library and Qt, the library and the tool the C++ runtime.
-depends() { dpkg-deb -f "$build_dir/${1}_${version}_${arch}.deb" Depends; }
-depends zavevuve | grep -q "libvelora1 (>= $version)" || fail "zavevuve does not depend on libvelora1"
-depends zavevuve | grep -q "libqt6widgets6" || fail "zavevuve does not depend on Qt Widgets"
-depends libvelora1 | grep -q "libstdc++6" || fail "libvelora1 does not depend on libstdc++6"
-depends velora | grep -q "libc6" || fail "velora has no dependencies"
-depends libvelora-dev | grep -q "libvelora1 (= $version)" || fail "libvelora-dev does not depend on libvelora1"
+expect_depends() {
+  local depends
+  depends="$(dpkg-deb -f "$build_dir/${1}_${version}_${arch}.deb" Depends)"
+  grep -qF "$2" <<<"$depends" || fail "$1 does not depend on $2: $depends"
+}
+expect_depends zavevuve "libvelora1 (>= $version)"
+expect_depends zavevuve libqt6widgets6
+expect_depends libvelora1 libstdc++6
+expect_depends velora libc6
+expect_depends libvelora-dev "libvelora1 (= $version)"
 
 root="$work/root"
 for deb in "${debs[@]}"; do
