@@ -6,9 +6,10 @@
 #   tool         velora          the command-line tool and velora(1)
 #   debugger     zavevuve        the debugger, its desktop entry, icon and
 #                                AppStream metainfo
-# The version is the project's. Dependencies on other packages come from
-# dpkg-shlibdeps; debian_staging.cmake gives every staged package its
-# copyright file and changelog and compresses its manual pages;
+# The version is the project's; the 1 in libvelora1 is the library's
+# SOVERSION. Dependencies on other packages come from dpkg-shlibdeps.
+# debian_staging.cmake gives every staged package its copyright file and
+# changelog, compresses its manual pages and strips its binaries;
 # debian_finish.cmake leaves cpack's ldconfig calls out of libvelora1.
 
 set(CPACK_GENERATOR DEB)
@@ -84,13 +85,12 @@ write a table, run it over an input file and step through it with
 breakpoints and watches.")
 
 # Every staged package gets Debian's documentation files (see
-# debian_staging.cmake), made from these.
-set(VELORA_DEBIAN_COPYRIGHT ${PROJECT_SOURCE_DIR}/packaging/copyright)
-set(VELORA_DEBIAN_CHANGELOG ${PROJECT_BINARY_DIR}/packaging/changelog)
+# debian_staging.cmake), made from these. The changelog's date honours
+# SOURCE_DATE_EPOCH (scripts/package sets it to the last commit's).
+set(CPACK_VELORA_COPYRIGHT ${PROJECT_SOURCE_DIR}/packaging/copyright)
+set(CPACK_VELORA_CHANGELOG ${PROJECT_BINARY_DIR}/packaging/changelog)
 string(TIMESTAMP VELORA_RELEASE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${VELORA_DEBIAN_CHANGELOG} @ONLY)
-set(CPACK_VELORA_COPYRIGHT ${VELORA_DEBIAN_COPYRIGHT})
-set(CPACK_VELORA_CHANGELOG ${VELORA_DEBIAN_CHANGELOG})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${CPACK_VELORA_CHANGELOG} @ONLY)
 # The programs' link to the library becomes a dependency on libvelora1: the
 # library's staged folder is searched (relative to the program's staged
 # folder, where dpkg-shlibdeps runs) and shlibs.local names its package,
