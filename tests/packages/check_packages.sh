@@ -33,7 +33,7 @@ for deb in "${debs[@]}"; do
   ! grep -q ' \./debian/' <<<"$contents" || fail "$deb holds the staging folder debian/"
 done
 
-# lintian: no errors; warnings and notes are shown for the reader.
+# lintian: no errors; any warning is shown for the reader.
 lintian --fail-on error "${debs[@]}" ||
   fail "lintian reports errors"
 
