@@ -1,14 +1,14 @@
 // Positions of a plain group taken with the state in locals.
-#include "plain_run.h"
+#include "executor/plain_run.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "code_reader.h"
-#include "engine_abort.h"
-#include "input.h"
-#include "matcher.h"
+#include "base/engine_abort.h"
+#include "executor/input.h"
+#include "executor/matcher.h"
+#include "table/code_reader.h"
 
 namespace vel {
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "code_format.h"
-#include "commands.h"
+#include "instructions/code_format.h"
+#include "instructions/commands.h"
 
 namespace vel {
 namespace {
