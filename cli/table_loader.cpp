@@ -110,10 +110,12 @@ LoadedTable loadTable(const std::string &name, CheckOptions check) {
     result =
         VelLoadTableFromBufferWithErrorCallback(file->text.c_str(), &handle, printCompileError);
   setLoadingTable(nullptr);
-  const int warnings =
-      check.lint && !byName ? printLintWarnings(table.path, file->text, check.warningsAsErrors) : 0;
-
+  // A table with errors gets no warnings, as the engine gives it none of
+  // its own: what is wrong with it says more.
   const bool loaded = (result == 0 || result == 1) && handle;
+  const int warnings = loaded && check.lint && !byName
+                           ? printLintWarnings(table.path, file->text, check.warningsAsErrors)
+                           : 0;
   if (loaded && check.warningsAsErrors && warnings > 0) {
     VelUnloadTable(handle);
     printError(table.path + ": " + std::to_string(warnings) +

@@ -14,9 +14,9 @@ struct LoadedTable {
   std::string path;    // the file actually read
 };
 
-// What --check adds to a load: the table lint's warnings, shown after the
-// compile errors as "TABLE:LINE:COLUMN: warning: TEXT", and with --Werror
-// as errors that keep the table from loading.
+// What --check adds to a load: the table lint's warnings of a table that
+// loads, shown as "TABLE:LINE:COLUMN: warning: TEXT" after the engine's
+// own, and with --Werror as errors that keep the table from loading.
 struct CheckOptions {
   bool lint = false;
   bool warningsAsErrors = false;

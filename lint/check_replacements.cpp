@@ -1,6 +1,7 @@
 // Traps of the replacement side: an operand that takes in the text after
 // it, a line that joins the replacement above it because it lacks its
-// wedge, and a store that the begin section opens and leaves open.
+// wedge, and a store that the begin section leaves open while nothing
+// after it ever ends storing.
 #include "checks.h"
 
 #include <set>
@@ -43,6 +44,18 @@ void checkOperandsOf(const std::vector<Token> &tokens, Warnings &warnings) {
 
 bool startsLikeASearchSide(const Token &token) { return isCharacterToken(token); }
 
+// Whether a replacement other than the begin section can end storing, so
+// that a store the begin section leaves open may be meant (to keep text
+// away from the output until then).
+bool anyChangeEndsStoring(const TableModel &model) {
+  for (const Entry &entry : model.entries)
+    if (entry.kind != EntryKind::Begin)
+      for (const Token &token : entry.replacement)
+        if (isKeyword(token, "endstore") || isKeyword(token, "out"))
+          return true;
+  return false;
+}
+
 } // namespace
 
 void checkOperandsRunningOn(const TableModel &model, Warnings &warnings) {
@@ -74,7 +87,7 @@ void checkBeginSectionStoring(const TableModel &model, Warnings &warnings) {
     else if (isKeyword(token, "do") && open)
       return; // the define may end the storing
   }
-  if (!open)
+  if (!open || anyChangeEndsStoring(model))
     return;
   const std::string name = open->names.empty() ? "" : open->names.back();
   warnAt(warnings, *open,
