@@ -25,7 +25,7 @@ INPUT missing or - is standard input; OUTPUT missing or - is standard output.
       --limit=N        stop a table that has done N million units of work
                        without finishing (a unit: an input position looked
                        at, a change tried, a replacement word executed, a
-                       cell a store command works through)
+                       character a command works through in a store)
       --help           show this help and exit
       --version        show the version and exit
 

@@ -119,7 +119,7 @@ LoadedTable loadTable(const std::string &name, CheckOptions check) {
   if (loaded && check.warningsAsErrors && warnings > 0) {
     VelUnloadTable(handle);
     printError(table.path + ": " + std::to_string(warnings) +
-               (warnings == 1 ? " warning" : " warnings") + " treated as errors");
+               (warnings == 1 ? " warning treated as an error" : " warnings treated as errors"));
     return table;
   }
   if (loaded) {
