@@ -26,7 +26,7 @@ std::vector<Warning> lintTable(std::string_view tableText) {
 
 std::string hintForCompileError(std::string_view tableText, int line, int column,
                                 std::string_view message) {
-  if (message != "Unrecognized keyword" || isByteFormTable(tableText))
+  if (message != "Unrecognized keyword" || column < 0 || isByteFormTable(tableText))
     return {};
   for (const SourceLine &source : readSourceLines(tableText)) {
     if (source.number != line)
