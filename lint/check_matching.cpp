@@ -4,10 +4,9 @@
 // caseless never lets match.
 #include "checks.h"
 
-#include <map>
 #include <set>
 #include <string_view>
-#include <utility>
+#include <unordered_map>
 
 namespace lint {
 namespace {
@@ -76,9 +75,10 @@ bool canMoveOn(const TableModel &model, size_t index, bool endfileMatch, int dep
   return false;
 }
 
-// The bytes of a search side made of text alone; false when it holds
-// anything else.
+// Appends the bytes of a search side made of text alone to `bytes`; false
+// when it holds anything else, or nothing.
 bool plainSearchBytes(const Entry &change, std::string &bytes) {
+  const size_t before = bytes.size();
   for (const Token &token : change.search) {
     if (token.kind == TokenKind::Text || token.kind == TokenKind::Number)
       bytes += token.bytes;
@@ -89,7 +89,7 @@ bool plainSearchBytes(const Entry &change, std::string &bytes) {
     else
       return false;
   }
-  return !bytes.empty();
+  return bytes.size() > before;
 }
 
 // The first token of the search side as it is compiled: leading prec
@@ -125,13 +125,14 @@ void checkRunawayChanges(const TableModel &model, Warnings &warnings) {
 }
 
 void checkChangesThatNeverWin(const TableModel &model, Warnings &warnings) {
-  std::map<std::pair<std::string, std::string>, int> firstLine; // (group, search) -> line
+  // The group's name, a zero byte (which no name holds) and the search
+  // side, to the line of its first change.
+  std::unordered_map<std::string, int> firstLine;
   for (const Entry &change : model.entries) {
-    std::string bytes;
-    if (change.kind != EntryKind::Change || !plainSearchBytes(change, bytes))
+    std::string key = change.group + '\0';
+    if (change.kind != EntryKind::Change || !plainSearchBytes(change, key))
       continue;
-    const auto [earlier, isNew] =
-        firstLine.emplace(std::make_pair(change.group, bytes), change.line);
+    const auto [earlier, isNew] = firstLine.emplace(std::move(key), change.line);
     if (!isNew)
       warnAt(warnings, change.search.front(),
              "this change never wins: the change of line " + std::to_string(earlier->second) +

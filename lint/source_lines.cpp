@@ -34,9 +34,10 @@ std::vector<SourceLine> readSourceLines(std::string_view text) {
     if (i == text.size() || endsLine(text[i])) {
       while (!line.text.empty() && isTrailingSpace(line.text.back()))
         line.text.pop_back();
+      const int next = line.number + 1;
       if (i < text.size() || !line.text.empty())
-        lines.push_back(line);
-      line = SourceLine{line.number + 1, {}};
+        lines.push_back(std::move(line));
+      line = SourceLine{next, {}};
       quote = 0;
       continue;
     }

@@ -22,7 +22,9 @@ public:
       if (wedge == tokens.end())
         continueReplacement(line.number, tokens);
       else
-        startEntry(line.number, {tokens.begin(), wedge}, {wedge + 1, tokens.end()});
+        startEntry(line.number,
+                   {std::make_move_iterator(tokens.begin()), std::make_move_iterator(wedge)},
+                   {std::make_move_iterator(wedge + 1), std::make_move_iterator(tokens.end())});
       if (fontMet_)
         break;
     }
@@ -49,7 +51,7 @@ private:
     addReplacement(replacement);
   }
 
-  void continueReplacement(int line, const std::vector<Token> &tokens) {
+  void continueReplacement(int line, std::vector<Token> &tokens) {
     if (!model_.entries.empty())
       model_.continuations.push_back({line, model_.entries.back().line, tokens.front()});
     addReplacement(tokens);
@@ -57,14 +59,14 @@ private:
 
   // Tokens before the first change belong to no replacement; font ends the
   // table, as it does for the compiler.
-  void addReplacement(const std::vector<Token> &tokens) {
-    for (const Token &token : tokens) {
+  void addReplacement(std::vector<Token> &tokens) {
+    for (Token &token : tokens) {
       if (isKeyword(token, "font")) {
         fontMet_ = true;
         return;
       }
       if (!model_.entries.empty())
-        model_.entries.back().replacement.push_back(token);
+        model_.entries.back().replacement.push_back(std::move(token));
       else if (isKeyword(token, "group"))
         pendingHeader_ = token;
     }

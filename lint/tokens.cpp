@@ -111,6 +111,7 @@ public:
 
   std::vector<Token> all() {
     std::vector<Token> tokens;
+    tokens.reserve(8);
     for (;;) {
       while (isBlank(at(pos_)))
         ++pos_;
