@@ -5,8 +5,8 @@
 // (the fast ways on and off, a match callback set) keeps the guard.
 #include <gtest/gtest.h>
 
-#include "executor.h"
-#include "plain_run.h"
+#include "executor/executor.h"
+#include "executor/plain_run.h"
 #include "run_support.h"
 
 namespace vel::test {
