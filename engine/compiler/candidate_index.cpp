@@ -25,7 +25,7 @@ constexpr int32_t kShortestTabledRun = 16;
 // Lists of a plain group at least this long are narrowed by their third
 // and fourth cells, and then by the next two; shorter ones are compared
 // whole faster.
-constexpr int32_t kShortestNarrowedList = 48;
+constexpr int32_t kShortestNarrowedList = 32;
 constexpr int32_t kDeepestNarrowing = 8; // the first word of a narrowing pair
 
 CodeWord wordAt(const EngineState &s, int32_t pos) {
@@ -118,6 +118,8 @@ void CandidateIndex::clear() {
   std::vector<ListRange>().swap(directSeconds_);
   std::vector<Narrow>().swap(narrows_);
   std::vector<NarrowSlot>().swap(narrowSlots_);
+  std::vector<NarrowEntry>().swap(narrowEntries_);
+  std::vector<NarrowCheck>().swap(narrowChecks_);
 }
 
 void CandidateIndex::build(const EngineState &s) {
@@ -300,7 +302,12 @@ void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
   const auto narrowOnce = [&](ListRange &list) {
     const auto [done, fresh] = narrowedAt.try_emplace({list.begin, list.end}, -1);
     if (fresh) {
-      narrowLongList(s, list, 2, true);
+      std::vector<NarrowEntry> entries;
+      for (int32_t k = list.begin; k < list.end; ++k) {
+        const Prefix &prefix = prefixes_[static_cast<size_t>(k)];
+        entries.push_back({prefix.cells, prefix.mask, k - list.begin, k});
+      }
+      narrowLongList(s, std::move(entries), list, 2);
       done->second = list.narrow;
     }
     list.narrow = done->second;
@@ -320,22 +327,22 @@ void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
 // `offset` and `offset` + 1 after the first (see Narrow), when the copies
 // of its short changes in every narrowed list stay within a few per
 // change; a narrowed list that is still long is narrowed by the two words
-// after those. `top` is whether the list is one of a first and second cell.
-void CandidateIndex::narrowLongList(const EngineState &s, ListRange &list, int32_t offset,
-                                    bool top) {
-  const int32_t length = list.end - list.begin;
+// after those. `entries` are the list's changes in order.
+void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntry> entries,
+                                    ListRange &list, int32_t offset) {
+  const int32_t length = static_cast<int32_t>(entries.size());
   if (length < kShortestNarrowedList || offset > kDeepestNarrowing)
     return;
   // The keyed changes (by key, then place) and the short ones, by place.
   std::vector<std::pair<uint32_t, int32_t>> keyed;
   std::vector<int32_t> shorts;
   for (int32_t k = 0; k < length; ++k) {
-    const int32_t pos = changes_[static_cast<size_t>(list.begin + k)];
+    const int32_t origin = entries[static_cast<size_t>(k)].origin;
+    const int32_t pos = changes_[static_cast<size_t>(origin)];
     const CodeWord third = wordAt(s, pos + offset);
     const CodeWord fourth = wordAt(s, pos + offset + 1);
     // A change has these words when its character words reach them.
-    if (plains_[static_cast<size_t>(list.begin + k)].rest >= offset + 1 && third >= 0 &&
-        fourth >= 0)
+    if (plains_[static_cast<size_t>(origin)].rest >= offset + 1 && third >= 0 && fourth >= 0)
       keyed.emplace_back(narrowKey(static_cast<uint16_t>(third), static_cast<uint16_t>(fourth)), k);
     else
       shorts.push_back(k);
@@ -347,17 +354,22 @@ void CandidateIndex::narrowLongList(const EngineState &s, ListRange &list, int32
   if (distinct == 0 ||
       keyed.size() + shorts.size() * distinct > size_t{kMostListEntriesPerChange} * length)
     return;
-  const int32_t from = list.begin;
   const auto copy = [&](int32_t k) {
-    const size_t at = static_cast<size_t>(from + k);
-    changes_.push_back(changes_[at]);
-    Prefix prefix = prefixes_[at];
-    if (top)
-      prefix.place = k;
-    prefixes_.push_back(prefix);
-    plains_.push_back(plains_[at]);
+    const NarrowEntry &entry = entries[static_cast<size_t>(k)];
+    const int32_t pos = changes_[static_cast<size_t>(entry.origin)];
+    const Plain &plain = plains_[static_cast<size_t>(entry.origin)];
+    NarrowCheck check;
+    check.position = pos;
+    check.rest = static_cast<int16_t>(plain.rest);
+    check.tested = plain.testCount > 0;
+    for (int32_t w = 0; w < 4 && 5 + w <= plain.rest; ++w) {
+      check.cells |= uint64_t{static_cast<uint16_t>(wordAt(s, pos + 5 + w))} << (16 * w);
+      check.mask |= uint64_t{0xFFFF} << (16 * w);
+    }
+    narrowEntries_.push_back(entry);
+    narrowChecks_.push_back(check);
   };
-  const auto here = [this] { return static_cast<int32_t>(changes_.size()); };
+  const auto here = [this] { return static_cast<int32_t>(narrowEntries_.size()); };
   Narrow narrow;
   narrow.offset = offset;
   int32_t bits = 1;
@@ -398,7 +410,10 @@ void CandidateIndex::narrowLongList(const EngineState &s, ListRange &list, int32
   narrows_.push_back(narrow);
   for (size_t at : filled) {
     ListRange deeper = narrowSlots_[at].list;
-    narrowLongList(s, deeper, offset + 2, false);
+    narrowLongList(s,
+                   std::vector<NarrowEntry>(narrowEntries_.begin() + deeper.begin,
+                                            narrowEntries_.begin() + deeper.end),
+                   deeper, offset + 2);
     narrowSlots_[at].list = deeper;
   }
 }
@@ -504,7 +519,8 @@ size_t CandidateIndex::bytes() const {
          secondTables_.size() * sizeof(int32_t) + changes_.size() * sizeof(int32_t) +
          prefixes_.size() * sizeof(Prefix) + plains_.size() * sizeof(Plain) +
          direct_.size() * sizeof(DirectFirst) + directSeconds_.size() * sizeof(ListRange) +
-         narrows_.size() * sizeof(Narrow) + narrowSlots_.size() * sizeof(NarrowSlot);
+         narrows_.size() * sizeof(Narrow) + narrowSlots_.size() * sizeof(NarrowSlot) +
+         narrowEntries_.size() * sizeof(NarrowEntry) + narrowChecks_.size() * sizeof(NarrowCheck);
 }
 
 } // namespace vel

@@ -36,9 +36,6 @@ public:
     uint64_t cells = 0;
     uint64_t mask = 0; // the low 16 bits of each of the `count` cells
     int32_t count = 0;
-    // In a narrowed list, the change's place in the list it was taken
-    // from: the slow way tries that many changes before it.
-    int32_t place = 0;
   };
   // A change the match loop can take the fast way: character words, then
   // at most kMostPlainTests tests of one cell (prec, fol or wd of a store
@@ -149,7 +146,8 @@ public:
   // pair and those with too few character words to reach it (`shorts`), in
   // the list's order; such a list can be narrowed again by the next two.
   // The pairs are found in an open-addressed table of `mask` + 1 slots
-  // from `slots` in narrowSlots_; a slot of an empty list is unused.
+  // from `slots` in narrowSlots_; a slot of an empty list is unused. The
+  // lists are of NarrowEntry, in narrowEntries_.
   struct Narrow {
     int32_t offset = 2;
     int32_t slots = 0;
@@ -160,6 +158,31 @@ public:
   struct NarrowSlot {
     uint32_t key = 0; // the third cell in the low 16 bits
     ListRange list;
+  };
+  // A change of a narrowed list: its prefix compare, its place in the list
+  // it was first narrowed from (the slow way tries that many changes
+  // before it) and its entry in changes_, prefixes_ and plains_.
+  struct NarrowEntry {
+    uint64_t cells = 0;
+    uint64_t mask = 0;
+    int32_t place = 0;
+    int32_t origin = 0;
+  };
+  // What a change of a narrowed list needs beyond its prefix, beside it in
+  // narrowChecks_: its character words five to eight after the first,
+  // packed as the prefix packs the first four, its position, its number of
+  // character words after the first and whether it has tests.
+  struct NarrowCheck {
+    uint64_t cells = 0;
+    uint64_t mask = 0;
+    int32_t position = 0;
+    int16_t rest = 0;
+    bool tested = false;
+  };
+  struct Narrowed {
+    const NarrowEntry *entries = nullptr;
+    const NarrowCheck *checks = nullptr;
+    int32_t count = 0;
   };
   static uint32_t narrowKey(uint16_t third, uint16_t fourth) {
     return uint32_t{third} | uint32_t{fourth} << 16;
@@ -252,7 +275,8 @@ public:
           changes_(index.changes_.data()), prefixes_(index.prefixes_.data()),
           plains_(index.plains_.data()), direct_(index.direct_.data()),
           directSeconds_(index.directSeconds_.data()), narrows_(index.narrows_.data()),
-          narrowSlots_(index.narrowSlots_.data()) {}
+          narrowSlots_(index.narrowSlots_.data()), narrowEntries_(index.narrowEntries_.data()),
+          narrowChecks_(index.narrowChecks_.data()) {}
 
     // The 256 entries of the first cells below 256 of a group with direct
     // tables, or null.
@@ -292,25 +316,31 @@ public:
 
     // The changes of a long list (`found.narrow` set) that the cells from
     // `first` leave, in the list's order: narrowed as far as the
-    // `available` cells from `first` reach.
-    Lookup narrowed(Lookup found, const uint16_t *first, int32_t available) const {
-      while (found.narrow >= 0) {
-        const Narrow &n = narrows_[found.narrow];
+    // `available` cells from `first` reach (at least the first four).
+    Narrowed narrowed(int32_t narrow, const uint16_t *first, int32_t available) const {
+      ListRange list;
+      do {
+        const Narrow &n = narrows_[narrow];
         if (n.offset + 1 >= available)
-          return found;
+          break;
         const uint32_t key = narrowKey(first[n.offset], first[n.offset + 1]);
         for (uint32_t h = narrowHash(key, n.shift);; ++h) {
           const NarrowSlot &slot = narrowSlots_[n.slots + (h & n.mask)];
-          if (slot.list.begin == slot.list.end)
-            return listed(n.shorts.begin, n.shorts.end);
+          if (slot.list.begin == slot.list.end) {
+            list = n.shorts;
+            break;
+          }
           if (slot.key == key) {
-            found = listed(slot.list);
+            list = slot.list;
             break;
           }
         }
-      }
-      return found;
+        narrow = list.narrow;
+      } while (narrow >= 0);
+      return {narrowEntries_ + list.begin, narrowChecks_ + list.begin, list.end - list.begin};
     }
+    const int32_t *changes() const { return changes_; }
+    const Plain *plains() const { return plains_; }
 
   private:
     Lookup listed(int32_t begin, int32_t end) const {
@@ -335,6 +365,8 @@ public:
     const ListRange *directSeconds_;
     const Narrow *narrows_;
     const NarrowSlot *narrowSlots_;
+    const NarrowEntry *narrowEntries_;
+    const NarrowCheck *narrowChecks_;
   };
   View view() const { return View(*this); }
 
@@ -347,7 +379,8 @@ private:
   void notePlainGroup(const EngineState &state, Group &group);
   void addDirectTables(const EngineState &state, Group &group);
   void placeTestedStores(const Group &group);
-  void narrowLongList(const EngineState &state, ListRange &list, int32_t offset, bool top);
+  void narrowLongList(const EngineState &state, std::vector<NarrowEntry> entries, ListRange &list,
+                      int32_t offset);
   const Run *findRun(const Group &group, uint16_t first) const;
   Lookup bySecondWord(const Run &run, uint16_t second) const;
   Lookup listed(int32_t begin, int32_t end) const {
@@ -369,6 +402,8 @@ private:
   std::vector<ListRange> directSeconds_;
   std::vector<Narrow> narrows_;
   std::vector<NarrowSlot> narrowSlots_;
+  std::vector<NarrowEntry> narrowEntries_;
+  std::vector<NarrowCheck> narrowChecks_; // one per entry of narrowEntries_
 };
 
 } // namespace vel

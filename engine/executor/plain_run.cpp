@@ -302,22 +302,29 @@ struct Trial {
                                          int32_t after, TestContext &tests) {
   const Cell *cells = tests.window + after;
   const int32_t available = tests.end - after;
-  const CandidateIndex::Lookup found = index.narrowed(whole, cells - 1, available + 1);
+  const CandidateIndex::Narrowed found = index.narrowed(whole.narrow, cells - 1, available + 1);
   const uint64_t ahead = packedCells(cells);
-  const int32_t count = static_cast<int32_t>(found.changes.size());
-  for (int32_t base = 0; base < count; base += 64) {
-    const int32_t n = std::min(count - base, 64);
-    const CandidateIndex::Prefix *prefixes = found.prefixes + base;
+  // The next four cells, those of them that are ahead.
+  uint64_t more = 0;
+  for (int32_t k = 4; k < 8 && k < available; ++k)
+    more |= uint64_t{cells[k]} << (16 * (k - 4));
+  for (int32_t base = 0; base < found.count; base += 64) {
+    const int32_t n = std::min(found.count - base, 64);
+    const CandidateIndex::NarrowEntry *entries = found.entries + base;
     uint64_t hits = 0;
     for (int32_t i = 0; i < n; ++i)
-      hits |= static_cast<uint64_t>(((ahead ^ prefixes[i].cells) & prefixes[i].mask) == 0) << i;
+      hits |= static_cast<uint64_t>(((ahead ^ entries[i].cells) & entries[i].mask) == 0) << i;
     for (; hits != 0; hits &= hits - 1) {
       const int32_t i = base + std::countr_zero(hits);
-      const CandidateIndex::Plain &plain = found.plains[i];
-      if ((plain.rest <= 4 || (plain.rest <= available && sameCells(code + found.changes[i] + 5,
-                                                                    cells + 4, plain.rest - 4))) &&
-          (plain.testCount == 0 || tests.pass(plain, after + plain.rest)))
-        return {&plain, found.prefixes[i].place + 1};
+      const CandidateIndex::NarrowCheck &check = found.checks[i];
+      if (check.rest > 4 &&
+          (check.rest > available ||
+           (check.rest <= 8 ? ((more ^ check.cells) & check.mask) != 0
+                            : !sameCells(code + check.position + 5, cells + 4, check.rest - 4))))
+        continue;
+      const CandidateIndex::Plain &plain = index.plains()[found.entries[i].origin];
+      if (!check.tested || tests.pass(plain, after + plain.rest))
+        return {&plain, found.entries[i].place + 1};
     }
   }
   return {nullptr, static_cast<int32_t>(whole.changes.size())};
