@@ -3,6 +3,7 @@
 #include "candidate_index.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <new>
 
@@ -341,8 +342,11 @@ void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntr
     const int32_t pos = changes_[static_cast<size_t>(origin)];
     const CodeWord third = wordAt(s, pos + offset);
     const CodeWord fourth = wordAt(s, pos + offset + 1);
+    const int32_t rest = plains_[static_cast<size_t>(origin)].rest;
+    if (rest > INT16_MAX) // more than a NarrowCheck holds; too rare to narrow for
+      return;
     // A change has these words when its character words reach them.
-    if (plains_[static_cast<size_t>(origin)].rest >= offset + 1 && third >= 0 && fourth >= 0)
+    if (rest >= offset + 1 && third >= 0 && fourth >= 0)
       keyed.emplace_back(narrowKey(static_cast<uint16_t>(third), static_cast<uint16_t>(fourth)), k);
     else
       shorts.push_back(k);

@@ -156,7 +156,7 @@ public:
     ListRange shorts;
   };
   struct NarrowSlot {
-    uint32_t key = 0; // the third cell in the low 16 bits
+    uint32_t key = 0; // narrowKey() of the two cells
     ListRange list;
   };
   // A change of a narrowed list: its prefix compare, its place in the list
