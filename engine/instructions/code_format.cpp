@@ -1,0 +1,49 @@
+// Search weight and line lookup over compiled table code.
+#include "instructions/code_format.h"
+
+#include <algorithm>
+
+namespace vel {
+
+int32_t searchWeight(const CodeWord *code, int32_t pos, int32_t end) {
+  int32_t weight = 0;
+  while (pos < end && code[pos] != kWedgeMark && code[pos] != kChangeMark) {
+    const CodeWord w = code[pos];
+    switch (static_cast<Command>(w)) {
+    case Command::Any:
+    case Command::Anyu:
+    case Command::HighBytePrefix:
+      weight += 10;
+      pos += 2;
+      break;
+    case Command::Wd:
+    case Command::Wdu:
+    case Command::Cont:
+      weight += 2;
+      pos += 2;
+      break;
+    case Command::Prec:
+    case Command::Precu:
+    case Command::Fol:
+    case Command::Folu:
+      weight += 1;
+      pos += 2;
+      break;
+    default:
+      weight += 10;
+      pos += 1;
+      break;
+    }
+  }
+  return weight;
+}
+
+int32_t lineOfPosition(const std::vector<uint32_t> &lineTable, int32_t position) {
+  const uint32_t offset = static_cast<uint32_t>(position);
+  // Entries never decrease, so the first entry greater than the offset
+  // can be found by binary search.
+  auto it = std::upper_bound(lineTable.begin(), lineTable.end(), offset);
+  return static_cast<int32_t>(it - lineTable.begin());
+}
+
+} // namespace vel

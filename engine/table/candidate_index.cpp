@@ -1,0 +1,530 @@
+// The candidate index of each group: runs of changes by first search word,
+// and within a long run, lists by second search word.
+#include "table/candidate_index.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <new>
+
+#include "instructions/code_format.h"
+#include "table/engine_state.h"
+
+namespace vel {
+namespace {
+
+// Runs shorter than this are walked whole: a list lookup would cost more
+// than the compares it saves.
+constexpr int32_t kShortestListedRun = 4;
+// A run's lists repeat its changes of any second word once per distinct
+// second word. Past this many entries per change of the run the lists are
+// not made and the run is walked whole, so memory stays linear.
+constexpr int32_t kMostListEntriesPerChange = 8;
+// Runs at least this long get a table of 256 list numbers (1 KB), so at
+// most one such table per 16 changes.
+constexpr int32_t kShortestTabledRun = 16;
+// Lists of a plain group at least this long are narrowed by their third
+// and fourth cells, and then by the next two; shorter ones are compared
+// whole faster.
+constexpr int32_t kShortestNarrowedList = 32;
+constexpr int32_t kDeepestNarrowing = 8; // the first word of a narrowing pair
+
+CodeWord wordAt(const EngineState &s, int32_t pos) {
+  const int32_t limit = std::clamp(s.codeEnd, 0, static_cast<int32_t>(s.code.size()));
+  return pos >= 0 && pos < limit ? s.code[static_cast<size_t>(pos)] : kChangeMark;
+}
+
+// The one-cell test at `pos` (prec, fol or wd of a store in range, not
+// followed by another prec or fol that would make a run of them); false
+// for anything else.
+bool plainTestAt(const EngineState &s, int32_t pos, CandidateIndex::PlainTest &test) {
+  const CodeWord w = wordAt(s, pos);
+  const CodeWord store = wordAt(s, pos + 1);
+  const CodeWord after = wordAt(s, pos + 2);
+  if (store < 1 || store > kMaxNameNumber)
+    return false;
+  test.store = static_cast<int16_t>(store);
+  if (w == word(Command::Prec)) {
+    test.kind = CandidateIndex::CellTest::Prec;
+    return after != word(Command::Prec) && after != word(Command::Precu);
+  }
+  if (w == word(Command::Fol)) {
+    test.kind = CandidateIndex::CellTest::Fol;
+    return after != word(Command::Fol);
+  }
+  test.kind = CandidateIndex::CellTest::Wd;
+  return w == word(Command::Wd);
+}
+
+// Marks a replacement of character words and dup words from `from`, with
+// the cells it emits for a match of `rest` + 1 cells; leaves any other
+// unmarked.
+void notePlainReplacement(const EngineState &s, int32_t from, CandidateIndex::Plain &plain) {
+  int32_t emitted = 0;
+  bool dups = false;
+  int32_t q = from;
+  for (;; ++q) {
+    const CodeWord w = wordAt(s, q);
+    if (w == kChangeMark)
+      break;
+    if (w == word(Command::Dup)) {
+      dups = true;
+      emitted += plain.rest + 1;
+    } else if (w >= 0) {
+      ++emitted;
+    } else {
+      return;
+    }
+  }
+  plain.plainReplacement = true;
+  plain.dups = dups;
+  plain.emitted = emitted;
+  plain.replacementLength = q - from;
+}
+
+// The plain form of the change whose first search word is at `pos`.
+CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
+  CandidateIndex::Plain plain;
+  int32_t p = pos;
+  while (wordAt(s, p) >= 0)
+    ++p;
+  const int32_t rest = p - pos - 1;
+  if (rest < 0)
+    return plain;
+  for (; wordAt(s, p) != kWedgeMark; p += 2) {
+    if (plain.testCount == CandidateIndex::kMostPlainTests ||
+        !plainTestAt(s, p, plain.tests[plain.testCount]))
+      return CandidateIndex::Plain{};
+    ++plain.testCount;
+  }
+  plain.rest = rest;
+  plain.replacement = p + 1;
+  notePlainReplacement(s, plain.replacement, plain);
+  return plain;
+}
+
+} // namespace
+
+void CandidateIndex::clear() {
+  hasPlainGroups_ = false;
+  std::vector<Group>().swap(groups_);
+  std::vector<Run>().swap(runs_);
+  std::vector<int32_t>().swap(lowRuns_);
+  std::vector<SecondList>().swap(seconds_);
+  std::vector<int32_t>().swap(secondTables_);
+  std::vector<int32_t>().swap(changes_);
+  std::vector<Prefix>().swap(prefixes_);
+  std::vector<Plain>().swap(plains_);
+  std::vector<DirectFirst>().swap(direct_);
+  std::vector<ListRange>().swap(directSeconds_);
+  std::vector<Narrow>().swap(narrows_);
+  std::vector<NarrowSlot>().swap(narrowSlots_);
+  std::vector<NarrowEntry>().swap(narrowEntries_);
+  std::vector<NarrowCheck>().swap(narrowChecks_);
+}
+
+void CandidateIndex::build(const EngineState &s) {
+  clear();
+  // Without memory for the index every group is walked whole, as it is
+  // without an index: slower, and the same result.
+  try {
+    groups_.assign(kGroupSlots, Group{});
+    for (int32_t g = 1; g < kGroupSlots; ++g)
+      if (s.groupStart[static_cast<size_t>(g)] >= 0)
+        indexGroup(s, g);
+    prefixes_.reserve(changes_.size());
+    for (int32_t pos : changes_) {
+      Prefix prefix;
+      for (; prefix.count < 4 && wordAt(s, pos + 1 + prefix.count) >= 0; ++prefix.count)
+        prefix.cells |=
+            static_cast<uint64_t>(static_cast<uint16_t>(wordAt(s, pos + 1 + prefix.count)))
+            << (16 * prefix.count);
+      prefix.mask = prefix.count == 4 ? ~uint64_t{0} : (uint64_t{1} << (16 * prefix.count)) - 1;
+      prefixes_.push_back(prefix);
+    }
+    plains_.reserve(changes_.size());
+    for (int32_t pos : changes_)
+      plains_.push_back(plainChange(s, pos));
+    // Each test knows its store's place among the stores its group tests.
+    for (int32_t g = 1; g < kGroupSlots; ++g) {
+      Group &group = groups_[static_cast<size_t>(g)];
+      notePlainGroup(s, group);
+      if (!group.plain)
+        continue;
+      placeTestedStores(group);
+      addDirectTables(s, group);
+    }
+  } catch (const std::bad_alloc &) {
+    clear();
+  }
+}
+
+// Indexes the character-led part of a group, the stretch the executor
+// walks by first word. A stretch that is not in ascending order of first
+// words (only a damaged index could give one) stays unindexed.
+void CandidateIndex::indexGroup(const EngineState &s, int32_t g) {
+  const int32_t size = static_cast<int32_t>(s.changeList.size());
+  const int32_t start = std::clamp(s.groupStart[static_cast<size_t>(g)], 0, size);
+  const int32_t end = std::clamp(s.groupEnd[static_cast<size_t>(g)], start, size);
+  const int32_t commandStart = std::clamp(s.groupCommandStart[static_cast<size_t>(g)], start, end);
+  Group &group = groups_[static_cast<size_t>(g)];
+  group.hasRange = true;
+  group.range = Range{start, commandStart, end};
+  auto firstWord = [&](int32_t entry) {
+    return wordAt(s, s.changeList[static_cast<size_t>(entry)]);
+  };
+  for (int32_t e = start; e < commandStart; ++e)
+    if (firstWord(e) < 0 || (e > start && firstWord(e) < firstWord(e - 1)))
+      return;
+  group.runBegin = static_cast<int32_t>(runs_.size());
+  for (int32_t from = start; from < commandStart;) {
+    const CodeWord first = firstWord(from);
+    int32_t to = from + 1;
+    while (to < commandStart && firstWord(to) == first)
+      ++to;
+    addRun(s, first, from, to);
+    from = to;
+  }
+  group.runEnd = static_cast<int32_t>(runs_.size());
+  if (group.runBegin < group.runEnd && runs_[static_cast<size_t>(group.runBegin)].first < 256) {
+    group.lowRuns = static_cast<int32_t>(lowRuns_.size());
+    lowRuns_.resize(lowRuns_.size() + 256, -1);
+    for (int32_t r = group.runBegin; r < group.runEnd; ++r)
+      if (runs_[static_cast<size_t>(r)].first < 256)
+        lowRuns_[static_cast<size_t>(group.lowRuns + runs_[static_cast<size_t>(r)].first)] = r;
+  }
+  group.indexed = true;
+}
+
+// Marks an indexed group whose changes are all plain, with its limits.
+void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
+  // A group without character-led changes passes every cell on, which the
+  // match loop's runs of unmatched cells do best.
+  if (!group.indexed || group.range.start == group.range.commandStart)
+    return;
+  PlainLimits limits;
+  // Changes led by endfile fail at once wherever a cell is ahead, the only
+  // positions the fast way takes; any other command-led change needs the
+  // slow way.
+  for (int32_t e = group.range.commandStart; e < group.range.end; ++e)
+    if (wordAt(s, s.changeList[static_cast<size_t>(e)]) != word(Command::Endfile))
+      return;
+  limits.endfileLed = group.range.end - group.range.commandStart;
+  for (int32_t e = group.range.start; e < group.range.commandStart; ++e) {
+    const Plain plain = plainChange(s, s.changeList[static_cast<size_t>(e)]);
+    // A replacement with other commands is left to the slow way: running
+    // it through the interpreter from the fast way, and entering the fast
+    // way again after it, cost more than the slow way's group trial (word
+    // count table: 170 million instructions per MB that way, 186 million
+    // with the fast way handing each such match to the interpreter).
+    if (plain.rest < 0 || !plain.plainReplacement)
+      return;
+    limits.longestReplacement = std::max(limits.longestReplacement, plain.replacementLength);
+    limits.mostEmitted = std::max(limits.mostEmitted, plain.emitted);
+    int32_t storeTests = 0;
+    for (int t = 0; t < plain.testCount; ++t) {
+      storeTests += plain.tests[t].kind == CellTest::Wd ? 2 : 1;
+      if (!limits.testedStores.add(plain.tests[t].store))
+        return;
+    }
+    limits.mostStoreTests = std::max(limits.mostStoreTests, storeTests);
+  }
+  for (int32_t r = group.runBegin; r < group.runEnd; ++r) {
+    const Run &run = runs_[static_cast<size_t>(r)];
+    limits.longestList = std::max(limits.longestList, run.end - run.begin);
+  }
+  group.plain = true;
+  hasPlainGroups_ = true;
+  group.plainLimits = limits;
+}
+
+// Gives the tests of a plain group's list entries their stores' places.
+void CandidateIndex::placeTestedStores(const Group &group) {
+  const StoreList &stores = group.plainLimits.testedStores;
+  if (stores.empty())
+    return;
+  for (int32_t r = group.runBegin; r < group.runEnd; ++r) {
+    const Run &run = runs_[static_cast<size_t>(r)];
+    const int32_t from = run.begin;
+    const int32_t to = run.secondBegin == run.secondEnd
+                           ? run.anyEnd
+                           : seconds_[static_cast<size_t>(run.secondEnd - 1)].end;
+    for (int32_t e = from; e < to; ++e) {
+      Plain &plain = plains_[static_cast<size_t>(e)];
+      for (int t = 0; t < plain.testCount; ++t)
+        plain.tests[t].slot = static_cast<int16_t>(
+            std::find(stores.begin(), stores.end(), plain.tests[t].store) - stores.begin());
+    }
+  }
+}
+
+// Gives a group whose first cells are tabled the lists of each first
+// cell, and of each second cell, as one lookup each. Past the budget the
+// group keeps its other lookups alone.
+void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
+  constexpr size_t kMostDirectSeconds = 1 << 19;
+  if (group.lowRuns < 0)
+    return;
+  const auto rangeOf = [this](const Lookup &found) {
+    const int32_t begin = static_cast<int32_t>(found.changes.data() - changes_.data());
+    return ListRange{begin, begin + static_cast<int32_t>(found.changes.size())};
+  };
+  size_t seconds = 0;
+  for (int32_t r = group.runBegin; r < group.runEnd; ++r)
+    if (runs_[static_cast<size_t>(r)].secondBegin != runs_[static_cast<size_t>(r)].secondEnd)
+      seconds += 256;
+  if (directSeconds_.size() + seconds > kMostDirectSeconds)
+    return;
+  group.direct = static_cast<int32_t>(direct_.size());
+  direct_.resize(direct_.size() + 256);
+  for (int32_t first = 0; first < 256; ++first) {
+    const int32_t r = lowRuns_[static_cast<size_t>(group.lowRuns + first)];
+    if (r < 0)
+      continue;
+    const Run &run = runs_[static_cast<size_t>(r)];
+    DirectFirst &d = direct_[static_cast<size_t>(group.direct + first)];
+    d.whole = rangeOf(listed(run.begin, run.end));
+    d.any = rangeOf(listed(run.anyBegin, run.anyEnd));
+    // A first change of one search word and no test matches wherever the
+    // run does, and it is the first of every list of the run.
+    const Plain &leading = plains_[static_cast<size_t>(run.begin)];
+    if (leading.rest == 0 && leading.testCount == 0)
+      d.alwaysFirst = run.begin;
+    if (run.secondBegin == run.secondEnd)
+      continue;
+    d.seconds = static_cast<int32_t>(directSeconds_.size());
+    for (int32_t second = 0; second < 256; ++second)
+      directSeconds_.push_back(rangeOf(bySecondWord(run, static_cast<uint16_t>(second))));
+  }
+  // Narrowing adds to changes_, which the ranges above point into, so it
+  // comes once they are all made. Second cells without a list of their own
+  // share the run's list of changes of any second word, narrowed once.
+  std::map<std::pair<int32_t, int32_t>, int32_t> narrowedAt; // list to its narrow
+  const auto narrowOnce = [&](ListRange &list) {
+    const auto [done, fresh] = narrowedAt.try_emplace({list.begin, list.end}, -1);
+    if (fresh) {
+      std::vector<NarrowEntry> entries;
+      for (int32_t k = list.begin; k < list.end; ++k) {
+        const Prefix &prefix = prefixes_[static_cast<size_t>(k)];
+        entries.push_back({prefix.cells, prefix.mask, k - list.begin, k});
+      }
+      narrowLongList(s, std::move(entries), list, 2);
+      done->second = list.narrow;
+    }
+    list.narrow = done->second;
+  };
+  for (int32_t first = 0; first < 256; ++first) {
+    DirectFirst &d = direct_[static_cast<size_t>(group.direct + first)];
+    if (lowRuns_[static_cast<size_t>(group.lowRuns + first)] < 0)
+      continue;
+    narrowOnce(d.whole);
+    if (d.seconds >= 0)
+      for (int32_t second = 0; second < 256; ++second)
+        narrowOnce(directSeconds_[static_cast<size_t>(d.seconds + second)]);
+  }
+}
+
+// Gives a long list its narrowing table by its changes' search words
+// `offset` and `offset` + 1 after the first (see Narrow), when the copies
+// of its short changes in every narrowed list stay within a few per
+// change; a narrowed list that is still long is narrowed by the two words
+// after those. `entries` are the list's changes in order.
+void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntry> entries,
+                                    ListRange &list, int32_t offset) {
+  const int32_t length = static_cast<int32_t>(entries.size());
+  if (length < kShortestNarrowedList || offset > kDeepestNarrowing)
+    return;
+  // The keyed changes (by key, then place) and the short ones, by place.
+  std::vector<std::pair<uint32_t, int32_t>> keyed;
+  std::vector<int32_t> shorts;
+  for (int32_t k = 0; k < length; ++k) {
+    const int32_t origin = entries[static_cast<size_t>(k)].origin;
+    const int32_t pos = changes_[static_cast<size_t>(origin)];
+    const CodeWord third = wordAt(s, pos + offset);
+    const CodeWord fourth = wordAt(s, pos + offset + 1);
+    const int32_t rest = plains_[static_cast<size_t>(origin)].rest;
+    if (rest > INT16_MAX) // more than a NarrowCheck holds; too rare to narrow for
+      return;
+    // A change has these words when its character words reach them.
+    if (rest >= offset + 1 && third >= 0 && fourth >= 0)
+      keyed.emplace_back(narrowKey(static_cast<uint16_t>(third), static_cast<uint16_t>(fourth)), k);
+    else
+      shorts.push_back(k);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  size_t distinct = 0;
+  for (size_t i = 0; i < keyed.size(); ++i)
+    distinct += i == 0 || keyed[i].first != keyed[i - 1].first;
+  if (distinct == 0 ||
+      keyed.size() + shorts.size() * distinct > size_t{kMostListEntriesPerChange} * length)
+    return;
+  const auto copy = [&](int32_t k) {
+    const NarrowEntry &entry = entries[static_cast<size_t>(k)];
+    const int32_t pos = changes_[static_cast<size_t>(entry.origin)];
+    const Plain &plain = plains_[static_cast<size_t>(entry.origin)];
+    NarrowCheck check;
+    check.position = pos;
+    check.rest = static_cast<int16_t>(plain.rest);
+    check.tested = plain.testCount > 0;
+    for (int32_t w = 0; w < 4 && 5 + w <= plain.rest; ++w) {
+      check.cells |= uint64_t{static_cast<uint16_t>(wordAt(s, pos + 5 + w))} << (16 * w);
+      check.mask |= uint64_t{0xFFFF} << (16 * w);
+    }
+    narrowEntries_.push_back(entry);
+    narrowChecks_.push_back(check);
+  };
+  const auto here = [this] { return static_cast<int32_t>(narrowEntries_.size()); };
+  Narrow narrow;
+  narrow.offset = offset;
+  int32_t bits = 1;
+  while ((size_t{1} << bits) < 2 * distinct)
+    ++bits;
+  narrow.mask = (uint32_t{1} << bits) - 1;
+  narrow.shift = 32 - bits;
+  narrow.slots = static_cast<int32_t>(narrowSlots_.size());
+  narrowSlots_.resize(narrowSlots_.size() + narrow.mask + 1);
+  narrow.shorts.begin = here();
+  for (int32_t k : shorts)
+    copy(k);
+  narrow.shorts.end = here();
+  std::vector<size_t> filled;
+  for (size_t i = 0; i < keyed.size();) {
+    // The changes of one key merged with the short ones, in place order.
+    NarrowSlot slot;
+    slot.key = keyed[i].first;
+    slot.list.begin = here();
+    size_t a = 0;
+    size_t j = i;
+    for (; j < keyed.size() && keyed[j].first == keyed[i].first; ++j) {
+      for (; a < shorts.size() && shorts[a] < keyed[j].second; ++a)
+        copy(shorts[a]);
+      copy(keyed[j].second);
+    }
+    for (; a < shorts.size(); ++a)
+      copy(shorts[a]);
+    slot.list.end = here();
+    uint32_t h = narrowHash(slot.key, narrow.shift);
+    while (narrowSlots_[static_cast<size_t>(narrow.slots) + (h & narrow.mask)].list.end != 0)
+      ++h;
+    filled.push_back(static_cast<size_t>(narrow.slots) + (h & narrow.mask));
+    narrowSlots_[filled.back()] = slot;
+    i = j;
+  }
+  list.narrow = static_cast<int32_t>(narrows_.size());
+  narrows_.push_back(narrow);
+  for (size_t at : filled) {
+    ListRange deeper = narrowSlots_[at].list;
+    narrowLongList(s,
+                   std::vector<NarrowEntry>(narrowEntries_.begin() + deeper.begin,
+                                            narrowEntries_.begin() + deeper.end),
+                   deeper, offset + 2);
+    narrowSlots_[at].list = deeper;
+  }
+}
+
+// Adds the run of change list entries [from, to), which share `first`.
+void CandidateIndex::addRun(const EngineState &s, CodeWord first, int32_t from, int32_t to) {
+  Run run{};
+  run.first = first;
+  const auto here = [this] { return static_cast<int32_t>(changes_.size()); };
+  const auto positionOf = [&](int32_t k) { return s.changeList[static_cast<size_t>(from + k)]; };
+  // The changes (by place in the run) with a character as second word, in
+  // order of that word and then of the run, and those without, in run order.
+  std::vector<std::pair<CodeWord, int32_t>> bySecond;
+  std::vector<int32_t> anySecond;
+  run.begin = here();
+  for (int32_t k = 0; k < to - from; ++k) {
+    changes_.push_back(positionOf(k));
+    const CodeWord second = wordAt(s, positionOf(k) + 1);
+    if (second >= 0)
+      bySecond.emplace_back(second, k);
+    else
+      anySecond.push_back(k);
+  }
+  run.end = here();
+  run.anyBegin = here();
+  for (int32_t k : anySecond)
+    changes_.push_back(positionOf(k));
+  run.anyEnd = here();
+
+  std::sort(bySecond.begin(), bySecond.end());
+  size_t distinct = 0;
+  for (size_t i = 0; i < bySecond.size(); ++i)
+    distinct += i == 0 || bySecond[i].first != bySecond[i - 1].first;
+  const int64_t length = to - from;
+  const int64_t listEntries =
+      static_cast<int64_t>(bySecond.size()) + static_cast<int64_t>(anySecond.size() * distinct);
+  if (length < kShortestListedRun || listEntries > kMostListEntriesPerChange * length) {
+    runs_.push_back(run);
+    return;
+  }
+  run.secondBegin = static_cast<int32_t>(seconds_.size());
+  for (size_t i = 0; i < bySecond.size();) {
+    // The changes of one second word merged with those of any second word.
+    const int32_t listBegin = here();
+    size_t a = 0;
+    size_t j = i;
+    for (; j < bySecond.size() && bySecond[j].first == bySecond[i].first; ++j) {
+      for (; a < anySecond.size() && anySecond[a] < bySecond[j].second; ++a)
+        changes_.push_back(positionOf(anySecond[a]));
+      changes_.push_back(positionOf(bySecond[j].second));
+    }
+    for (; a < anySecond.size(); ++a)
+      changes_.push_back(positionOf(anySecond[a]));
+    seconds_.push_back({bySecond[i].first, listBegin, here()});
+    i = j;
+  }
+  run.secondEnd = static_cast<int32_t>(seconds_.size());
+  // Long runs find their list for a second cell below 256 in a table.
+  if (length >= kShortestTabledRun) {
+    run.secondTable = static_cast<int32_t>(secondTables_.size());
+    secondTables_.resize(secondTables_.size() + 256, -1);
+    for (int32_t l = run.secondBegin; l < run.secondEnd; ++l) {
+      const CodeWord value = seconds_[static_cast<size_t>(l)].second;
+      if (value < 256)
+        secondTables_[static_cast<size_t>(run.secondTable + value)] = l;
+    }
+  }
+  runs_.push_back(run);
+}
+
+const CandidateIndex::Run *CandidateIndex::findRun(const Group &group, uint16_t first) const {
+  if (first < 256 && group.lowRuns >= 0) {
+    const int32_t r = lowRuns_[static_cast<size_t>(group.lowRuns + first)];
+    return r < 0 ? nullptr : &runs_[static_cast<size_t>(r)];
+  }
+  if (first > 0x7FFF) // no character word has this value
+    return nullptr;
+  const auto begin = runs_.begin() + group.runBegin;
+  const auto end = runs_.begin() + group.runEnd;
+  const auto run = std::lower_bound(begin, end, static_cast<CodeWord>(first),
+                                    [](const Run &r, CodeWord value) { return r.first < value; });
+  return run != end && run->first == static_cast<CodeWord>(first) ? &*run : nullptr;
+}
+
+// A second cell that the run's table does not cover: a search of its lists.
+CandidateIndex::Lookup CandidateIndex::bySecondWord(const Run &run, uint16_t second) const {
+  // No character word equals a cell above 0x7FFF.
+  if (second > 0x7FFF)
+    return listed(run.anyBegin, run.anyEnd);
+  const auto begin = seconds_.begin() + run.secondBegin;
+  const auto end = seconds_.begin() + run.secondEnd;
+  const auto list =
+      std::lower_bound(begin, end, static_cast<CodeWord>(second),
+                       [](const SecondList &l, CodeWord value) { return l.second < value; });
+  if (list != end && list->second == static_cast<CodeWord>(second))
+    return listed(list->begin, list->end);
+  return listed(run.anyBegin, run.anyEnd);
+}
+
+size_t CandidateIndex::bytes() const {
+  return groups_.size() * sizeof(Group) + runs_.size() * sizeof(Run) +
+         lowRuns_.size() * sizeof(int32_t) + seconds_.size() * sizeof(SecondList) +
+         secondTables_.size() * sizeof(int32_t) + changes_.size() * sizeof(int32_t) +
+         prefixes_.size() * sizeof(Prefix) + plains_.size() * sizeof(Plain) +
+         direct_.size() * sizeof(DirectFirst) + directSeconds_.size() * sizeof(ListRange) +
+         narrows_.size() * sizeof(Narrow) + narrowSlots_.size() * sizeof(NarrowSlot) +
+         narrowEntries_.size() * sizeof(NarrowEntry) + narrowChecks_.size() * sizeof(NarrowCheck);
+}
+
+} // namespace vel

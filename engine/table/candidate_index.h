@@ -1,0 +1,409 @@
+// The candidate index: for each group, the character-led changes that can
+// match at an input position, found from the cell there and the cell after
+// it. Built once per load from the sorted group index; the executor walks
+// a candidate list in the group's own order and takes the first change that
+// matches, so the choice is the same as a walk over the whole run of
+// changes with that first word.
+//
+// In UTF-8 text whose letters share one lead byte, the first cell alone
+// leaves about a hundred changes; the second cell leaves a handful. A
+// change whose second search word is a command (or that ends after one
+// word) can match whatever the second cell is, so it stands in every list
+// of its run, at its place in the order.
+//
+// Entry points: buildCandidateIndex() after sortGroups(); candidates().
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "instructions/commands.h"
+
+namespace vel {
+
+struct EngineState;
+
+class CandidateIndex {
+public:
+  // Code positions of the first search words of the changes to try, in
+  // order; `indexed` is false when the group has no index, and the caller
+  // walks the group itself.
+  // The character words a change's search side begins with after its
+  // first word, up to four, packed as cells (the first in the low 16 bits),
+  // so that a change the input rules out is passed over with one compare.
+  struct Prefix {
+    uint64_t cells = 0;
+    uint64_t mask = 0; // the low 16 bits of each of the `count` cells
+    int32_t count = 0;
+  };
+  // A change the match loop can take the fast way: character words, then
+  // at most kMostPlainTests tests of one cell (prec, fol or wd of a store
+  // that needs no other handling), on the search side. `rest` is the
+  // number of character words after the first, -1 for any other change.
+  // A replacement of character words and dup words (`plainReplacement`)
+  // is emitted by the fast way itself; a group with any other is left to
+  // the slow way.
+  static constexpr int kMostPlainTests = 3;
+  enum class CellTest : uint8_t { Prec, Fol, Wd };
+  static constexpr int kMostTestedStores = 16; // per group
+  // The stores a group tests, each once, in a fixed array: the entry of a
+  // plain group is copied into locals at every run of positions.
+  struct StoreList {
+    int16_t stores[kMostTestedStores] = {};
+    int32_t count = 0;
+    const int16_t *begin() const { return stores; }
+    const int16_t *end() const { return stores + count; }
+    int32_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    bool holds(int16_t store) const {
+      for (int32_t k = 0; k < count; ++k)
+        if (stores[k] == store)
+          return true;
+      return false;
+    }
+    // Adds a store not yet listed; false when the list is full.
+    bool add(int16_t store) {
+      if (holds(store))
+        return true;
+      if (count == kMostTestedStores)
+        return false;
+      stores[count++] = store;
+      return true;
+    }
+  };
+  struct PlainTest {
+    CellTest kind = CellTest::Prec;
+    int16_t store = 0;
+    int16_t slot = 0; // the store's place in its group's testedStores
+  };
+  struct Plain {
+    int32_t rest = -1;
+    int32_t replacement = 0;       // position of the first replacement word
+    int32_t replacementLength = 0; // words
+    int32_t emitted = 0;           // cells the replacement emits
+    uint8_t testCount = 0;
+    bool dups = false;             // the replacement has dup words
+    bool plainReplacement = false; // character words and dup alone
+    PlainTest tests[kMostPlainTests];
+  };
+  struct Lookup {
+    bool indexed = false;
+    std::span<const int32_t> changes;
+    const Prefix *prefixes = nullptr; // one per change of `changes`
+    const Plain *plains = nullptr;    // one per change of `changes`
+    int32_t narrow = -1;              // into narrows_, for a long list
+  };
+  // What a group of plain changes alone bounds: the longest candidate
+  // list, the most words of a plain replacement and the most cells it
+  // emits, the most store tests of a change, and the stores tested; and
+  // the changes led by endfile, each counted as tried at every group trial
+  // (they cannot match where a cell is ahead).
+  struct PlainLimits {
+    int32_t longestList = 0;
+    int32_t endfileLed = 0;
+    int32_t longestReplacement = 0;
+    int32_t mostEmitted = 0;
+    int32_t mostStoreTests = 0; // a wd tests its store twice
+    StoreList testedStores;
+  };
+  // A group's stretch of the change list, cut to the list: its changes
+  // from `start`, the command-led ones from `commandStart`, up to `end`.
+  struct Range {
+    int32_t start = 0, commandStart = 0, end = 0;
+  };
+  struct SecondList {
+    CodeWord second;
+    int32_t begin, end; // into changes_
+  };
+  struct Run {
+    CodeWord first;
+    int32_t begin, end;       // the whole run, into changes_
+    int32_t anyBegin, anyEnd; // the changes whose second word is no character
+    int32_t secondBegin = 0;  // into seconds_, sorted by second word; none
+    int32_t secondEnd = 0;    //   when the run is walked whole
+    int32_t secondTable = -1; // into secondTables_: 256 list numbers, -1 none
+  };
+  struct Group {
+    bool hasRange = false;
+    Range range;
+    bool indexed = false;
+    int32_t runBegin = 0, runEnd = 0; // into runs_, sorted by first word
+    int32_t lowRuns = -1;             // into lowRuns_: 256 run numbers, -1 none
+    bool plain = false;               // indexed, every character-led change
+                                      // plain, every other led by endfile
+    PlainLimits plainLimits;
+    int32_t direct = -1; // into direct_: 256 entries, -1 none
+  };
+  // A stretch of changes_; a long one with a narrowing table.
+  struct ListRange {
+    int32_t begin = 0, end = 0;
+    int32_t narrow = -1; // into narrows_
+  };
+  // A long list of a plain group cut by the cells `offset` and `offset` + 1
+  // after the first (first its changes' third and fourth search words):
+  // for each pair that some change has there, the list's changes with that
+  // pair and those with too few character words to reach it (`shorts`), in
+  // the list's order; such a list can be narrowed again by the next two.
+  // The pairs are found in an open-addressed table of `mask` + 1 slots
+  // from `slots` in narrowSlots_; a slot of an empty list is unused. The
+  // lists are of NarrowEntry, in narrowEntries_.
+  struct Narrow {
+    int32_t offset = 2;
+    int32_t slots = 0;
+    uint32_t mask = 0;
+    int32_t shift = 0; // 32 less the bits of mask
+    ListRange shorts;
+  };
+  struct NarrowSlot {
+    uint32_t key = 0; // narrowKey() of the two cells
+    ListRange list;
+  };
+  // A change of a narrowed list: its prefix compare, its place in the list
+  // it was first narrowed from (the slow way tries that many changes
+  // before it) and its entry in changes_, prefixes_ and plains_.
+  struct NarrowEntry {
+    uint64_t cells = 0;
+    uint64_t mask = 0;
+    int32_t place = 0;
+    int32_t origin = 0;
+  };
+  // What a change of a narrowed list needs beyond its prefix, beside it in
+  // narrowChecks_: its character words five to eight after the first,
+  // packed as the prefix packs the first four, its position, its number of
+  // character words after the first and whether it has tests.
+  struct NarrowCheck {
+    uint64_t cells = 0;
+    uint64_t mask = 0;
+    int32_t position = 0;
+    int16_t rest = 0;
+    bool tested = false;
+  };
+  struct Narrowed {
+    const NarrowEntry *entries = nullptr;
+    const NarrowCheck *checks = nullptr;
+    int32_t count = 0;
+  };
+  static uint32_t narrowKey(uint16_t third, uint16_t fourth) {
+    return uint32_t{third} | uint32_t{fourth} << 16;
+  }
+  static uint32_t narrowHash(uint32_t key, int32_t shift) { return (key * 0x9E3779B1u) >> shift; }
+  // What a first cell below 256 leads to in one lookup: the lists of its
+  // run without a second cell and when no second list is kept, and the
+  // 256 lists by second cell (into directSeconds_), -1 when there are none.
+  struct DirectFirst {
+    ListRange whole, any;
+    int32_t seconds = -1;
+    // The change that wins whatever follows (the run's first, when it has
+    // one search word and no test): an index into changes_.
+    int32_t alwaysFirst = -1;
+  };
+
+  // Whether any group's changes are all plain: one test in the match loop
+  // for the tables that have none.
+  bool hasPlainGroups() const { return hasPlainGroups_; }
+
+  // The entry of a group whose changes are all plain, or null.
+  const Group *plainGroup(int32_t group) const {
+    if (group < 1 || group >= static_cast<int32_t>(groups_.size()))
+      return nullptr;
+    const Group &g = groups_[static_cast<size_t>(group)];
+    return g.plain ? &g : nullptr;
+  }
+
+  // The range of a group that has a start, or null.
+  const Range *range(int32_t group) const {
+    if (group < 1 || group >= static_cast<int32_t>(groups_.size()))
+      return nullptr;
+    const Group &g = groups_[static_cast<size_t>(group)];
+    return g.hasRange ? &g.range : nullptr;
+  }
+
+  // Indexes every group of `state` (its change list and table code).
+  void build(const EngineState &state);
+  void clear();
+
+  // The candidates of `group` for the cell `first` (already folded in
+  // caseless mode) followed by `second`, or by nothing when `hasSecond` is
+  // false (the input ends after `first`). Runs once per group trial, so
+  // the common cases (cells below 256) are table lookups here.
+  Lookup candidates(int32_t group, uint16_t first, bool hasSecond, uint16_t second) const {
+    if (group < 1 || group >= static_cast<int32_t>(groups_.size()))
+      return {};
+    const Group &g = groups_[static_cast<size_t>(group)];
+    if (!g.indexed)
+      return {};
+    return candidatesIn(g, first, hasSecond, second);
+  }
+
+  // candidates() in an indexed group's entry.
+  Lookup candidatesIn(const Group &g, uint16_t first, bool hasSecond, uint16_t second) const {
+    const Run *run = nullptr;
+    if (first < 256 && g.lowRuns >= 0) {
+      const int32_t r = lowRuns_[static_cast<size_t>(g.lowRuns + first)];
+      run = r < 0 ? nullptr : &runs_[static_cast<size_t>(r)];
+    } else {
+      run = findRun(g, first);
+    }
+    if (!run)
+      return {true, {}};
+    // Without a second cell only a change whose second word is no
+    // character can match.
+    if (!hasSecond)
+      return listed(run->anyBegin, run->anyEnd);
+    if (run->secondBegin == run->secondEnd)
+      return listed(run->begin, run->end);
+    if (second < 256 && run->secondTable >= 0) {
+      const int32_t l = secondTables_[static_cast<size_t>(run->secondTable + second)];
+      if (l < 0)
+        return listed(run->anyBegin, run->anyEnd);
+      const SecondList &list = seconds_[static_cast<size_t>(l)];
+      return listed(list.begin, list.end);
+    }
+    return bySecondWord(*run, second);
+  }
+
+  // The index's tables as plain pointers, for a loop that looks up many
+  // positions of one group: a copy kept in locals is not read again after
+  // every byte the loop writes through a char pointer. Valid while the
+  // index is not rebuilt.
+  class View {
+  public:
+    explicit View(const CandidateIndex &index)
+        : index_(&index), lowRuns_(index.lowRuns_.data()), runs_(index.runs_.data()),
+          secondTables_(index.secondTables_.data()), seconds_(index.seconds_.data()),
+          changes_(index.changes_.data()), prefixes_(index.prefixes_.data()),
+          plains_(index.plains_.data()), direct_(index.direct_.data()),
+          directSeconds_(index.directSeconds_.data()), narrows_(index.narrows_.data()),
+          narrowSlots_(index.narrowSlots_.data()), narrowEntries_(index.narrowEntries_.data()),
+          narrowChecks_(index.narrowChecks_.data()) {}
+
+    // The 256 entries of the first cells below 256 of a group with direct
+    // tables, or null.
+    const DirectFirst *directFirsts(const Group &g) const {
+      return g.direct >= 0 ? direct_ + g.direct : nullptr;
+    }
+    const Plain &plainAt(int32_t entry) const { return plains_[entry]; }
+
+    // candidatesIn() of the same index.
+    Lookup candidatesIn(const Group &g, uint16_t first, bool hasSecond, uint16_t second) const {
+      if (first < 256 && g.direct >= 0) {
+        const DirectFirst &d = direct_[g.direct + first];
+        if (!hasSecond)
+          return listed(d.any.begin, d.any.end);
+        if (d.seconds < 0)
+          return listed(d.whole);
+        if (second < 256)
+          return listed(directSeconds_[d.seconds + second]);
+      }
+      if (first >= 256 || g.lowRuns < 0)
+        return index_->candidatesIn(g, first, hasSecond, second);
+      const int32_t r = lowRuns_[g.lowRuns + first];
+      if (r < 0)
+        return {true, {}};
+      const Run &run = runs_[r];
+      if (!hasSecond)
+        return listed(run.anyBegin, run.anyEnd);
+      if (run.secondBegin == run.secondEnd)
+        return listed(run.begin, run.end);
+      if (second >= 256 || run.secondTable < 0)
+        return index_->candidatesIn(g, first, hasSecond, second);
+      const int32_t l = secondTables_[run.secondTable + second];
+      if (l < 0)
+        return listed(run.anyBegin, run.anyEnd);
+      return listed(seconds_[l].begin, seconds_[l].end);
+    }
+
+    // The changes of a long list (`found.narrow` set) that the cells from
+    // `first` leave, in the list's order: narrowed as far as the
+    // `available` cells from `first` reach (at least the first four).
+    Narrowed narrowed(int32_t narrow, const uint16_t *first, int32_t available) const {
+      ListRange list;
+      do {
+        const Narrow &n = narrows_[narrow];
+        if (n.offset + 1 >= available)
+          break;
+        const uint32_t key = narrowKey(first[n.offset], first[n.offset + 1]);
+        for (uint32_t h = narrowHash(key, n.shift);; ++h) {
+          const NarrowSlot &slot = narrowSlots_[n.slots + (h & n.mask)];
+          if (slot.list.begin == slot.list.end) {
+            list = n.shorts;
+            break;
+          }
+          if (slot.key == key) {
+            list = slot.list;
+            break;
+          }
+        }
+        narrow = list.narrow;
+      } while (narrow >= 0);
+      return {narrowEntries_ + list.begin, narrowChecks_ + list.begin, list.end - list.begin};
+    }
+    const int32_t *changes() const { return changes_; }
+    const Plain *plains() const { return plains_; }
+
+  private:
+    Lookup listed(int32_t begin, int32_t end) const {
+      return {true, std::span<const int32_t>(changes_ + begin, static_cast<size_t>(end - begin)),
+              prefixes_ + begin, plains_ + begin};
+    }
+    Lookup listed(const ListRange &list) const {
+      Lookup found = listed(list.begin, list.end);
+      found.narrow = list.narrow;
+      return found;
+    }
+
+    const CandidateIndex *index_;
+    const int32_t *lowRuns_;
+    const Run *runs_;
+    const int32_t *secondTables_;
+    const SecondList *seconds_;
+    const int32_t *changes_;
+    const Prefix *prefixes_;
+    const Plain *plains_;
+    const DirectFirst *direct_;
+    const ListRange *directSeconds_;
+    const Narrow *narrows_;
+    const NarrowSlot *narrowSlots_;
+    const NarrowEntry *narrowEntries_;
+    const NarrowCheck *narrowChecks_;
+  };
+  View view() const { return View(*this); }
+
+  // Bytes held, for the memory tests.
+  size_t bytes() const;
+
+private:
+  void indexGroup(const EngineState &state, int32_t group);
+  void addRun(const EngineState &state, CodeWord first, int32_t from, int32_t to);
+  void notePlainGroup(const EngineState &state, Group &group);
+  void addDirectTables(const EngineState &state, Group &group);
+  void placeTestedStores(const Group &group);
+  void narrowLongList(const EngineState &state, std::vector<NarrowEntry> entries, ListRange &list,
+                      int32_t offset);
+  const Run *findRun(const Group &group, uint16_t first) const;
+  Lookup bySecondWord(const Run &run, uint16_t second) const;
+  Lookup listed(int32_t begin, int32_t end) const {
+    return {true,
+            std::span<const int32_t>(changes_.data() + begin, static_cast<size_t>(end - begin)),
+            prefixes_.data() + begin, plains_.data() + begin};
+  }
+
+  std::vector<Group> groups_;
+  bool hasPlainGroups_ = false;
+  std::vector<Run> runs_;
+  std::vector<int32_t> lowRuns_;
+  std::vector<SecondList> seconds_;
+  std::vector<int32_t> secondTables_;
+  std::vector<int32_t> changes_;
+  std::vector<Prefix> prefixes_; // one per entry of changes_
+  std::vector<Plain> plains_;    // one per entry of changes_
+  std::vector<DirectFirst> direct_;
+  std::vector<ListRange> directSeconds_;
+  std::vector<Narrow> narrows_;
+  std::vector<NarrowSlot> narrowSlots_;
+  std::vector<NarrowEntry> narrowEntries_;
+  std::vector<NarrowCheck> narrowChecks_; // one per entry of narrowEntries_
+};
+
+} // namespace vel
