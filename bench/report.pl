@@ -11,6 +11,7 @@ my %taskNames = (
     letters  => '26-letter substitution',
     translit => '212 rules Greek to Latin, longest first',
     debug    => 'the same with match and line callbacks',
+    bigrun   => '16,000 changes of 2 to 5 Greek letters, one group',
     context  => 'context (prec, fol, wd)',
     count    => 'word and line count',
     compile  => 'load 16,000 changes',
