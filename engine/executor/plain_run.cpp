@@ -530,19 +530,25 @@ struct Followed {
   int32_t group;
 };
 
-// Calls a debug callback with the state as the slow way has it there: the
-// output so far passed on, the cursor after the match, the counts made.
-// A 0 result stops the run as it stops there.
-
+// Calls a debug callback with what the queries read as the slow way has
+// it there: the output so far passed on, the cursor after the match, the
+// matched length, the line. The rest of the progress (the counts, the
+// pending capital, the match record), which only the run reads, stays in
+// the locals while the run goes on; a 0 result writes it back and stops
+// the run where the slow way stops it.
 [[gnu::always_inline]] inline void callWithStateKept(EngineState &s, StagedOutput &out,
                                                      const PlainProgress &p,
                                                      const Followed &followed,
                                                      VelDebugCallback callback, int32_t line) {
   out.passFew();
-  keepProgress(s, out, p, followed.group);
+  out.store(s);
+  s.inputCursor = p.at;
+  s.match.matchedLength = p.lastWon->rest + 1;
   s.currentLine = line;
-  if (callback(followed.handle, line) == 0)
-    abortRun(1);
+  if (callback(followed.handle, line) != 0)
+    return;
+  keepProgress(s, out, p, followed.group);
+  abortRun(1);
 }
 
 // The words of a replacement that reaches other lines, one at a time as
