@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
@@ -193,14 +194,21 @@ void work(Corpus &corpus) {
   }
 }
 
-// Waits until every input is done, redrawing the progress line meanwhile.
+// Waits until every input is done, redrawing the progress line a few
+// times a second meanwhile.
 void waitForInputs(Corpus &corpus) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kRedrawInterval = std::chrono::milliseconds(250);
+  Clock::time_point nextDraw = Clock::now();
   std::unique_lock<std::mutex> hold(corpus.doneLock);
   while (corpus.inputsDone < corpus.plan.inputs.size()) {
-    corpus.inputDone.wait_for(hold, std::chrono::milliseconds(250));
+    corpus.inputDone.wait_until(hold, nextDraw);
+    if (Clock::now() < nextDraw)
+      continue;
     hold.unlock();
     corpus.progress.draw();
     hold.lock();
+    nextDraw = Clock::now() + kRedrawInterval;
   }
 }
 
