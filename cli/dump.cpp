@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "interface/table_dump.h"
 #include "run.h"
-#include "table_dump.h"
 
 namespace cli {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine_state.h"
-#include "source_reader.h"
+#include "compiler/source_reader.h"
+#include "table/engine_state.h"
 
 namespace vel {
 

@@ -1,7 +1,7 @@
 // Compile driver: opens the source, recognises byte-form tables and the
 // byte order mark, compiles line by line, builds the line table and runs
 // the table-wide checks and the indexing.
-#include "compile_driver.h"
+#include "compiler/compile_driver.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,14 +10,14 @@
 
 #include <sys/stat.h>
 
-#include "compile_context.h"
-#include "compile_errors.h"
-#include "engine_abort.h"
-#include "file_stream.h"
-#include "indexer.h"
-#include "keywords.h"
-#include "lexer.h"
-#include "messages.h"
+#include "base/engine_abort.h"
+#include "base/file_stream.h"
+#include "compiler/compile_context.h"
+#include "compiler/compile_errors.h"
+#include "compiler/indexer.h"
+#include "compiler/keywords.h"
+#include "compiler/lexer.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {

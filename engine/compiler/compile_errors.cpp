@@ -1,15 +1,15 @@
 // The compile error texts and their reporter.
-#include "compile_errors.h"
+#include "compiler/compile_errors.h"
 
-#include "compile_context.h"
-#include "messages.h"
+#include "compiler/compile_context.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {
 
 constexpr const char *kCompileErrorTexts[] = {
 #define VEL_COMPILE_ERROR(id, text) text,
-#include "compile_errors.def"
+#include "compiler/compile_errors.def"
 #undef VEL_COMPILE_ERROR
 };
 

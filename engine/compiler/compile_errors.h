@@ -14,7 +14,7 @@ struct CompileContext;
 
 enum class CompileError : uint8_t {
 #define VEL_COMPILE_ERROR(id, text) id,
-#include "compile_errors.def"
+#include "compiler/compile_errors.def"
 #undef VEL_COMPILE_ERROR
 };
 

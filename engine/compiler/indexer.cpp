@@ -1,11 +1,11 @@
 // Table options, define table, change list, group index and change order.
-#include "indexer.h"
+#include "compiler/indexer.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "messages.h"
-#include "names.h"
+#include "compiler/names.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {

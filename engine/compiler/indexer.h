@@ -4,7 +4,7 @@
 // Entry points: indexTable(), sortGroups().
 #pragma once
 
-#include "engine_state.h"
+#include "table/engine_state.h"
 
 namespace vel {
 

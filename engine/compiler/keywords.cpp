@@ -1,16 +1,16 @@
 // Keyword compiler: the two keyword tables derived from the command table,
 // and the compiling forms plain, counts, doublebyte and names.
-#include "keywords.h"
+#include "compiler/keywords.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
 
-#include "compile_errors.h"
-#include "lexer.h"
-#include "messages.h"
-#include "names.h"
+#include "compiler/compile_errors.h"
+#include "compiler/lexer.h"
+#include "compiler/names.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "commands.h"
-#include "compile_context.h"
+#include "compiler/compile_context.h"
+#include "instructions/commands.h"
 
 namespace vel {
 

@@ -1,11 +1,11 @@
 // Table source lexer: line reading, tokens, literal notations and the
 // flush of the pending literal into character words.
-#include "lexer.h"
+#include "compiler/lexer.h"
 
 #include <cstring>
 #include <vector>
 
-#include "compile_errors.h"
+#include "compiler/compile_errors.h"
 
 namespace vel {
 namespace {

@@ -3,7 +3,7 @@
 // lineStartsChange(), nextToken(), compileLiteral(), flushPending().
 #pragma once
 
-#include "compile_context.h"
+#include "compiler/compile_context.h"
 
 namespace vel {
 

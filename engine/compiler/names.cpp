@@ -1,10 +1,10 @@
 // Name lists: finding, numbering and creating symbolic names.
-#include "names.h"
+#include "compiler/names.h"
 
 #include <algorithm>
 #include <new>
 
-#include "compile_errors.h"
+#include "compiler/compile_errors.h"
 
 namespace vel {
 namespace {
@@ -99,24 +99,6 @@ int32_t readName(CompileContext &cx, NameListKind kind, uint8_t usage, int32_t &
   while (isSpace(cx.at(pos)))
     ++pos;
   return number;
-}
-
-std::string nameOfNumber(const EngineState &state, NameListKind kind, int32_t number) {
-  if (kind >= Stores && kind <= Defines) {
-    for (const NameEntry &entry : state.names[kind].entries)
-      if (entry.number == number)
-        return entry.name;
-  }
-  return std::to_string(number);
-}
-
-const NameEntry *findName(const EngineState &state, NameListKind kind, const std::string &name) {
-  if (kind < Stores || kind > Defines)
-    return nullptr;
-  for (const NameEntry &entry : state.names[kind].entries)
-    if (entry.name == name)
-      return &entry;
-  return nullptr;
 }
 
 } // namespace vel

@@ -1,12 +1,13 @@
 // The four name lists (stores, switches, groups, defines) that turn the
 // names of a table into the numbers 1-1000 of its parameter words.
-// Entry points: readName() while compiling, nameOfNumber() for messages.
+// Entry point: readName(); the lookups are in table/name_lists.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "compile_context.h"
+#include "compiler/compile_context.h"
+#include "table/name_lists.h"
 
 namespace vel {
 
@@ -15,11 +16,5 @@ namespace vel {
 // number, or 0 after a compile error. `pos` is left after the name and the
 // white space following it.
 int32_t readName(CompileContext &cx, NameListKind list, uint8_t usage, int32_t &pos);
-
-// The name that has `number` in `list`, or the number in decimal.
-std::string nameOfNumber(const EngineState &state, NameListKind list, int32_t number);
-
-// The entry with exactly this name, or null.
-const NameEntry *findName(const EngineState &state, NameListKind list, const std::string &name);
 
 } // namespace vel

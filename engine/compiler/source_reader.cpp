@@ -1,7 +1,7 @@
 // Reading a table source byte by byte from a file or from memory.
-#include "source_reader.h"
+#include "compiler/source_reader.h"
 
-#include "file_stream.h"
+#include "base/file_stream.h"
 
 namespace vel {
 

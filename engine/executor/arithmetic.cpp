@@ -3,7 +3,7 @@
 // Counters (incr, decr) work on the text digit by digit; add, sub, mul, div
 // and mod work on values and report failures with ArithmeticError, ArithmeticOperands and
 // StoreUnchanged; comparisons are numeric when both sides are numbers, else by cells.
-#include "arithmetic.h"
+#include "executor/arithmetic.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "code_reader.h"
-#include "engine_state.h"
-#include "messages.h"
-#include "names.h"
-#include "progress.h"
-#include "stores.h"
+#include "executor/names.h"
+#include "executor/progress.h"
+#include "executor/stores.h"
+#include "table/code_reader.h"
+#include "table/engine_state.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "commands.h"
-#include "engine_state.h"
+#include "instructions/commands.h"
+#include "table/engine_state.h"
 
 namespace vel {
 

@@ -1,19 +1,19 @@
 // The processing step and the match loop.
-#include "executor.h"
+#include "executor/executor.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "code_reader.h"
-#include "engine_abort.h"
-#include "groups.h"
-#include "input.h"
-#include "interpreter.h"
-#include "matcher.h"
-#include "output.h"
-#include "plain_run.h"
-#include "progress.h"
-#include "stores.h"
+#include "base/engine_abort.h"
+#include "executor/groups.h"
+#include "executor/input.h"
+#include "executor/interpreter.h"
+#include "executor/matcher.h"
+#include "executor/output.h"
+#include "executor/plain_run.h"
+#include "executor/progress.h"
+#include "executor/stores.h"
+#include "table/code_reader.h"
 
 namespace vel {
 namespace {

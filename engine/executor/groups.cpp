@@ -1,14 +1,14 @@
 // Active groups, the begin section and the starting-group rule.
-#include "groups.h"
+#include "executor/groups.h"
 
 #include <algorithm>
 
-#include "code_reader.h"
-#include "engine_abort.h"
-#include "input.h"
-#include "interpreter.h"
-#include "messages.h"
-#include "names.h"
+#include "base/engine_abort.h"
+#include "executor/input.h"
+#include "executor/interpreter.h"
+#include "executor/names.h"
+#include "table/code_reader.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {

@@ -1,10 +1,10 @@
 // Reading input bytes into text cells and filling the input window.
-#include "input.h"
+#include "executor/input.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "code_reader.h"
+#include "table/code_reader.h"
 
 namespace vel {
 namespace {

@@ -1,17 +1,17 @@
 // Executing replacements: the walk, the dispatch of every command word,
 // conditions, loops, next, do, the begin-only commands and suspension.
-#include "interpreter.h"
+#include "executor/interpreter.h"
 
-#include "arithmetic.h"
-#include "code_reader.h"
-#include "engine_abort.h"
-#include "groups.h"
-#include "messages.h"
-#include "movement.h"
-#include "names.h"
-#include "output.h"
-#include "progress.h"
-#include "stores.h"
+#include "base/engine_abort.h"
+#include "executor/arithmetic.h"
+#include "executor/groups.h"
+#include "executor/movement.h"
+#include "executor/names.h"
+#include "executor/output.h"
+#include "executor/progress.h"
+#include "executor/stores.h"
+#include "table/code_reader.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {

@@ -1,13 +1,13 @@
 // Group trials, search sides and the first-character set.
-#include "matcher.h"
+#include "executor/matcher.h"
 
 #include <algorithm>
 #include <new>
 
-#include "code_reader.h"
-#include "messages.h"
-#include "progress.h"
-#include "stores.h"
+#include "executor/progress.h"
+#include "executor/stores.h"
+#include "table/code_reader.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {

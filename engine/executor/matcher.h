@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine_state.h"
+#include "table/engine_state.h"
 
 namespace vel {
 

@@ -1,11 +1,11 @@
 // back, fwd, omit and their u forms.
-#include "movement.h"
+#include "executor/movement.h"
 
-#include "code_reader.h"
-#include "input.h"
-#include "messages.h"
-#include "output.h"
-#include "stores.h"
+#include "executor/input.h"
+#include "executor/output.h"
+#include "executor/stores.h"
+#include "table/code_reader.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {

@@ -1,7 +1,7 @@
 // Looking a number up in the working state's name lists.
-#include "names.h"
+#include "executor/names.h"
 
-#include "../compiler/names.h" // the compiler's lookup, same name
+#include "table/name_lists.h"
 
 namespace vel {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine_state.h"
+#include "table/engine_state.h"
 
 namespace vel {
 

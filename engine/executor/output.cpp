@@ -1,13 +1,13 @@
 // The back buffer, the output area, the aux output buffer and the held
 // second byte.
-#include "output.h"
+#include "executor/output.h"
 
 #include <algorithm>
 #include <new>
 #include <vector>
 
-#include "messages.h"
-#include "stores.h"
+#include "executor/stores.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {

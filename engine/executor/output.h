@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine_state.h"
+#include "table/engine_state.h"
 
 namespace vel {
 

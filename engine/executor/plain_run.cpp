@@ -1,13 +1,13 @@
 // Positions of a plain group taken with the state in locals.
-#include "plain_run.h"
+#include "executor/plain_run.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "code_reader.h"
-#include "input.h"
-#include "matcher.h"
+#include "executor/input.h"
+#include "executor/matcher.h"
+#include "table/code_reader.h"
 
 namespace vel {
 namespace {

@@ -5,7 +5,7 @@
 // loop before it takes a position the slow way.
 #pragma once
 
-#include "engine_state.h"
+#include "table/engine_state.h"
 
 namespace vel {
 

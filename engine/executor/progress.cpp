@@ -1,7 +1,7 @@
 // Calling the progress callback.
-#include "progress.h"
+#include "executor/progress.h"
 
-#include "engine_abort.h"
+#include "base/engine_abort.h"
 
 namespace vel {
 

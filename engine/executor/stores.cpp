@@ -1,16 +1,16 @@
 // The store area: stores 1 to 1000 lie one after the other, each with a
 // room that grows by 10 cells at a time; entry 1001 marks the end of all
 // rooms.
-#include "stores.h"
+#include "executor/stores.h"
 
 #include <algorithm>
 
-#include "code_reader.h"
-#include "messages.h"
-#include "names.h"
-#include "output.h"
-#include "predefined_store.h"
-#include "progress.h"
+#include "executor/names.h"
+#include "executor/output.h"
+#include "executor/predefined_store.h"
+#include "executor/progress.h"
+#include "table/code_reader.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {

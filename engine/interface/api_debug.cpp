@@ -7,11 +7,11 @@
 #include <span>
 #include <string>
 
-#include "api_guard.h"
-#include "engine_abort.h"
-#include "engine_state.h"
-#include "messages.h"
-#include "predefined_store.h"
+#include "base/engine_abort.h"
+#include "executor/predefined_store.h"
+#include "interface/api_guard.h"
+#include "interface/table_handle.h"
+#include "table/report.h"
 
 using namespace vel;
 

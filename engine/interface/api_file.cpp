@@ -1,19 +1,19 @@
 // VelProcessFile: a table over a whole input file into an output file,
 // through the pull loop with FillFunction as the input filter.
-#include "api_file.h"
+#include "interface/api_file.h"
 
 #include <algorithm>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "api_calls.h"
-#include "api_guard.h"
-#include "engine_abort.h"
-#include "engine_state.h"
-#include "file_stream.h"
-#include "host_hooks.h"
-#include "messages.h"
+#include "base/engine_abort.h"
+#include "base/file_stream.h"
+#include "base/host_hooks.h"
+#include "interface/api_calls.h"
+#include "interface/api_guard.h"
+#include "interface/table_handle.h"
+#include "table/report.h"
 
 using namespace vel;
 

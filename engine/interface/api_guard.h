@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <new>
 
-#include "engine_abort.h"
-#include "engine_state.h"
-#include "handle_registry.h"
-#include "messages.h"
+#include "base/engine_abort.h"
+#include "table/engine_state.h"
+#include "table/handle_registry.h"
+#include "table/report.h"
 
 namespace vel {
 

@@ -1,9 +1,9 @@
 // Exported calls that configure or end a handle's life: unload, the error
 // callback and UTF-8 mode.
-#include "api_guard.h"
-#include "engine_state.h"
-#include "handle_registry.h"
-#include "messages.h"
+#include "interface/api_guard.h"
+#include "interface/table_handle.h"
+#include "table/handle_registry.h"
+#include "table/report.h"
 
 using namespace vel;
 

@@ -7,14 +7,14 @@
 #include <new>
 #include <string>
 
-#include "api_calls.h"
-#include "api_guard.h"
-#include "compile_driver.h"
-#include "compile_errors.h"
-#include "engine_state.h"
-#include "handle_registry.h"
-#include "messages.h"
-#include "run_state.h"
+#include "compiler/compile_driver.h"
+#include "compiler/compile_errors.h"
+#include "interface/api_calls.h"
+#include "interface/api_guard.h"
+#include "interface/run_state.h"
+#include "interface/table_handle.h"
+#include "table/handle_registry.h"
+#include "table/report.h"
 
 using namespace vel;
 

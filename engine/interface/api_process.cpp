@@ -6,12 +6,12 @@
 #include <memory>
 #include <new>
 
-#include "api_calls.h"
-#include "api_guard.h"
-#include "engine_state.h"
-#include "executor.h"
-#include "messages.h"
-#include "output.h"
+#include "executor/executor.h"
+#include "executor/output.h"
+#include "interface/api_calls.h"
+#include "interface/api_guard.h"
+#include "interface/table_handle.h"
+#include "table/report.h"
 
 using namespace vel;
 

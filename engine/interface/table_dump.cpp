@@ -1,11 +1,11 @@
 // disassembleTable(): the handle checked and claimed like an exported
 // call's, then the compiler's disassembler over the state it owns.
-#include "table_dump.h"
+#include "interface/table_dump.h"
 
-#include "api_guard.h"
-#include "disassembler.h"
-#include "engine_state.h"
-#include "handle_registry.h"
+#include "interface/api_guard.h"
+#include "interface/table_handle.h"
+#include "table/disassembler.h"
+#include "table/handle_registry.h"
 
 namespace vel {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "candidate_index.h"
 #include "compile_fixture.h"
+#include "table/candidate_index.h"
 
 namespace vel::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "code_format.h"
-#include "commands.h"
+#include "instructions/code_format.h"
+#include "instructions/commands.h"
 
 namespace vel {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "disassembler.h"
-#include "engine_state.h"
+#include "interface/table_handle.h"
+#include "table/disassembler.h"
 #include "test_support.h"
 #include "velora.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "compile_fixture.h"
-#include "names.h"
+#include "compiler/names.h"
 
 namespace vel::test {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "compile_errors.h"
 #include "compile_fixture.h"
-#include "engine_state.h"
+#include "compiler/compile_errors.h"
+#include "interface/table_handle.h"
 
 namespace vel::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "markdown_blocks.h"
-#include "messages.h"
+#include "table/report.h"
 #include "tool_process.h"
 
 namespace docs_test {

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "commands.h"
+#include "instructions/commands.h"
 #include "run_support.h"
 
 namespace vel::test {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plain_run.h"
+#include "executor/plain_run.h"
 #include "run_support.h"
 
 namespace vel::test {

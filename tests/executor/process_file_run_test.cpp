@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine_state.h"
+#include "interface/table_handle.h"
 #include "test_support.h"
 
 namespace vel {

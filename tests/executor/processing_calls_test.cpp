@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "engine_state.h"
+#include "interface/table_handle.h"
 #include "run_support.h"
 #include "test_support.h"
 

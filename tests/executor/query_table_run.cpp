@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "messages.h"
+#include "table/report.h"
 
 namespace vel::test {
 namespace {

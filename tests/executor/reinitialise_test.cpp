@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine_state.h"
+#include "interface/table_handle.h"
 #include "run_support.h"
 
 namespace vel::test {

@@ -2,7 +2,7 @@
 // a run: fatal errors, debug callbacks and the progress callback.
 #include <gtest/gtest.h>
 
-#include "engine_state.h"
+#include "interface/table_handle.h"
 #include "run_support.h"
 
 namespace vel::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "messages.h"
+#include "table/report.h"
 #include "test_support.h"
 
 namespace vel::test {

@@ -1,10 +1,10 @@
 // Store growth and overflow, the store stack, and the back buffer ring.
 #include <gtest/gtest.h>
 
-#include "api_guard.h"
-#include "engine_state.h"
-#include "output.h"
-#include "stores.h"
+#include "executor/output.h"
+#include "executor/stores.h"
+#include "interface/api_guard.h"
+#include "interface/table_handle.h"
 #include "test_support.h"
 
 namespace vel {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "executor.h"
+#include "executor/executor.h"
 #include "run_support.h"
 
 namespace vel::test {

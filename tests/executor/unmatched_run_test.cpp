@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_state.h"
-#include "executor.h"
-#include "matcher.h"
+#include "executor/executor.h"
+#include "executor/matcher.h"
+#include "interface/table_handle.h"
 #include "run_support.h"
 
 namespace vel::test {

@@ -12,8 +12,8 @@
 //
 // Data: table text, a NUL, four control bytes, the input (fuzz_support.h).
 #include "call_ways.h"
-#include "executor.h"
-#include "plain_run.h"
+#include "executor/executor.h"
+#include "executor/plain_run.h"
 
 using namespace velfuzz;
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "compile_errors.h"
-#include "messages.h"
+#include "compiler/compile_errors.h"
+#include "table/report.h"
 #include "velora.h"
 
 namespace velfuzz {
@@ -144,7 +144,7 @@ inline int32_t checkMessageBox(const char *text, const char *caption, int32_t) {
 inline bool isCompileErrorText(const char *text) {
   static const char *const kTexts[] = {
 #define VEL_COMPILE_ERROR(id, text) text,
-#include "compile_errors.def"
+#include "compiler/compile_errors.def"
 #undef VEL_COMPILE_ERROR
   };
   for (const char *known : kTexts)

@@ -4,10 +4,10 @@
 
 #include <thread>
 
-#include "api_guard.h"
-#include "engine_abort.h"
-#include "engine_state.h"
-#include "handle_registry.h"
+#include "base/engine_abort.h"
+#include "interface/api_guard.h"
+#include "interface/table_handle.h"
+#include "table/handle_registry.h"
 #include "test_support.h"
 
 namespace vel {

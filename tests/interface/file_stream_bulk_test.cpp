@@ -7,7 +7,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "file_stream.h"
+#include "base/file_stream.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "file_stream.h"
+#include "base/file_stream.h"
 
 namespace fs = std::filesystem;
 

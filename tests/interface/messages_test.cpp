@@ -2,10 +2,10 @@
 // the error callback or the message box.
 #include <gtest/gtest.h>
 
-#include "api_guard.h"
-#include "engine_abort.h"
-#include "engine_state.h"
-#include "messages.h"
+#include "base/engine_abort.h"
+#include "interface/api_guard.h"
+#include "interface/table_handle.h"
+#include "table/report.h"
 #include "test_support.h"
 
 namespace vel {

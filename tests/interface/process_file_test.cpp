@@ -6,8 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "api_file.h"
-#include "engine_state.h"
+#include "interface/api_file.h"
+#include "interface/table_handle.h"
 #include "test_support.h"
 
 namespace vel {

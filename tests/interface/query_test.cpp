@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine_state.h"
-#include "predefined_store.h"
+#include "executor/predefined_store.h"
+#include "interface/table_handle.h"
 #include "test_support.h"
 
 namespace vel {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "disassembler.h"
-#include "engine_state.h"
-#include "table_dump.h"
+#include "interface/table_dump.h"
+#include "interface/table_handle.h"
+#include "table/disassembler.h"
 #include "test_support.h"
 
 namespace vel {

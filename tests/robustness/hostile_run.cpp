@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "messages.h"
+#include "table/report.h"
 #include "test_support.h"
 
 namespace vel::test {
@@ -30,7 +30,7 @@ thread_local std::vector<CompileErrorSeen> *compileErrorsSeen = nullptr;
 bool isCompileErrorText(const std::string &text) {
   static const char *const kTexts[] = {
 #define VEL_COMPILE_ERROR(id, text) text,
-#include "compile_errors.def"
+#include "compiler/compile_errors.def"
 #undef VEL_COMPILE_ERROR
   };
   return std::find(std::begin(kTexts), std::end(kTexts), text) != std::end(kTexts);

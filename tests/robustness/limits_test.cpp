@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine_state.h"
 #include "hostile_run.h"
+#include "interface/table_handle.h"
 
 namespace vel::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "handle_registry.h"
+#include "table/handle_registry.h"
 
 namespace vel::test {
 namespace {

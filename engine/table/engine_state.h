@@ -1,8 +1,9 @@
 // The engine state of one table and the working state of the calling
-// thread. Every compiler and executor routine works on ws(), the state of
-// the handle made current by activate(). Handles own their state; activation
-// makes a reference to it current instead of copying it, so a call's changes
-// are in the handle the moment they are made.
+// thread. Every compiler and executor routine works on ws(), the state made
+// current by makeCurrent() (the exported calls do it through activate() in
+// interface/table_handle.h). Handles own their state; activation makes a
+// reference to it current instead of copying it, so a call's changes are in
+// the handle the moment they are made.
 #pragma once
 
 #include <array>
@@ -12,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "candidate_index.h"
-#include "code_format.h"
+#include "instructions/code_format.h"
+#include "table/candidate_index.h"
 #include "velora.h"
 
 namespace vel {
@@ -226,15 +227,6 @@ struct EngineState {
   EngineState &operator=(const EngineState &) = delete;
 };
 
-} // namespace vel
-
-// What a TableHandle points to: the state it owns.
-struct VelTable {
-  vel::EngineState state;
-};
-
-namespace vel {
-
 // The working state of this thread: the state of the handle last activated
 // (or of the table being loaded). Null after that handle was unloaded.
 EngineState *workingState();
@@ -242,13 +234,9 @@ EngineState *workingState();
 EngineState &ws();
 TableHandle activeHandle();
 
-// Makes a handle's state the working state. Reports 66 for a null handle.
-bool activate(TableHandle handle);
 // Makes `state` the working state, owned by `handle` (null while a table
 // is being loaded and its handle does not exist yet).
 void makeCurrent(EngineState *state, TableHandle handle);
-// Forgets the working state when it belongs to `handle`, which goes away.
-void clearWorkingState(TableHandle handle);
 
 // The working state for code that may run between calls (the queries, and
 // reports made before a call has activated its handle): none when its

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "engine_state.h"
+#include "table/engine_state.h"
 
 namespace vel {
 

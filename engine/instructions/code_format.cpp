@@ -1,5 +1,5 @@
 // Search weight and line lookup over compiled table code.
-#include "code_format.h"
+#include "instructions/code_format.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Host hooks: the message box handler and the message pump. A host sets
 // them once at start-up; they are the only process-wide mutable items of
 // the engine, so they are atomics.
-#include "host_hooks.h"
+#include "base/host_hooks.h"
 
 #include <atomic>
 #include <cstdio>

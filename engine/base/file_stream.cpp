@@ -1,5 +1,5 @@
 // Engine file streams on POSIX files.
-#include "file_stream.h"
+#include "base/file_stream.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "host_hooks.h"
+#include "base/host_hooks.h"
 #include "velora.h"
 
 namespace vel {

@@ -1,11 +1,9 @@
-// The message catalogue, formatting of message texts and report().
-#include "messages.h"
+// The message catalogue and formatting of message texts.
+#include "base/messages.h"
 
 #include <cstdio>
 
-#include "engine_abort.h"
-#include "engine_state.h"
-#include "host_hooks.h"
+#include "base/host_hooks.h"
 
 namespace vel {
 namespace {
@@ -13,7 +11,7 @@ namespace {
 constexpr MessageEntry kCatalogue[] = {
 #define VEL_MESSAGE(number, name, kind, cls, text)                                                 \
   {number, MessageKind::kind, MessageClass::cls, text},
-#include "messages.def"
+#include "base/messages.def"
 #undef VEL_MESSAGE
 };
 static_assert(std::size(kCatalogue) == kMessageCount);
@@ -82,21 +80,6 @@ std::string formatMessage(int number, intptr_t argument) {
     break;
   }
   return expand(entry.text, nullptr, 0, 0, ' ');
-}
-
-intptr_t report(int number, intptr_t argument) {
-  EngineState *state = liveWorkingState();
-  if (state && state->errorCallback)
-    return state->errorCallback(static_cast<uint16_t>(number), 0, argument,
-                                &state->errorCallbackData);
-  const MessageEntry &entry = messageEntry(number);
-  const std::string text = formatMessage(number, argument);
-  const int32_t icon =
-      entry.messageClass == MessageClass::Error ? VEL_MB_ICONERROR : VEL_MB_ICONINFORMATION;
-  const int32_t answer = showMessageBox(text.c_str(), "VEL - Velora", VEL_MB_OKCANCEL | icon);
-  if (answer == VEL_IDCANCEL && abortFrameSet())
-    abortRun(1);
-  return 0;
 }
 
 void showInfo(const std::string &text) {

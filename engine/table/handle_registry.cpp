@@ -2,12 +2,12 @@
 // each with its in-use mark. A claim takes the mutex once; its release is
 // one store to the mark, which stays where it is while the handle is
 // claimed (no one else may unload it, and the map never moves an entry).
-#include "handle_registry.h"
+#include "table/handle_registry.h"
 
 #include <mutex>
 #include <unordered_map>
 
-#include "messages.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {

@@ -12,7 +12,7 @@ using CodeWord = int16_t;
 
 enum class Command : int16_t {
 #define VEL_COMMAND(id, value, keyword, sides, form, parameter, nameList, usage) id = (value),
-#include "commands.def"
+#include "instructions/commands.def"
 #undef VEL_COMMAND
 };
 

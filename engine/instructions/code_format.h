@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "commands.h"
+#include "instructions/commands.h"
 
 namespace vel {
 

@@ -1,5 +1,5 @@
 // Predefined store values from the local clock.
-#include "predefined_store.h"
+#include "executor/predefined_store.h"
 
 #include <cstdio>
 #include <ctime>

@@ -18,7 +18,7 @@
 #include <span>
 #include <vector>
 
-#include "commands.h"
+#include "instructions/commands.h"
 
 namespace vel {
 

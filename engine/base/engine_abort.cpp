@@ -1,5 +1,5 @@
 // Abort frames of the calling thread.
-#include "engine_abort.h"
+#include "base/engine_abort.h"
 
 namespace vel {
 namespace {

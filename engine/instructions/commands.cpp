@@ -1,5 +1,5 @@
 // The command table and the lookups derived from it.
-#include "commands.h"
+#include "instructions/commands.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@ constexpr CommandInfo kCommands[] = {
 #define VEL_COMMAND(id, value, keyword, sides, form, parameter, nameList, usage)                   \
   {(value), keyword, static_cast<uint8_t>(sides), KeywordForm::form, ParameterKind::parameter,     \
    nameList, usage},
-#include "commands.def"
+#include "instructions/commands.def"
 #undef VEL_COMMAND
 };
 

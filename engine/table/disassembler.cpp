@@ -1,12 +1,12 @@
 // Turning table code back into readable text.
-#include "disassembler.h"
+#include "table/disassembler.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "code_format.h"
-#include "names.h"
+#include "instructions/code_format.h"
+#include "table/name_lists.h"
 
 namespace vel {
 namespace {

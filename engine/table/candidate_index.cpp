@@ -1,12 +1,12 @@
 // The candidate index of each group: runs of changes by first search word,
 // and within a long run, lists by second search word.
-#include "candidate_index.h"
+#include "table/candidate_index.h"
 
 #include <algorithm>
 #include <new>
 
-#include "code_format.h"
-#include "engine_state.h"
+#include "instructions/code_format.h"
+#include "table/engine_state.h"
 
 namespace vel {
 namespace {

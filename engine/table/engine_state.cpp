@@ -1,13 +1,13 @@
 // The working state of the calling thread, activation, release of a
 // state's blocks and the store area size rule.
-#include "engine_state.h"
+#include "table/engine_state.h"
 
 #include <cstdlib>
 
-#include "engine_abort.h"
-#include "file_stream.h"
-#include "handle_registry.h"
-#include "messages.h"
+#include "base/engine_abort.h"
+#include "base/file_stream.h"
+#include "table/handle_registry.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {
@@ -45,26 +45,9 @@ EngineState &ws() { return *working; }
 
 TableHandle activeHandle() { return active; }
 
-bool activate(TableHandle handle) {
-  if (!handle) {
-    report(Message::RestoreStateNullHandle);
-    return false;
-  }
-  working = &handle->state;
-  active = handle;
-  return true;
-}
-
 void makeCurrent(EngineState *state, TableHandle handle) {
   working = state;
   active = handle;
-}
-
-void clearWorkingState(TableHandle handle) {
-  if (active == handle || (handle && working == &handle->state)) {
-    working = nullptr;
-    active = nullptr;
-  }
 }
 
 EngineState *liveWorkingState() {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "code_format.h"
-#include "engine_state.h"
+#include "instructions/code_format.h"
+#include "table/engine_state.h"
 
 namespace vel {
 
