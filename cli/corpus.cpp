@@ -26,7 +26,7 @@
 #include "diagnostics.h"
 #include "run.h"
 #include "stream_run.h"
-#include "table_copy.h"
+#include "interface/table_copy.h"
 #include "work_limit.h"
 
 namespace cli {

@@ -2,19 +2,20 @@
 // state, which then gets the run buffers and the run state a load gives.
 // The source is claimed only while it is read, so the new store area (the
 // largest block of a handle) is made after the claim has ended.
-#include "table_copy.h"
+#include "interface/table_copy.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
 #include <new>
 
-#include "api_guard.h"
-#include "engine_abort.h"
-#include "engine_state.h"
-#include "handle_registry.h"
-#include "messages.h"
-#include "run_state.h"
+#include "base/engine_abort.h"
+#include "interface/api_guard.h"
+#include "interface/run_state.h"
+#include "interface/table_handle.h"
+#include "table/engine_state.h"
+#include "table/handle_registry.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine_state.h"
-#include "table_copy.h"
+#include "interface/table_copy.h"
+#include "interface/table_handle.h"
 #include "test_support.h"
 
 namespace vel {
