@@ -24,9 +24,9 @@
 #include "corpus_plan.h"
 #include "corpus_progress.h"
 #include "diagnostics.h"
+#include "interface/table_copy.h"
 #include "run.h"
 #include "stream_run.h"
-#include "interface/table_copy.h"
 #include "work_limit.h"
 
 namespace cli {
