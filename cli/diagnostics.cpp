@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "lint.h"
 #include "velora.h"
 
 namespace cli {
@@ -18,6 +19,8 @@ namespace {
 // runs one input; with -d every worker thread runs inputs of its own.
 struct ThreadContext {
   const std::string *loadingTable = nullptr;
+  const std::string *loadingText = nullptr;
+  bool linted = false;
   const std::string *runOutput = nullptr;
   const std::string *runInput = nullptr;
   bool stoppedByTool = false;
@@ -56,12 +59,20 @@ std::string cleaned(const char *text) {
   return s;
 }
 
-bool isGenericFailure(const std::string &text) {
-  for (std::string_view generic : kGenericFailures)
-    if (text.compare(0, generic.size(), generic) == 0)
+// The engine's load warnings that the lint gives with their place.
+constexpr std::string_view kLintedUsageWarnings[] = {
+    "WARNING: Store ",
+    "WARNING: Switch ",
+};
+
+bool startsWithOneOf(const std::string &text, const auto &beginnings) {
+  for (std::string_view beginning : beginnings)
+    if (text.compare(0, beginning.size(), beginning) == 0)
       return true;
   return false;
 }
+
+bool isGenericFailure(const std::string &text) { return startsWithOneOf(text, kGenericFailures); }
 
 void writeLine(const std::string &line) {
   std::lock_guard<std::mutex> hold(shared.lock);
@@ -79,6 +90,8 @@ int32_t engineMessageBox(const char *text, const char *caption, int32_t style) {
   if (isGenericFailure(message) || context.stoppedByTool)
     return VEL_IDOK;
   if (context.loadingTable) {
+    if (notice && context.linted && startsWithOneOf(message, kLintedUsageWarnings))
+      return VEL_IDOK;
     writeLine(*context.loadingTable + (notice ? ": warning: " : ": error: ") + message);
     return VEL_IDOK;
   }
@@ -105,7 +118,17 @@ void printWarning(const std::string &text) { writeLine("velora: warning: " + tex
 
 void installEngineMessageHandler() { VelSetMessageBoxHandler(engineMessageBox); }
 
-void setLoadingTable(const std::string *tableName) { context.loadingTable = tableName; }
+void setLoadingTable(const std::string *tableName, const std::string *tableText, bool linted) {
+  context.loadingTable = tableName;
+  context.loadingText = tableText;
+  context.linted = linted;
+}
+
+void printTableDiagnostic(const std::string &table, int line, int column, const char *kind,
+                          const std::string &text) {
+  writeLine(table + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + kind + ": " +
+            text);
+}
 
 void setRunOutput(const std::string *outputName) { context.runOutput = outputName; }
 
@@ -127,8 +150,13 @@ extern "C" int32_t printCompileError(const char *message, int32_t line, int32_t 
                                      const char *) {
   ++context.compileErrors;
   const std::string table = context.loadingTable ? *context.loadingTable : "table";
-  writeLine(table + ":" + std::to_string(line) + ":" + std::to_string(column + 1) +
-            ": error: " + cleaned(message));
+  const std::string text = cleaned(message);
+  printTableDiagnostic(table, line, column + 1, "error", text);
+  if (context.loadingText) {
+    const std::string hint = lint::hintForCompileError(*context.loadingText, line, column, text);
+    if (!hint.empty())
+      printTableDiagnostic(table, line, column + 1, "hint", hint);
+  }
   return 0;
 }
 

@@ -19,8 +19,16 @@ void printWarning(const std::string &text);
 void installEngineMessageHandler();
 
 // While a table loads, engine messages concern the table and are printed
-// as "TABLE: warning: TEXT" and "TABLE: error: TEXT". Null ends the load.
-void setLoadingTable(const std::string *tableName);
+// as "TABLE: warning: TEXT" and "TABLE: error: TEXT"; its text gives the
+// hints after compile errors. With `linted`, the engine's warnings of a
+// store or switch that is read but never given a value are left out: the
+// lint reports them with their place. Null ends the load.
+void setLoadingTable(const std::string *tableName, const std::string *tableText = nullptr,
+                     bool linted = false);
+
+// "TABLE:LINE:COLUMN: KIND: TEXT", the column counted from 1.
+void printTableDiagnostic(const std::string &table, int line, int column, const char *kind,
+                          const std::string &text);
 
 // While a table runs, the output file, whose write errors the engine
 // reports without a name. Null ends the run.

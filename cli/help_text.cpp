@@ -24,12 +24,16 @@ the FILE's base name, on N threads at once.
   -n                   no completion message (none is shown anyway)
   -u, --utf8           process the input as UTF-8
       --check          only compile the table; errors are shown as
-                       TABLE:LINE:COLUMN: error: TEXT
+                       TABLE:LINE:COLUMN: error: TEXT, then the table's
+                       warnings as TABLE:LINE:COLUMN: warning: TEXT
+      --Werror         with --check: the warnings are errors (exit status 2)
       --dump           print the compiled table
       --trace          show each match and each further line of a
                        replacement on standard error
       --limit=N        stop a table that has done N million units of work
-                       without finishing
+                       without finishing (a unit: an input position looked
+                       at, a change tried, a replacement word executed, a
+                       character a command works through in a store)
       --help           show this help and exit
       --version        show the version and exit
 

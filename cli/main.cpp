@@ -18,7 +18,7 @@ namespace {
 
 int runCommandLine(const cli::Options &options) {
   cli::installEngineMessageHandler();
-  cli::LoadedTable table = cli::loadTable(options.table);
+  cli::LoadedTable table = cli::loadTable(options.table, {options.check, options.warningsAsErrors});
   if (!table.handle)
     return cli::kExitUsage;
   if (options.utf8)

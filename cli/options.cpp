@@ -20,6 +20,7 @@ enum class Key {
   NoMessage,
   Utf8,
   Check,
+  Werror,
   Dump,
   Trace,
   Limit,
@@ -44,6 +45,7 @@ constexpr OptionSpec kOptions[] = {
     {Key::NoMessage, 'n', nullptr, nullptr},
     {Key::Utf8, 'u', "utf8", nullptr},
     {Key::Check, 0, "check", nullptr},
+    {Key::Werror, 0, "Werror", nullptr},
     {Key::Dump, 0, "dump", nullptr},
     {Key::Trace, 0, "trace", nullptr},
     {Key::Limit, 0, "limit", "a number of millions"},
@@ -220,6 +222,9 @@ private:
     case Key::Check:
       o.check = true;
       break;
+    case Key::Werror:
+      o.warningsAsErrors = true;
+      break;
     case Key::Dump:
       o.dump = true;
       break;
@@ -248,6 +253,10 @@ private:
       return;
     if (o.table.empty()) {
       fail("no change table given; name one with -t TABLE");
+      return;
+    }
+    if (o.warningsAsErrors && !o.check) {
+      fail("--Werror goes with --check: it makes the table's warnings errors");
       return;
     }
     if (o.outputFolder.empty())

@@ -21,6 +21,7 @@ struct Options {
   bool noCompletionMessage = false;
   bool utf8 = false;
   bool check = false;
+  bool warningsAsErrors = false; // --Werror, with --check
   bool dump = false;
   bool trace = false;
   int32_t limitMillions = 0; // 0: no limit

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "diagnostics.h"
+#include "lint.h"
 
 namespace cli {
 namespace {
@@ -81,26 +82,47 @@ std::optional<FileText> readTableFile(const std::string &name, std::string &path
   return file;
 }
 
+// Prints the lint's warnings of a table text and returns how many.
+int printLintWarnings(const std::string &path, const std::string &text, bool asErrors) {
+  const std::vector<lint::Warning> warnings = lint::lintTable(text);
+  for (const lint::Warning &warning : warnings)
+    printTableDiagnostic(path, warning.line, warning.column, asErrors ? "error" : "warning",
+                         warning.text);
+  return static_cast<int>(warnings.size());
+}
+
 } // namespace
 
-LoadedTable loadTable(const std::string &name) {
+LoadedTable loadTable(const std::string &name, CheckOptions check) {
   LoadedTable table;
   std::optional<FileText> file = readTableFile(name, table.path);
   if (!file)
     return table;
 
-  setLoadingTable(&table.path);
+  setLoadingTable(&table.path, &file->text, check.lint);
   resetCompileErrorCount();
   TableHandle handle = nullptr;
   int32_t result;
-  if (file->text.find('\0') != std::string::npos)
+  const bool byName = file->text.find('\0') != std::string::npos;
+  if (byName)
     result = VelLoadTable(table.path.c_str(), &handle);
   else
     result =
         VelLoadTableFromBufferWithErrorCallback(file->text.c_str(), &handle, printCompileError);
   setLoadingTable(nullptr);
-
-  if ((result == 0 || result == 1) && handle) {
+  // A table with errors gets no warnings, as the engine gives it none of
+  // its own: what is wrong with it says more.
+  const bool loaded = (result == 0 || result == 1) && handle;
+  const int warnings = loaded && check.lint && !byName
+                           ? printLintWarnings(table.path, file->text, check.warningsAsErrors)
+                           : 0;
+  if (loaded && check.warningsAsErrors && warnings > 0) {
+    VelUnloadTable(handle);
+    printError(table.path + ": " + std::to_string(warnings) +
+               (warnings == 1 ? " warning treated as an error" : " warnings treated as errors"));
+    return table;
+  }
+  if (loaded) {
     table.handle = handle;
     table.binary = result == 1;
     return table;

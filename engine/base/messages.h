@@ -28,7 +28,7 @@ struct MessageEntry {
   const char *text;
 };
 
-constexpr int kMessageCount = 143;
+constexpr int kMessageCount = 144;
 
 const MessageEntry &messageEntry(int number);
 

@@ -14,6 +14,7 @@
 #include "executor/progress.h"
 #include "executor/stores.h"
 #include "table/code_reader.h"
+#include "table/report.h"
 
 namespace vel {
 namespace {
@@ -44,6 +45,8 @@ void startRun(EngineState &s) {
   s.doDepth = 0;
   s.pendingMoveCount = 0;
   s.pendingMoveInCharacter = false;
+  s.zeroLengthMatches = 0;
+  s.zeroLengthCursor = kNoPosition;
   s.storeOverflowReported = false;
   activateFirstGroup();
 }
@@ -56,10 +59,32 @@ bool findWinner(EngineState &s) {
   return false;
 }
 
+// A match of length zero leaves the cursor where it was, so the same
+// change can win again at once, for ever when its replacement neither
+// consumes input nor ends processing. A million such matches in a row at
+// one position end the run; a table that ends by itself never makes them.
+constexpr int32_t kMostZeroLengthMatches = 1000000;
+
+void countZeroLengthMatch(EngineState &s, const MatchSlot &winner) {
+  if (winner.length != 0) {
+    s.zeroLengthMatches = 0;
+    return;
+  }
+  if (s.zeroLengthCursor != s.inputCursor) {
+    s.zeroLengthCursor = s.inputCursor;
+    s.zeroLengthMatches = 0;
+  }
+  if (++s.zeroLengthMatches < kMostZeroLengthMatches)
+    return;
+  report(Message::RunawayMatch, lineOfPosition(s.lineTable, winner.replacement));
+  abortRun(1);
+}
+
 void runWinner(EngineState &s) {
   s.doDepth = 0;
   s.matchedTextValid = false;
   const MatchSlot winner = s.match.winner;
+  countZeroLengthMatch(s, winner);
   s.match.matchedLength = winner.length;
   if (s.matchCallback) {
     s.currentLine = lineOfPosition(s.lineTable, winner.replacement);

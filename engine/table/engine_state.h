@@ -197,6 +197,10 @@ struct EngineState {
   // go, and whether the step in progress is inside a UTF-8 character.
   int32_t pendingMoveCount = 0;
   bool pendingMoveInCharacter = false;
+  // Matches of length zero made one after another at the cursor position
+  // zeroLengthCursor, with no match of any length between them.
+  int32_t zeroLengthMatches = 0;
+  int32_t zeroLengthCursor = kNoPosition;
 
   // Output
   std::vector<Cell> backBuffer; // kBackBufferCells, a ring

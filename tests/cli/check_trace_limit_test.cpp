@@ -40,12 +40,53 @@ TEST(Check, AGoodTableExitsWithZeroAndShowsItsWarnings) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
 
-  const std::string warned = folder.write("warned.vlt", "'a' > out(never) if(flag) 'x' endif\n");
+  // The engine's own warnings come first; those of a store or switch
+  // that is read but never given a value are the lint's, with their place.
+  const std::string warned =
+      folder.write("warned.vlt", "'a' > out(never) if(flag) 'x' endif do(d)\n'b' 'y'\n");
   r = runTool({"--check", "-t", warned});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, warned + ": warning: WARNING: Store never used but never stored into\n" +
+  EXPECT_EQ(r.err, warned + ": warning: WARNING: do(d) used but never defined\n" + warned +
+                       ":1:7: warning: store never is read but never stored into: it is always "
+                       "empty\n" +
                        warned +
-                       ": warning: WARNING: Switch flag tested but never set or cleared\n");
+                       ":1:18: warning: switch flag is tested but never set: it is always off\n" +
+                       warned +
+                       ":2:1: warning: this line has no wedge, so it continues the replacement of "
+                       "line 1; add the missing '>', or indent the line if it belongs there\n");
+
+  // A run shows the engine's warnings alone.
+  r = runTool({"-t", warned}, "b");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(contains(r.err, "warning: WARNING: Store never used but never stored into")) << r.err;
+  EXPECT_FALSE(contains(r.err, ":1:7:")) << r.err;
+}
+
+TEST(Check, WerrorMakesTheWarningsErrors) {
+  TempFolder folder;
+  const std::string table = folder.write("t.vlt", "'a' > 'x'\nendfile > 'END' nl\n");
+  const ToolResult r = runTool({"--check", "--Werror", "-t", table});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, table +
+                       ":2:1: error: this change matches the end of the input without consuming "
+                       "any, and nothing in its replacement ends processing, so it matches again "
+                       "for ever; add endfile to the replacement\n"
+                       "velora: " +
+                       table + ": 1 warning treated as an error\n");
+
+  const std::string clean = folder.write("clean.vlt", "'a' > 'x'\nendfile > 'END' nl endfile\n");
+  EXPECT_EQ(runTool({"--check", "--Werror", "-t", clean}).status, 0);
+}
+
+TEST(Check, AnArrowForTheWedgeGetsAHint) {
+  TempFolder folder;
+  const std::string table = folder.write("arrow.vlt", "'a' -> 'b'\n");
+  const ToolResult r = runTool({"--check", "-t", table});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, table + ":1:5: error: Unrecognized keyword\n" + table +
+                       ":1:5: hint: the wedge is '>'\n"
+                       "velora: " +
+                       table + ": 1 error; the table was not loaded\n");
 }
 
 TEST(Check, ATableThatFailsWithoutALineIsStillNamed) {
@@ -100,6 +141,39 @@ TEST(Limit, StopsATableThatLoopsForever) {
   const ToolResult finishing = runTool({"--limit=1", "-t", table}, "xx");
   EXPECT_EQ(finishing.status, 0) << finishing.err;
   EXPECT_EQ(finishing.out, "yy");
+}
+
+// The trap of writing at the end of the input: endfile matches again after
+// its replacement, for ever, until the runaway guard stops it.
+TEST(Runaway, AnEndfileChangeThatDoesNotEndProcessingIsStopped) {
+  TempFolder folder;
+  const std::string table = folder.write("end.vlt", "endfile > 'END' nl\n");
+  const ToolResult r = runTool({"-t", table}, "text\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "velora: ?VEL-F-The change on table line 1 matched 1000000 times in a row "
+                   "without consuming input; processing stopped\n"
+                   "velora: " +
+                       table + ": the table failed while processing standard input\n");
+  EXPECT_EQ(r.out.compare(0, 13, "text\nEND\nEND\n"), 0);
+  EXPECT_LE(r.out.size(), 4000005u);
+
+  // Written as the guide shows it, the change ends processing.
+  const std::string fixed = folder.write("fixed.vlt", "endfile > 'END' nl endfile\n");
+  const ToolResult once = runTool({"-t", fixed}, "text\n");
+  EXPECT_EQ(once.status, 0) << once.err;
+  EXPECT_EQ(once.out, "text\nEND\n");
+}
+
+TEST(Runaway, ATableThatRepeatsAZeroLengthMatchFewerTimesFinishes) {
+  TempFolder folder;
+  const std::string table =
+      folder.write("count.vlt", "begin > store(n) '0' endstore\n"
+                                "'' > incr(n) ifeq(n) '999999' begin store(n) '0' endstore "
+                                "fwd(1) end\n");
+  const ToolResult r = runTool({"-t", table}, "ab");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "ab");
+  EXPECT_EQ(r.err, "");
 }
 
 } // namespace

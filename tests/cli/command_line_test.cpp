@@ -41,7 +41,7 @@ TEST(CommandLine, HelpAndManualPageNameTheSameOptions) {
   for (const std::string &name : optionsNamedIn(help, std::regex(R"(\n +(-[a-z])[ ,])")))
     inHelp.insert(name);
   for (const std::string &name :
-       optionsNamedIn(help, std::regex(R"(\n +(?:-[a-z], )?(--[a-z0-9]+))")))
+       optionsNamedIn(help, std::regex(R"(\n +(?:-[a-z], )?(--[a-zA-Z0-9]+))")))
     inHelp.insert(name);
   // In the manual page each option heads a .TP item: the line after .TP.
   std::set<std::string> inManual;
@@ -49,7 +49,7 @@ TEST(CommandLine, HelpAndManualPageNameTheSameOptions) {
   bool itemHead = false;
   for (std::string line; std::getline(lines, line);) {
     if (itemHead)
-      for (std::string name : optionsNamedIn(line, std::regex(R"(((?:\\-)+[a-z0-9]+))")))
+      for (std::string name : optionsNamedIn(line, std::regex(R"(((?:\\-)+[a-zA-Z0-9]+))")))
         inManual.insert(std::regex_replace(name, std::regex(R"(\\-)"), "-"));
     itemHead = line == ".TP";
   }
@@ -79,6 +79,7 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
       {{"-t", "x.vlt", "--limit", "abc"}, "velora: --limit needs a whole number of millions"},
       {{"-t", "x.vlt", "--limit=0"}, "velora: --limit needs a whole number of millions"},
       {{"-t", "x.vlt", "--limit"}, "velora: no argument given for --limit"},
+      {{"-t", "x.vlt", "--Werror"}, "velora: --Werror goes with --check"},
       {{"-t", "x.vlt", "a.txt", "b.txt"},
        "velora: more than one input file given: 'a.txt' and 'b.txt'"},
   };

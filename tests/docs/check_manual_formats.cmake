@@ -2,5 +2,5 @@
 execute_process(COMMAND ${GROFF} -man -ww -z "${PAGE}"
   RESULT_VARIABLE result ERROR_VARIABLE warnings)
 if(NOT result EQUAL 0 OR NOT warnings STREQUAL "")
-  message(FATAL_ERROR "velora.3 does not format cleanly:\n${warnings}")
+  message(FATAL_ERROR "${PAGE} does not format cleanly:\n${warnings}")
 endif()

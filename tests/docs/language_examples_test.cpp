@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "lint.h"
 #include "markdown_blocks.h"
 #include "tool_process.h"
 
@@ -144,6 +145,22 @@ TEST(LanguageGuide, CompileMessagesAreThoseShown) {
 
 TEST(LanguageGuide, TablesTurnEachInputIntoTheOutputShown) {
   runExamples([](const ExampleRun &run) { return !run.checkOnly; });
+}
+
+// The guide's tables are free of the traps --check warns of, except those
+// that show one on purpose: their --check messages show the warnings.
+TEST(LanguageGuide, TablesWithoutCheckMessagesHaveNoWarnings) {
+  int checked = 0;
+  for (const Example &example : guideExamples()) {
+    const bool showsCheck = !example.runs.empty() && example.runs.front().checkOnly;
+    if (showsCheck)
+      continue;
+    ++checked;
+    for (const lint::Warning &warning : lint::lintTable(tableFile(example.table)))
+      ADD_FAILURE() << where(example.table.line) << ": line " << warning.line << ":"
+                    << warning.column << ": " << warning.text;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Checks the Debian packages that scripts/package wrote to BUILD_DIR as a
+# user meets them: lintian finds no error in any of them, and the four
+# unpacked into a scratch root with dpkg -x give a library that the host
+# program of docs/api.md builds against with pkg-config (and a CMake host
+# with find_package) and runs on, a working velora tool, and a zavevuve
+# linked to the packaged library.
+#   tests/packages/check_packages.sh BUILD_DIR
+set -euo pipefail
+build_dir="$(cd "$1" && pwd)"
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")"
+arch="$(dpkg --print-architecture)"
+multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+debs=()
+for name in libvelora1 libvelora-dev velora zavevuve; do
+  deb="$build_dir/${name}_${version}_${arch}.deb"
+  [ -f "$deb" ] || fail "$deb is missing"
+  debs+=("$deb")
+done
+
+# The files shlibdeps worked with in the staged packages stay out of them.
+for deb in "${debs[@]}"; do
+  contents="$(dpkg-deb -c "$deb")"
+  ! grep -q ' \./debian/' <<<"$contents" || fail "$deb holds the staging folder debian/"
+done
+
+# lintian: no errors; any warning is shown for the reader.
+lintian --fail-on error "${debs[@]}" ||
+  fail "lintian reports errors"
+
+# The dependencies come from the binaries: the debugger needs the packaged
+# library and Qt, the library and the tool the C++ runtime.
+expect_depends() {
+  local depends
+  depends="$(dpkg-deb -f "$build_dir/${1}_${version}_${arch}.deb" Depends)"
+  grep -qF "$2" <<<"$depends" || fail "$1 does not depend on $2: $depends"
+}
+expect_depends zavevuve "libvelora1 (>= $version)"
+expect_depends zavevuve libqt6widgets6
+expect_depends libvelora1 libstdc++6
+expect_depends velora libc6
+expect_depends libvelora-dev "libvelora1 (= $version)"
+
+root="$work/root"
+for deb in "${debs[@]}"; do
+  dpkg -x "$deb" "$root"
+done
+libdir="$root/usr/lib/$multiarch"
+test -L "$libdir/libvelora.so" || fail "the unversioned link is missing"
+test -f "$root/usr/include/velora.h" || fail "velora.h is missing"
+
+# The host program of docs/api.md and its example, from the guide itself.
+extract() {
+  cmake -DMARKDOWN="$source_dir/docs/api.md" "-DINFO=$1 host-program" -DOUTPUT="$work/$2" \
+    -P "$source_dir/tests/docs/extract_block.cmake"
+}
+extract c vrun.c
+extract vlt swap.vlt
+extract input story.txt
+extract output expected.txt
+extract messages expected-messages.txt
+
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
+[ "$(pkg-config --modversion velora)" = "$version" ] || fail "velora.pc has the wrong version"
+# shellcheck disable=SC2046
+cc -std=c99 -Wall -Wextra -Werror -o "$work/vrun" "$work/vrun.c" $(pkg-config --cflags --libs velora)
+(cd "$work" && LD_LIBRARY_PATH="$libdir" ./vrun swap.vlt <story.txt >out.txt 2>messages.txt) ||
+  fail "the host program failed"
+cmp -s "$work/out.txt" "$work/expected.txt" || fail "the host program's output differs from docs/api.md"
+cmp -s "$work/messages.txt" "$work/expected-messages.txt" || fail "the host program's messages differ from docs/api.md"
+
+cmake -S "$source_dir/tests/install" -B "$work/cmake-host" -DCMAKE_PREFIX_PATH="$root/usr" >/dev/null
+cmake --build "$work/cmake-host" >/dev/null
+LD_LIBRARY_PATH="$libdir" "$work/cmake-host/host" 2>/dev/null || fail "the find_package host failed"
+
+# The tool runs the same example; the debugger finds the packaged library.
+"$root/usr/bin/velora" -t "$work/swap.vlt" "$work/story.txt" >"$work/tool-out.txt" ||
+  fail "the velora tool failed"
+cmp -s "$work/tool-out.txt" "$work/expected.txt" || fail "the velora tool's output differs"
+links="$(LD_LIBRARY_PATH="$libdir" ldd "$root/usr/bin/zavevuve")"
+! grep -q "not found" <<<"$links" || fail "zavevuve misses libraries: $links"
+grep -q "libvelora.so.1 => $libdir/libvelora.so.1" <<<"$links" ||
+  fail "zavevuve does not use the packaged library: $links"
+
+echo "packages of velora $version pass lintian and serve a host, the tool and the debugger"
