@@ -5,10 +5,13 @@
 //   corpus ascii BYTES    ASCII text: Latin words, punctuation, lines
 //   corpus rules          the Greek-to-Latin rules, one "search<TAB>replacement" a line
 //   corpus bigtable N     a change table of N three-letter changes
+//   corpus bigrun N       a UTF-8 change table of N changes of two to five Greek letters
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,8 +208,49 @@ void printBigTable(int count) {
   }
 }
 
+// The Latin form of a small Greek letter of the text, null for another.
+const char *latinOf(uint32_t code) {
+  for (const Letter &c : kConsonants)
+    if (c.small == code)
+      return c.latin;
+  for (const Letter &v : kVowels)
+    if (v.small == code)
+      return v.latin;
+  return code == 0x3C2 ? "s" : nullptr;
+}
+
+// N distinct changes in one group, each two to five small Greek letters
+// taken from words made as the Greek text makes them (so that most of them
+// occur in it), to their Latin forms.
+void printBigRun(int count) {
+  Random r{0x5EED0003u};
+  std::printf("c %d changes of two to five Greek letters each\nbegin > utf8\n", count);
+  std::set<std::string> seen;
+  while (static_cast<int>(seen.size()) < count) {
+    std::vector<uint32_t> letters;
+    const std::string word = greekWord(r);
+    for (size_t i = 0; i + 1 < word.size(); i += 2) {
+      const uint32_t code = (static_cast<uint32_t>(word[i] & 0x1F) << 6) | (word[i + 1] & 0x3F);
+      if (latinOf(code))
+        letters.push_back(code);
+    }
+    if (letters.size() < 2)
+      continue;
+    const size_t length = std::min(letters.size(), 2 + r.below(4));
+    const size_t from = r.below(letters.size() - length + 1);
+    std::string search, latin;
+    for (size_t k = from; k < from + length; ++k) {
+      search += utf8(letters[k]);
+      latin += latinOf(letters[k]);
+    }
+    if (!seen.insert(search).second)
+      continue;
+    std::printf("'%s' > '%s'\n", search.c_str(), latin.c_str());
+  }
+}
+
 int usage() {
-  std::fputs("usage: corpus greek|ascii BYTES | rules | bigtable N\n", stderr);
+  std::fputs("usage: corpus greek|ascii BYTES | rules | bigtable N | bigrun N\n", stderr);
   return 2;
 }
 
@@ -219,6 +263,8 @@ int main(int argc, char **argv) {
     printRules();
   } else if (argc == 3 && !std::strcmp(argv[1], "bigtable")) {
     printBigTable(std::atoi(argv[2]));
+  } else if (argc == 3 && !std::strcmp(argv[1], "bigrun")) {
+    printBigRun(std::atoi(argv[2]));
   } else {
     return usage();
   }

@@ -10,6 +10,7 @@ my %taskNames = (
     pass     => 'pass-through (no changes)',
     letters  => '26-letter substitution',
     translit => '212 rules Greek to Latin, longest first',
+    bigrun   => '16,000 changes of 2 to 5 Greek letters, one group',
     context  => 'context (prec, fol, wd)',
     count    => 'word and line count',
     compile  => 'load 16,000 changes',

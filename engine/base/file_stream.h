@@ -1,8 +1,9 @@
 // The engine's buffered file: what VelProcessFile reads and writes and what
 // the compiler reads table files through. 100 bytes of push-back room sit in
-// front of a 2048-byte data area. In text mode reading drops carriage
-// returns, and writing puts one before each line feed when the stream is
-// set to CR LF style (a stream starts in LF style).
+// front of a 64 KiB data area, so that a file moves in few large reads and
+// writes. In text mode reading drops carriage returns, and writing puts one
+// before each line feed when the stream is set to CR LF style (a stream
+// starts in LF style).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace vel {
 class FileStream {
 public:
   static constexpr int kPushBackRoom = 100;
-  static constexpr int kDataSize = 2048;
+  static constexpr int kDataSize = 65536;
   static constexpr int kMaxPathLength = 860;
 
   // Opens `name` with a mode such as "r", "rb", "w", "wb", "a", "ab", each

@@ -293,11 +293,50 @@ struct Trial {
   int32_t tried = 0;
 };
 
-Trial firstMatching(const CandidateIndex::Lookup &found, const CodeWord *code, int32_t after,
-                    bool packable, TestContext &tests) {
+// firstMatching() in a long list narrowed by the cells after the next,
+// with four cells ahead; a change counts as tried with all those before it
+// in the whole list, as the slow way walks it. Kept out of line: inlined,
+// it makes the compiler lay out the common case worse.
+[[gnu::noinline]] Trial narrowedMatching(const CandidateIndex::View &index,
+                                         const CandidateIndex::Lookup &whole, const CodeWord *code,
+                                         int32_t after, TestContext &tests) {
+  const Cell *cells = tests.window + after;
+  const int32_t available = tests.end - after;
+  const CandidateIndex::Narrowed found = index.narrowed(whole.narrow, cells - 1, available + 1);
+  const uint64_t ahead = packedCells(cells);
+  // The next four cells, those of them that are ahead.
+  uint64_t more = 0;
+  for (int32_t k = 4; k < 8 && k < available; ++k)
+    more |= uint64_t{cells[k]} << (16 * (k - 4));
+  for (int32_t base = 0; base < found.count; base += 64) {
+    const int32_t n = std::min(found.count - base, 64);
+    const CandidateIndex::NarrowEntry *entries = found.entries + base;
+    uint64_t hits = 0;
+    for (int32_t i = 0; i < n; ++i)
+      hits |= static_cast<uint64_t>(((ahead ^ entries[i].cells) & entries[i].mask) == 0) << i;
+    for (; hits != 0; hits &= hits - 1) {
+      const int32_t i = base + std::countr_zero(hits);
+      const CandidateIndex::NarrowCheck &check = found.checks[i];
+      if (check.rest > 4 &&
+          (check.rest > available ||
+           (check.rest <= 8 ? ((more ^ check.cells) & check.mask) != 0
+                            : !sameCells(code + check.position + 5, cells + 4, check.rest - 4))))
+        continue;
+      const CandidateIndex::Plain &plain = index.plains()[found.entries[i].origin];
+      if (!check.tested || tests.pass(plain, after + plain.rest))
+        return {&plain, found.entries[i].place + 1};
+    }
+  }
+  return {nullptr, static_cast<int32_t>(whole.changes.size())};
+}
+
+Trial firstMatching(const CandidateIndex::View &index, const CandidateIndex::Lookup &found,
+                    const CodeWord *code, int32_t after, bool packable, TestContext &tests) {
   const int32_t count = static_cast<int32_t>(found.changes.size());
   if (count == 0)
     return {};
+  if (found.narrow >= 0 && packable && tests.end - after >= 4)
+    return narrowedMatching(index, found, code, after, tests);
   const Cell *cells = tests.window + after;
   const int32_t available = tests.end - after;
   const auto holds = [&](int32_t i) {
@@ -460,12 +499,22 @@ void takePositions(const EngineState &s, const CandidateIndex::Group &groupEntry
   Cell folded = progress.folded;
   const CandidateIndex::Plain *lastWon = progress.lastWon;
 
-  while (at < stop) {
+  bool counted = false; // the next position would count too much
+  while (at < stop && !counted) {
     if (out.collected() + emits > StagedOutput::kRoom)
       out.pass();
     int32_t steps = positionsBeforeLooking(out, capacity, countdown, charge, emits);
-    if (steps <= 0)
-      break;
+    // Nearer the end of the count than a position may count: one position,
+    // taken only when the work it counts leaves the count above 0 (where
+    // it does not, the slow way calls the progress callback in it).
+    const bool exact = steps <= 0;
+    PlainProgress before{};
+    if (exact) {
+      if (countdown <= 1 || positionsBeforeLooking(out, capacity, INT32_MAX, 1, emits) <= 0)
+        break;
+      steps = 1;
+      before = PlainProgress{at, countdown, capitalise, cell, folded, lastWon};
+    }
     while (steps > 0 && at < stop) {
       cell = window[at];
       folded = caseless ? toLower(cell) : cell;
@@ -499,10 +548,18 @@ void takePositions(const EngineState &s, const CandidateIndex::Group &groupEntry
           TestContext tests{window, end, false, 0, &stores};
           if (limits.mostStoreTests > 0)
             tests.hasNewest = out.newest(tests.newest);
-          trial = firstMatching(found, code, after, after + 4 <= windowSize, tests);
+          trial = firstMatching(index, found, code, after, after + 4 <= windowSize, tests);
           countdown -= tests.charged;
         }
         countdown -= trial.tried + endfileLed; // each change tried
+      }
+      if (exact && countdown - (trial.won ? trial.won->replacementLength : 0) < 1) {
+        countdown = before.countdown;
+        capitalise = before.capitalise;
+        cell = before.cell;
+        folded = before.folded;
+        counted = true;
+        break;
       }
       if (!trial.won) {
         ++at;
@@ -559,8 +616,9 @@ bool runPlainChanges(EngineState &s) {
     return false;
   // One position counts at most this much work and emits at most
   // mostEmitted cells.
-  const int64_t mostCharged = mostChargedPerPosition(entry->plainLimits, stores);
-  if (mostCharged >= s.progressCountdown)
+  const int64_t mostCharged =
+      std::min<int64_t>(mostChargedPerPosition(entry->plainLimits, stores), INT32_MAX);
+  if (s.progressCountdown <= 1)
     return false;
   const CandidateIndex::Group groupEntry = *entry;
   StagedOutput out(s);

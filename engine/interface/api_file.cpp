@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "base/engine_abort.h"
 #include "base/file_stream.h"
@@ -19,7 +20,9 @@ using namespace vel;
 
 namespace {
 
-constexpr int32_t kFileBufferSize = 1024;
+// The output is pulled in pieces of the output file's data area, so that
+// each piece is one write.
+constexpr int32_t kFileBufferSize = FileStream::kDataSize;
 
 // The input file of the VelProcessFile call in progress on this thread.
 thread_local FileStream *currentInput = nullptr;
@@ -89,7 +92,8 @@ bool firstLineEndIsCrLf(const char *name) {
 // or failure. A failed write of a full data area loses that area's bytes
 // and processing goes on.
 void copyRunToFile(TableHandle handle, FileStream &output) {
-  char buffer[kFileBufferSize];
+  std::vector<char> piece(kFileBufferSize);
+  char *buffer = piece.data();
   int32_t result;
   do {
     int32_t length = kFileBufferSize;

@@ -3,6 +3,8 @@
 #include "table/candidate_index.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <new>
 
 #include "instructions/code_format.h"
@@ -21,6 +23,11 @@ constexpr int32_t kMostListEntriesPerChange = 8;
 // Runs at least this long get a table of 256 list numbers (1 KB), so at
 // most one such table per 16 changes.
 constexpr int32_t kShortestTabledRun = 16;
+// Lists of a plain group at least this long are narrowed by their third
+// and fourth cells, and then by the next two; shorter ones are compared
+// whole faster.
+constexpr int32_t kShortestNarrowedList = 32;
+constexpr int32_t kDeepestNarrowing = 8; // the first word of a narrowing pair
 
 CodeWord wordAt(const EngineState &s, int32_t pos) {
   const int32_t limit = std::clamp(s.codeEnd, 0, static_cast<int32_t>(s.code.size()));
@@ -110,6 +117,10 @@ void CandidateIndex::clear() {
   std::vector<Plain>().swap(plains_);
   std::vector<DirectFirst>().swap(direct_);
   std::vector<ListRange>().swap(directSeconds_);
+  std::vector<Narrow>().swap(narrows_);
+  std::vector<NarrowSlot>().swap(narrowSlots_);
+  std::vector<NarrowEntry>().swap(narrowEntries_);
+  std::vector<NarrowCheck>().swap(narrowChecks_);
 }
 
 void CandidateIndex::build(const EngineState &s) {
@@ -141,7 +152,7 @@ void CandidateIndex::build(const EngineState &s) {
       if (!group.plain)
         continue;
       placeTestedStores(group);
-      addDirectTables(group);
+      addDirectTables(s, group);
     }
   } catch (const std::bad_alloc &) {
     clear();
@@ -250,7 +261,7 @@ void CandidateIndex::placeTestedStores(const Group &group) {
 // Gives a group whose first cells are tabled the lists of each first
 // cell, and of each second cell, as one lookup each. Past the budget the
 // group keeps its other lookups alone.
-void CandidateIndex::addDirectTables(Group &group) {
+void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
   constexpr size_t kMostDirectSeconds = 1 << 19;
   if (group.lowRuns < 0)
     return;
@@ -284,6 +295,130 @@ void CandidateIndex::addDirectTables(Group &group) {
     d.seconds = static_cast<int32_t>(directSeconds_.size());
     for (int32_t second = 0; second < 256; ++second)
       directSeconds_.push_back(rangeOf(bySecondWord(run, static_cast<uint16_t>(second))));
+  }
+  // Narrowing adds to changes_, which the ranges above point into, so it
+  // comes once they are all made. Second cells without a list of their own
+  // share the run's list of changes of any second word, narrowed once.
+  std::map<std::pair<int32_t, int32_t>, int32_t> narrowedAt; // list to its narrow
+  const auto narrowOnce = [&](ListRange &list) {
+    const auto [done, fresh] = narrowedAt.try_emplace({list.begin, list.end}, -1);
+    if (fresh) {
+      std::vector<NarrowEntry> entries;
+      for (int32_t k = list.begin; k < list.end; ++k) {
+        const Prefix &prefix = prefixes_[static_cast<size_t>(k)];
+        entries.push_back({prefix.cells, prefix.mask, k - list.begin, k});
+      }
+      narrowLongList(s, std::move(entries), list, 2);
+      done->second = list.narrow;
+    }
+    list.narrow = done->second;
+  };
+  for (int32_t first = 0; first < 256; ++first) {
+    DirectFirst &d = direct_[static_cast<size_t>(group.direct + first)];
+    if (lowRuns_[static_cast<size_t>(group.lowRuns + first)] < 0)
+      continue;
+    narrowOnce(d.whole);
+    if (d.seconds >= 0)
+      for (int32_t second = 0; second < 256; ++second)
+        narrowOnce(directSeconds_[static_cast<size_t>(d.seconds + second)]);
+  }
+}
+
+// Gives a long list its narrowing table by its changes' search words
+// `offset` and `offset` + 1 after the first (see Narrow), when the copies
+// of its short changes in every narrowed list stay within a few per
+// change; a narrowed list that is still long is narrowed by the two words
+// after those. `entries` are the list's changes in order.
+void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntry> entries,
+                                    ListRange &list, int32_t offset) {
+  const int32_t length = static_cast<int32_t>(entries.size());
+  if (length < kShortestNarrowedList || offset > kDeepestNarrowing)
+    return;
+  // The keyed changes (by key, then place) and the short ones, by place.
+  std::vector<std::pair<uint32_t, int32_t>> keyed;
+  std::vector<int32_t> shorts;
+  for (int32_t k = 0; k < length; ++k) {
+    const int32_t origin = entries[static_cast<size_t>(k)].origin;
+    const int32_t pos = changes_[static_cast<size_t>(origin)];
+    const CodeWord third = wordAt(s, pos + offset);
+    const CodeWord fourth = wordAt(s, pos + offset + 1);
+    const int32_t rest = plains_[static_cast<size_t>(origin)].rest;
+    if (rest > INT16_MAX) // more than a NarrowCheck holds; too rare to narrow for
+      return;
+    // A change has these words when its character words reach them.
+    if (rest >= offset + 1 && third >= 0 && fourth >= 0)
+      keyed.emplace_back(narrowKey(static_cast<uint16_t>(third), static_cast<uint16_t>(fourth)), k);
+    else
+      shorts.push_back(k);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  size_t distinct = 0;
+  for (size_t i = 0; i < keyed.size(); ++i)
+    distinct += i == 0 || keyed[i].first != keyed[i - 1].first;
+  if (distinct == 0 ||
+      keyed.size() + shorts.size() * distinct > size_t{kMostListEntriesPerChange} * length)
+    return;
+  const auto copy = [&](int32_t k) {
+    const NarrowEntry &entry = entries[static_cast<size_t>(k)];
+    const int32_t pos = changes_[static_cast<size_t>(entry.origin)];
+    const Plain &plain = plains_[static_cast<size_t>(entry.origin)];
+    NarrowCheck check;
+    check.position = pos;
+    check.rest = static_cast<int16_t>(plain.rest);
+    check.tested = plain.testCount > 0;
+    for (int32_t w = 0; w < 4 && 5 + w <= plain.rest; ++w) {
+      check.cells |= uint64_t{static_cast<uint16_t>(wordAt(s, pos + 5 + w))} << (16 * w);
+      check.mask |= uint64_t{0xFFFF} << (16 * w);
+    }
+    narrowEntries_.push_back(entry);
+    narrowChecks_.push_back(check);
+  };
+  const auto here = [this] { return static_cast<int32_t>(narrowEntries_.size()); };
+  Narrow narrow;
+  narrow.offset = offset;
+  int32_t bits = 1;
+  while ((size_t{1} << bits) < 2 * distinct)
+    ++bits;
+  narrow.mask = (uint32_t{1} << bits) - 1;
+  narrow.shift = 32 - bits;
+  narrow.slots = static_cast<int32_t>(narrowSlots_.size());
+  narrowSlots_.resize(narrowSlots_.size() + narrow.mask + 1);
+  narrow.shorts.begin = here();
+  for (int32_t k : shorts)
+    copy(k);
+  narrow.shorts.end = here();
+  std::vector<size_t> filled;
+  for (size_t i = 0; i < keyed.size();) {
+    // The changes of one key merged with the short ones, in place order.
+    NarrowSlot slot;
+    slot.key = keyed[i].first;
+    slot.list.begin = here();
+    size_t a = 0;
+    size_t j = i;
+    for (; j < keyed.size() && keyed[j].first == keyed[i].first; ++j) {
+      for (; a < shorts.size() && shorts[a] < keyed[j].second; ++a)
+        copy(shorts[a]);
+      copy(keyed[j].second);
+    }
+    for (; a < shorts.size(); ++a)
+      copy(shorts[a]);
+    slot.list.end = here();
+    uint32_t h = narrowHash(slot.key, narrow.shift);
+    while (narrowSlots_[static_cast<size_t>(narrow.slots) + (h & narrow.mask)].list.end != 0)
+      ++h;
+    filled.push_back(static_cast<size_t>(narrow.slots) + (h & narrow.mask));
+    narrowSlots_[filled.back()] = slot;
+    i = j;
+  }
+  list.narrow = static_cast<int32_t>(narrows_.size());
+  narrows_.push_back(narrow);
+  for (size_t at : filled) {
+    ListRange deeper = narrowSlots_[at].list;
+    narrowLongList(s,
+                   std::vector<NarrowEntry>(narrowEntries_.begin() + deeper.begin,
+                                            narrowEntries_.begin() + deeper.end),
+                   deeper, offset + 2);
+    narrowSlots_[at].list = deeper;
   }
 }
 
@@ -387,7 +522,9 @@ size_t CandidateIndex::bytes() const {
          lowRuns_.size() * sizeof(int32_t) + seconds_.size() * sizeof(SecondList) +
          secondTables_.size() * sizeof(int32_t) + changes_.size() * sizeof(int32_t) +
          prefixes_.size() * sizeof(Prefix) + plains_.size() * sizeof(Plain) +
-         direct_.size() * sizeof(DirectFirst) + directSeconds_.size() * sizeof(ListRange);
+         direct_.size() * sizeof(DirectFirst) + directSeconds_.size() * sizeof(ListRange) +
+         narrows_.size() * sizeof(Narrow) + narrowSlots_.size() * sizeof(NarrowSlot) +
+         narrowEntries_.size() * sizeof(NarrowEntry) + narrowChecks_.size() * sizeof(NarrowCheck);
 }
 
 } // namespace vel

@@ -92,6 +92,7 @@ public:
     std::span<const int32_t> changes;
     const Prefix *prefixes = nullptr; // one per change of `changes`
     const Plain *plains = nullptr;    // one per change of `changes`
+    int32_t narrow = -1;              // into narrows_, for a long list
   };
   // What a group of plain changes alone bounds: the longest candidate
   // list, the most words of a plain replacement and the most cells it
@@ -134,10 +135,59 @@ public:
     PlainLimits plainLimits;
     int32_t direct = -1; // into direct_: 256 entries, -1 none
   };
-  // A stretch of changes_.
+  // A stretch of changes_; a long one with a narrowing table.
   struct ListRange {
     int32_t begin = 0, end = 0;
+    int32_t narrow = -1; // into narrows_
   };
+  // A long list of a plain group cut by the cells `offset` and `offset` + 1
+  // after the first (first its changes' third and fourth search words):
+  // for each pair that some change has there, the list's changes with that
+  // pair and those with too few character words to reach it (`shorts`), in
+  // the list's order; such a list can be narrowed again by the next two.
+  // The pairs are found in an open-addressed table of `mask` + 1 slots
+  // from `slots` in narrowSlots_; a slot of an empty list is unused. The
+  // lists are of NarrowEntry, in narrowEntries_.
+  struct Narrow {
+    int32_t offset = 2;
+    int32_t slots = 0;
+    uint32_t mask = 0;
+    int32_t shift = 0; // 32 less the bits of mask
+    ListRange shorts;
+  };
+  struct NarrowSlot {
+    uint32_t key = 0; // narrowKey() of the two cells
+    ListRange list;
+  };
+  // A change of a narrowed list: its prefix compare, its place in the list
+  // it was first narrowed from (the slow way tries that many changes
+  // before it) and its entry in changes_, prefixes_ and plains_.
+  struct NarrowEntry {
+    uint64_t cells = 0;
+    uint64_t mask = 0;
+    int32_t place = 0;
+    int32_t origin = 0;
+  };
+  // What a change of a narrowed list needs beyond its prefix, beside it in
+  // narrowChecks_: its character words five to eight after the first,
+  // packed as the prefix packs the first four, its position, its number of
+  // character words after the first and whether it has tests.
+  struct NarrowCheck {
+    uint64_t cells = 0;
+    uint64_t mask = 0;
+    int32_t position = 0;
+    int16_t rest = 0;
+    bool tested = false;
+  };
+  struct Narrowed {
+    const NarrowEntry *entries = nullptr;
+    const NarrowCheck *checks = nullptr;
+    int32_t count = 0;
+  };
+  static uint32_t narrowKey(uint16_t third, uint16_t fourth) {
+    return uint32_t{third} | uint32_t{fourth} << 16;
+  }
+  static uint32_t narrowHash(uint32_t key, int32_t shift) { return (key * 0x9E3779B1u) >> shift; }
   // What a first cell below 256 leads to in one lookup: the lists of its
   // run without a second cell and when no second list is kept, and the
   // 256 lists by second cell (into directSeconds_), -1 when there are none.
@@ -224,7 +274,9 @@ public:
           secondTables_(index.secondTables_.data()), seconds_(index.seconds_.data()),
           changes_(index.changes_.data()), prefixes_(index.prefixes_.data()),
           plains_(index.plains_.data()), direct_(index.direct_.data()),
-          directSeconds_(index.directSeconds_.data()) {}
+          directSeconds_(index.directSeconds_.data()), narrows_(index.narrows_.data()),
+          narrowSlots_(index.narrowSlots_.data()), narrowEntries_(index.narrowEntries_.data()),
+          narrowChecks_(index.narrowChecks_.data()) {}
 
     // The 256 entries of the first cells below 256 of a group with direct
     // tables, or null.
@@ -240,11 +292,9 @@ public:
         if (!hasSecond)
           return listed(d.any.begin, d.any.end);
         if (d.seconds < 0)
-          return listed(d.whole.begin, d.whole.end);
-        if (second < 256) {
-          const ListRange &list = directSeconds_[d.seconds + second];
-          return listed(list.begin, list.end);
-        }
+          return listed(d.whole);
+        if (second < 256)
+          return listed(directSeconds_[d.seconds + second]);
       }
       if (first >= 256 || g.lowRuns < 0)
         return index_->candidatesIn(g, first, hasSecond, second);
@@ -264,10 +314,43 @@ public:
       return listed(seconds_[l].begin, seconds_[l].end);
     }
 
+    // The changes of a long list (`found.narrow` set) that the cells from
+    // `first` leave, in the list's order: narrowed as far as the
+    // `available` cells from `first` reach (at least the first four).
+    Narrowed narrowed(int32_t narrow, const uint16_t *first, int32_t available) const {
+      ListRange list;
+      do {
+        const Narrow &n = narrows_[narrow];
+        if (n.offset + 1 >= available)
+          break;
+        const uint32_t key = narrowKey(first[n.offset], first[n.offset + 1]);
+        for (uint32_t h = narrowHash(key, n.shift);; ++h) {
+          const NarrowSlot &slot = narrowSlots_[n.slots + (h & n.mask)];
+          if (slot.list.begin == slot.list.end) {
+            list = n.shorts;
+            break;
+          }
+          if (slot.key == key) {
+            list = slot.list;
+            break;
+          }
+        }
+        narrow = list.narrow;
+      } while (narrow >= 0);
+      return {narrowEntries_ + list.begin, narrowChecks_ + list.begin, list.end - list.begin};
+    }
+    const int32_t *changes() const { return changes_; }
+    const Plain *plains() const { return plains_; }
+
   private:
     Lookup listed(int32_t begin, int32_t end) const {
       return {true, std::span<const int32_t>(changes_ + begin, static_cast<size_t>(end - begin)),
               prefixes_ + begin, plains_ + begin};
+    }
+    Lookup listed(const ListRange &list) const {
+      Lookup found = listed(list.begin, list.end);
+      found.narrow = list.narrow;
+      return found;
     }
 
     const CandidateIndex *index_;
@@ -280,6 +363,10 @@ public:
     const Plain *plains_;
     const DirectFirst *direct_;
     const ListRange *directSeconds_;
+    const Narrow *narrows_;
+    const NarrowSlot *narrowSlots_;
+    const NarrowEntry *narrowEntries_;
+    const NarrowCheck *narrowChecks_;
   };
   View view() const { return View(*this); }
 
@@ -290,8 +377,10 @@ private:
   void indexGroup(const EngineState &state, int32_t group);
   void addRun(const EngineState &state, CodeWord first, int32_t from, int32_t to);
   void notePlainGroup(const EngineState &state, Group &group);
-  void addDirectTables(Group &group);
+  void addDirectTables(const EngineState &state, Group &group);
   void placeTestedStores(const Group &group);
+  void narrowLongList(const EngineState &state, std::vector<NarrowEntry> entries, ListRange &list,
+                      int32_t offset);
   const Run *findRun(const Group &group, uint16_t first) const;
   Lookup bySecondWord(const Run &run, uint16_t second) const;
   Lookup listed(int32_t begin, int32_t end) const {
@@ -311,6 +400,10 @@ private:
   std::vector<Plain> plains_;    // one per entry of changes_
   std::vector<DirectFirst> direct_;
   std::vector<ListRange> directSeconds_;
+  std::vector<Narrow> narrows_;
+  std::vector<NarrowSlot> narrowSlots_;
+  std::vector<NarrowEntry> narrowEntries_;
+  std::vector<NarrowCheck> narrowChecks_; // one per entry of narrowEntries_
 };
 
 } // namespace vel

@@ -168,6 +168,40 @@ TEST(PlainRuns, RandomTablesGiveWhatTheSlowWayGives) {
   }
 }
 
+// Hundreds of changes that share their first two cells, of every length
+// from one letter to ten, so that the lists of candidates are long enough
+// to be narrowed by the cells after them (and narrowed again), with short
+// changes that every narrowed list keeps in its place.
+std::string longListTable(std::mt19937 &random, bool utf8) {
+  static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2"};
+  static const char *const starts[] = {"ab", "ά", "ba", "a"};
+  std::string table = utf8 ? "begin > utf8 " : "begin > ";
+  table += "store(s1) 'abc' endstore\n";
+  for (int changes = 600; changes > 0; --changes) {
+    std::string search = starts[random() % std::size(starts)];
+    for (size_t n = random() % 9; n > 0; --n)
+      search += letters[random() % std::size(letters)];
+    table += "'" + search + "'";
+    if (random() % 8 == 0)
+      table += " fol(s1)";
+    table += " > '" + std::to_string(changes) + "'\n";
+  }
+  return table;
+}
+
+TEST(PlainRuns, LongListsOfCandidatesGiveWhatTheSlowWayGives) {
+  std::mt19937 random(5);
+  std::string input;
+  static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2", "a", "b", " ", "\n"};
+  while (input.size() < 20000)
+    input += letters[random() % std::size(letters)];
+  for (int round = 0; round < 4; ++round) {
+    const std::string table = longListTable(random, round % 2 == 0);
+    for (int32_t interval : {1009, 65536})
+      expectSameBothWays(table, input, round < 2 ? 1024 : 50000, interval);
+  }
+}
+
 // Output and what the progress callback sees, for one way of calling.
 ObservedRun runWay(TableHandle handle, const std::string &input, CallWay way, int32_t piece) {
   ObservedRun seen;
