@@ -64,6 +64,13 @@ std::vector<CopyCase> copyCases() {
        "define(show) > out(n)\n",
        "aaa", false},
   };
+  // A hundred changes that begin alike make a long candidate list, which
+  // the index narrows by the cells that follow.
+  std::string alike;
+  for (char third = 'c'; third <= 'l'; ++third)
+    for (char fourth = 'c'; fourth <= 'l'; ++fourth)
+      alike += std::string("'ab") + third + fourth + "' > '" + fourth + third + "'\n";
+  cases.push_back({"a long candidate list", alike, "abcd abce abzz abll abl x", false});
   for (const char *name : {"greek-latin", "typography", "wordcount", "mask-names"}) {
     const std::string folder = examples + name + "/";
     cases.push_back({name, readText(folder + name + ".vlt"), readText(folder + "input.txt"),
