@@ -15,6 +15,7 @@ my %taskNames = (
     context  => 'context (prec, fol, wd)',
     count    => 'word and line count',
     compile  => 'load 16,000 changes',
+    corpus   => '64 files, 212 rules, velora -d on 8 threads (-j 8) and 1',
 );
 
 sub medianSeconds {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string_view>
 
 #include "lint.h"
@@ -14,19 +15,28 @@
 namespace cli {
 namespace {
 
-// The tool is single-threaded; this is its one record of what it is doing.
-struct Context {
+// What the calling thread is doing: the main thread loads the table and
+// runs one input; with -d every worker thread runs inputs of its own.
+struct ThreadContext {
   const std::string *loadingTable = nullptr;
   const std::string *loadingText = nullptr;
   bool linted = false;
   const std::string *runOutput = nullptr;
+  const std::string *runInput = nullptr;
   bool stoppedByTool = false;
   bool fileWriteFailure = false;
   int compileErrors = 0;
+};
+thread_local ThreadContext context;
+
+// Standard error is shared: each line is written whole, under the lock,
+// after whatever stands unfinished on the terminal has been dealt with.
+struct SharedOutput {
+  std::mutex lock;
   void (*progressBreaker)() = nullptr;
   void (*traceFlusher)() = nullptr;
 };
-Context context;
+SharedOutput shared;
 
 // Engine texts that only say that a call failed; the tool reports the
 // failure itself, naming the files, so these are left out.
@@ -65,10 +75,11 @@ bool startsWithOneOf(const std::string &text, const auto &beginnings) {
 bool isGenericFailure(const std::string &text) { return startsWithOneOf(text, kGenericFailures); }
 
 void writeLine(const std::string &line) {
-  if (context.traceFlusher)
-    context.traceFlusher();
-  if (context.progressBreaker)
-    context.progressBreaker();
+  std::lock_guard<std::mutex> hold(shared.lock);
+  if (shared.traceFlusher)
+    shared.traceFlusher();
+  if (shared.progressBreaker)
+    shared.progressBreaker();
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
 }
@@ -90,10 +101,12 @@ int32_t engineMessageBox(const char *text, const char *caption, int32_t style) {
     printError(file + ": " + message);
     return VEL_IDOK;
   }
+  // With several inputs running at once, each message names its input.
+  const std::string shown = context.runInput ? "'" + *context.runInput + "': " + message : message;
   if (notice)
-    printWarning(message);
+    printWarning(shown);
   else
-    printError(message);
+    printError(shown);
   return VEL_IDOK;
 }
 
@@ -118,6 +131,8 @@ void printTableDiagnostic(const std::string &table, int line, int column, const 
 }
 
 void setRunOutput(const std::string *outputName) { context.runOutput = outputName; }
+
+void setRunInput(const std::string *inputName) { context.runInput = inputName; }
 
 void setRunStoppedByTool(bool stopped) { context.stoppedByTool = stopped; }
 
@@ -145,8 +160,16 @@ extern "C" int32_t printCompileError(const char *message, int32_t line, int32_t 
   return 0;
 }
 
-void setProgressLineBreaker(void (*breaker)()) { context.progressBreaker = breaker; }
+std::mutex &standardErrorLock() { return shared.lock; }
 
-void setTraceFlusher(void (*flusher)()) { context.traceFlusher = flusher; }
+void setProgressLineBreaker(void (*breaker)()) {
+  std::lock_guard<std::mutex> hold(shared.lock);
+  shared.progressBreaker = breaker;
+}
+
+void setTraceFlusher(void (*flusher)()) {
+  std::lock_guard<std::mutex> hold(shared.lock);
+  shared.traceFlusher = flusher;
+}
 
 } // namespace cli

@@ -1,8 +1,12 @@
 // Everything the tool says on standard error: its own errors, the engine's
 // messages (through the engine's message box hook) and compile errors.
 // Entry points: installEngineMessageHandler(), printError(), printWarning().
+// What concerns one run (the table loading, the files of the run, a stop by
+// the tool) is kept per thread, so that several inputs can run at once.
 #pragma once
 
+#include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace cli {
@@ -30,6 +34,10 @@ void printTableDiagnostic(const std::string &table, int line, int column, const 
 // reports without a name. Null ends the run.
 void setRunOutput(const std::string *outputName);
 
+// With -d, the input the calling thread runs: the engine's messages then
+// name it. Null ends the run.
+void setRunInput(const std::string *inputName);
+
 // Set once the tool itself stops a run (--limit): the engine's reports of
 // the stopped call are then left out, the tool explains the stop.
 void setRunStoppedByTool(bool stopped);
@@ -45,6 +53,11 @@ int compileErrorCount();
 void resetCompileErrorCount();
 extern "C" int32_t printCompileError(const char *message, int32_t line, int32_t column,
                                      const char *messageAgain);
+
+// Held by every line written to standard error; a thread that draws on
+// standard error while others may write holds it too. The functions below
+// are called with it held.
+std::mutex &standardErrorLock();
 
 // A function that clears a progress line before other text appears.
 void setProgressLineBreaker(void (*breaker)());

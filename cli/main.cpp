@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "diagnostics.h"
 #include "dump.h"
 #include "help_text.h"
@@ -30,7 +31,8 @@ int runCommandLine(const cli::Options &options) {
     if (options.trace)
       cli::installTrace(table.handle, table.binary);
     cli::installWorkLimit(table.handle, options.limitMillions);
-    status = cli::runTable(table, options);
+    status = options.outputFolder.empty() ? cli::runTable(table, options)
+                                          : cli::runCorpus(table, options);
     cli::finishTrace();
   }
   cli::unloadTable(table);

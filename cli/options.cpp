@@ -1,6 +1,6 @@
 // Reads the command line: short switches (which may be bundled, as in -aq),
 // long options (--name VALUE or --name=VALUE), "--" to end the options,
-// and at most one input file.
+// and at most one input file, or with -d any number of them.
 #include "options.h"
 
 #include <cerrno>
@@ -13,6 +13,8 @@ namespace {
 enum class Key {
   Table,
   Output,
+  OutputFolder,
+  Jobs,
   Append,
   Quiet,
   NoMessage,
@@ -36,6 +38,8 @@ struct OptionSpec {
 constexpr OptionSpec kOptions[] = {
     {Key::Table, 't', "table", "a change table file"},
     {Key::Output, 'o', "output", "an output file"},
+    {Key::OutputFolder, 'd', "outdir", "an output folder"},
+    {Key::Jobs, 'j', "jobs", "a number of threads"},
     {Key::Append, 'a', "append", nullptr},
     {Key::Quiet, 'q', nullptr, nullptr},
     {Key::NoMessage, 'n', nullptr, nullptr},
@@ -69,12 +73,13 @@ std::string displayName(const OptionSpec &known) {
   return std::string("--") + known.longName;
 }
 
-std::optional<int32_t> parseLimit(const std::string &text) {
+// A whole number from 1 to `most`.
+std::optional<int32_t> parseCount(const std::string &text, int32_t most) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
     return std::nullopt;
   errno = 0;
   const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-  if (errno != 0 || value < 1 || value > static_cast<unsigned long long>(kMaxLimitMillions))
+  if (errno != 0 || value < 1 || value > static_cast<unsigned long long>(most))
     return std::nullopt;
   return static_cast<int32_t>(value);
 }
@@ -107,17 +112,14 @@ private:
       result_.error = text;
   }
 
+  // Whether more than one input may be given is known only at the end,
+  // since -d may come after the inputs.
   void addInput(const std::string &name) {
-    if (inputGiven_) {
-      fail("more than one input file given: '" + result_.options.input + "' and '" + name + "'");
-      return;
-    }
     if (name.empty()) {
       fail("an empty input file name was given");
       return;
     }
-    inputGiven_ = true;
-    result_.options.input = name;
+    result_.options.inputs.push_back(name);
   }
 
   // A value that stands as the next argument. Like the debugger, a value
@@ -193,6 +195,18 @@ private:
         fail("-o needs an output file name (- for standard output)");
       o.output = value;
       break;
+    case Key::OutputFolder:
+      if (value.empty())
+        fail("-d needs an output folder name");
+      o.outputFolder = value;
+      break;
+    case Key::Jobs:
+      if (std::optional<int32_t> jobs = parseCount(value, kMaxJobs))
+        o.jobs = *jobs;
+      else
+        fail("-j needs a whole number of threads from 1 to " + std::to_string(kMaxJobs) +
+             ", not '" + value + "'");
+      break;
     case Key::Append:
       o.append = true;
       break;
@@ -218,7 +232,7 @@ private:
       o.trace = true;
       break;
     case Key::Limit:
-      if (std::optional<int32_t> millions = parseLimit(value))
+      if (std::optional<int32_t> millions = parseCount(value, kMaxLimitMillions))
         o.limitMillions = *millions;
       else
         fail("--limit needs a whole number of millions from 1 to " +
@@ -245,6 +259,12 @@ private:
       fail("--Werror goes with --check: it makes the table's warnings errors");
       return;
     }
+    if (o.outputFolder.empty())
+      takeTheOneInput();
+    else
+      checkFolderRun();
+    if (!result_.error.empty())
+      return;
     if (o.quietOverwrite && o.append) {
       result_.warnings.push_back(
           "Both -q (quietly overwrite) and -a (append) command line parms specified.\n"
@@ -254,9 +274,49 @@ private:
     }
   }
 
+  void takeTheOneInput() {
+    Options &o = result_.options;
+    if (o.jobs != 0) {
+      fail("-j works with -d: name an output folder for the output files");
+      return;
+    }
+    if (o.inputs.size() > 1) {
+      fail("more than one input file given: '" + o.inputs[0] + "' and '" + o.inputs[1] +
+           "'; give an output folder with -d to run the table over each");
+      return;
+    }
+    if (!o.inputs.empty())
+      o.input = o.inputs[0];
+  }
+
+  // -d writes one output per input, into the folder: options that name
+  // one output or that write one stream for the whole run do not fit it.
+  void checkFolderRun() {
+    Options &o = result_.options;
+    if (o.check || o.dump)
+      return; // nothing is run, as an input is not read with them
+    if (o.output != "-") {
+      fail("-o and -d do not go together: with -d each output is OUTDIR/NAME");
+      return;
+    }
+    if (o.trace) {
+      fail("--trace and -d do not go together: trace one input at a time, with -o");
+      return;
+    }
+    if (o.inputs.empty()) {
+      fail("-d needs at least one input file");
+      return;
+    }
+    for (const std::string &name : o.inputs)
+      if (name == "-") {
+        fail("standard input (-) has no name to write under " + o.outputFolder +
+             "; with -d give input files");
+        return;
+      }
+  }
+
   const std::vector<std::string> &args_;
   size_t index_ = 0;
-  bool inputGiven_ = false;
   ParsedCommandLine result_;
 };
 

@@ -9,7 +9,12 @@ namespace cli {
 
 struct Options {
   std::string table;
-  std::string input = "-";  // "-" is standard input
+  std::string input = "-"; // "-" is standard input
+  // With -d: every input file, each written to outputFolder under its
+  // base name, on `jobs` threads (0: one per core).
+  std::string outputFolder;
+  std::vector<std::string> inputs;
+  int32_t jobs = 0;
   std::string output = "-"; // "-" is standard output
   bool append = false;
   bool quietOverwrite = false;
@@ -33,5 +38,6 @@ struct ParsedCommandLine {
 ParsedCommandLine parseCommandLine(const std::vector<std::string> &arguments);
 
 constexpr int32_t kMaxLimitMillions = 1000000;
+constexpr int32_t kMaxJobs = 1024;
 
 } // namespace cli

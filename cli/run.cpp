@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "diagnostics.h"
-#include "line_end_writer.h"
 #include "progress.h"
+#include "stream_run.h"
 #include "work_limit.h"
 
 namespace cli {
@@ -147,50 +147,7 @@ int runFileToFile(const LoadedTable &table, const Options &options, const Opened
 
 // --- Streams, through the pull loop -------------------------------------
 
-struct StreamInput {
-  int fd = -1;
-  uint64_t bytesRead = 0;
-  int readError = 0;
-  LineEndDetector *lineEnds = nullptr;
-  char buffer[65536];
-  size_t held = 0; // bytes of buffer not yet handed to the engine
-  size_t next = 0;
-};
-StreamInput streamInput;
-
-bool refillStreamInput() {
-  for (;;) {
-    const ssize_t got = read(streamInput.fd, streamInput.buffer, sizeof streamInput.buffer);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0) {
-      streamInput.readError = errno;
-      return false;
-    }
-    streamInput.held = static_cast<size_t>(got);
-    streamInput.next = 0;
-    return got > 0;
-  }
-}
-
-// The engine's input filter: hands out the input in pieces of at most
-// `size` bytes; 0 at its end.
-int32_t readStreamInput(char *buffer, int32_t size, int32_t *) {
-  if (streamInput.next == streamInput.held && !refillStreamInput()) {
-    streamInput.lineEnds->inputEnded();
-    return 0;
-  }
-  size_t count = streamInput.held - streamInput.next;
-  if (size > 0 && count > static_cast<size_t>(size))
-    count = static_cast<size_t>(size);
-  const char *start = streamInput.buffer + streamInput.next;
-  std::memcpy(buffer, start, count);
-  streamInput.lineEnds->observe(start, count);
-  streamInput.next += count;
-  streamInput.bytesRead += count;
-  reportProgress(streamInput.bytesRead);
-  return static_cast<int32_t>(count);
-}
+void showStreamProgress(uint64_t bytesRead, void *) { reportProgress(bytesRead); }
 
 int runStreams(const LoadedTable &table, const Options &options, OpenedInput &input) {
   int outputFd = STDOUT_FILENO;
@@ -199,42 +156,25 @@ int runStreams(const LoadedTable &table, const Options &options, OpenedInput &in
     if (outputFd < 0)
       return kExitUsage;
   }
-  LineEndDetector lineEnds;
-  LineEndWriter writer(outputFd, table.binary ? nullptr : &lineEnds);
-  streamInput.fd = input.fd;
-  streamInput.bytesRead = 0;
-  streamInput.readError = 0;
-  streamInput.held = streamInput.next = 0;
-  streamInput.lineEnds = &lineEnds;
-
   startProgress(progressSize(input), !options.trace);
-  bool failed = VelSetUpInputFilter(table.handle, readStreamInput, 0) != 0;
-  static char output[65536];
-  int32_t result = failed ? -1 : 0;
-  while (result == 0 && !writer.failed()) {
-    int32_t length = sizeof output;
-    result = VelGetBuffer(table.handle, output, &length);
-    if (result == 0 || result == 1)
-      writer.write(output, static_cast<size_t>(length));
-  }
-  failed = result != 1;
-  writer.finish();
-  if (outputFd != STDOUT_FILENO && close(outputFd) != 0 && !writer.failed())
-    writer.setError(errno);
+  StreamRunResult run =
+      runStream(table.handle, table.binary, input.fd, outputFd, showStreamProgress, nullptr);
+  if (outputFd != STDOUT_FILENO && close(outputFd) != 0 && run.writeError == 0)
+    run.writeError = errno;
 
-  if (streamInput.readError != 0) {
+  if (run.readError != 0) {
     finishProgress(false);
     printError("cannot read the input " + shownName(options.input, "standard input") + ": " +
-               std::strerror(streamInput.readError));
+               std::strerror(run.readError));
     return kExitUsage;
   }
-  if (writer.failed()) {
+  if (run.writeError != 0) {
     finishProgress(false);
     printError("cannot write the output " + shownName(options.output, "standard output") + ": " +
-               std::strerror(writer.error()));
+               std::strerror(run.writeError));
     return kExitTableFailed;
   }
-  return finishRun(table, options, failed);
+  return finishRun(table, options, run.tableFailed);
 }
 
 } // namespace

@@ -16,7 +16,8 @@ struct LimitState {
   bool reached = false;
   int32_t line = 0;
 };
-LimitState limit;
+// Per thread: with -d each worker thread runs its own inputs.
+thread_local LimitState limit;
 
 int32_t countWork(TableHandle, int32_t line) {
   if (++limit.calls < limit.allowedCalls)
