@@ -37,6 +37,8 @@ public:
     return std::nullopt;
   }
   int run(QDialog &) override { return QDialog::Rejected; }
+  bool choosePrinter(QPrinter &, QWidget *) override { return false; }
+  bool setUpPrinter(QPrinter &, QWidget *) override { return false; }
 };
 
 std::FILE *hostInput = nullptr;

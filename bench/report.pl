@@ -10,6 +10,7 @@ my %taskNames = (
     pass     => 'pass-through (no changes)',
     letters  => '26-letter substitution',
     translit => '212 rules Greek to Latin, longest first',
+    debug    => 'the same with match and line callbacks',
     bigrun   => '16,000 changes of 2 to 5 Greek letters, one group',
     context  => 'context (prec, fol, wd)',
     count    => 'word and line count',
@@ -48,4 +49,13 @@ for my $task (@order) {
         printf "| %s | %s | %s | %s | %s | %s |\n", $taskNames{$task} // $task, $row->{tool}, $time,
           $rate, $ratio, $rss;
     }
+}
+
+# The cost of following a run: its time with the debug callbacks against
+# the same run without them.
+if (my $debug = $rows{debug}) {
+    my ($with) = grep { $_->{tool} eq 'velora' } @$debug;
+    my ($without) = grep { $_->{tool} eq 'no-callbacks' } @$debug;
+    printf "\nwith debug callbacks: %.2f × the time without them\n",
+      $with->{seconds} / $without->{seconds} if $with && $without;
 }

@@ -38,6 +38,17 @@ bool takesOneParameter(const CommandInfo &info) {
   }
 }
 
+// Whether the code at `pos` lies on table line `line`, as
+// lineOfPosition() would say, from the two entries that bound the line.
+bool onLine(const std::vector<uint32_t> &lineTable, int32_t pos, int32_t line) {
+  const uint32_t offset = static_cast<uint32_t>(pos);
+  const size_t entries = lineTable.size();
+  if (line < 0 || static_cast<size_t>(line) > entries)
+    return false;
+  const size_t l = static_cast<size_t>(line);
+  return (l == 0 || lineTable[l - 1] <= offset) && (l == entries || offset < lineTable[l]);
+}
+
 // One call of the interpreter.
 class Replacement {
 public:
@@ -70,6 +81,8 @@ public:
 
 private:
   void reportLine(int32_t pos) {
+    if (onLine(s_.lineTable, pos, s_.currentLine))
+      return; // most words follow one on their own line
     const int32_t line = lineOfPosition(s_.lineTable, pos);
     if (line == s_.currentLine)
       return;

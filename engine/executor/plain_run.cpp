@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "base/engine_abort.h"
 #include "executor/input.h"
 #include "executor/matcher.h"
 #include "table/code_reader.h"
@@ -15,12 +16,12 @@ namespace {
 thread_local bool plainRuns = true;
 
 // Whether the state lets a position be taken without anything the slow
-// way does beyond the group trial and the character words it emits.
+// way does beyond the group trial, the character words it emits and the
+// debug callbacks (followMatch()).
 bool plainRunPossible(const EngineState &s) {
-  return s.activeGroupCount == 1 && !s.matchCallback && !s.lineCallback && !s.doublebyte &&
-         s.outputArea && !s.outputFull && !s.needInput && !s.finished &&
-         s.resumePoint == kNoPosition && s.firstCharSetValid && !s.auxPending &&
-         !s.hasPendingSecondByte && s.pendingMoveCount == 0 && s.doDepth == 0 &&
+  return s.activeGroupCount == 1 && !s.doublebyte && s.outputArea && !s.outputFull &&
+         !s.needInput && !s.finished && s.resumePoint == kNoPosition && s.firstCharSetValid &&
+         !s.auxPending && !s.hasPendingSecondByte && s.pendingMoveCount == 0 && s.doDepth == 0 &&
          !s.matchedTextValid;
 }
 
@@ -116,10 +117,54 @@ public:
     collected_ = 0;
   }
 
-  void store(EngineState &s) const {
+  // pass() for the few cells one match leaves before a debug callback,
+  // where a block would cost more in calls than it saves. The positions
+  // are kept in locals: a byte written to the area could be any of them.
+  void passFew() {
+    constexpr int32_t kFewCells = 8;
+    const int32_t n = collected_;
+    if (store_ != 0 || n > kFewCells) {
+      pass();
+      return;
+    }
+    Cell *ring = ring_;
+    char *to = area_;
+    const Cell lineEnd = binary_ ? 13 : 10; // what a cell 13 leaves as
+    int32_t write = write_, read = read_, count = count_;
+    if (wrapped(write + 1) == read) {
+      // A full ring, as it mostly is: each cell pushes out the oldest,
+      // which is the one after it, and the read position follows.
+      for (int32_t i = 0; i < n; ++i) {
+        ring[write] = staged_[i];
+        write = wrapped(write + 1);
+        const Cell oldest = ring[write];
+        to[count++] = static_cast<char>(oldest == 13 ? lineEnd : oldest);
+      }
+      read = wrapped(write + 1);
+    } else {
+      for (int32_t i = 0; i < n; ++i) {
+        ring[write] = staged_[i];
+        write = wrapped(write + 1);
+        if (write != read)
+          continue;
+        const Cell oldest = ring[read];
+        read = wrapped(read + 1);
+        to[count++] = static_cast<char>(oldest == 13 ? lineEnd : oldest);
+      }
+    }
+    write_ = write;
+    read_ = read;
+    count_ = count;
+    collected_ = 0;
+  }
+
+  // Puts what has been passed on into the state; may be called again
+  // after more has been passed.
+  void store(EngineState &s) {
     if (store_ != 0) {
       s.storeEnd[static_cast<size_t>(store_)] = storeEnd_;
       s.storeWrites[static_cast<size_t>(store_)] += storeWrites_;
+      storeWrites_ = 0;
       return;
     }
     s.backWrite = write_;
@@ -330,8 +375,11 @@ struct Trial {
   return {nullptr, static_cast<int32_t>(whole.changes.size())};
 }
 
-Trial firstMatching(const CandidateIndex::View &index, const CandidateIndex::Lookup &found,
-                    const CodeWord *code, int32_t after, bool packable, TestContext &tests) {
+// Inlined into the loops of takePositions(), which it dominates.
+[[gnu::always_inline]] inline Trial firstMatching(const CandidateIndex::View &index,
+                                                  const CandidateIndex::Lookup &found,
+                                                  const CodeWord *code, int32_t after,
+                                                  bool packable, TestContext &tests) {
   const int32_t count = static_cast<int32_t>(found.changes.size());
   if (count == 0)
     return {};
@@ -473,10 +521,81 @@ int32_t endOfStretch(const Cell *window, const bool *starts, bool caseless, int3
   return next;
 }
 
-// Takes the positions of the plain group `groupEntry` from the progress
-// until the window, the progress count or the output room stops it, each
-// counting at most `charge`. The progress is held in locals while it goes.
-void takePositions(const EngineState &s, const CandidateIndex::Group &groupEntry,
+void keepProgress(EngineState &s, StagedOutput &out, const PlainProgress &p, int32_t group);
+
+// What the debug callbacks of a plain run are called with: the handle
+// being processed (the active one) and the group whose match they report.
+struct Followed {
+  TableHandle handle;
+  int32_t group;
+};
+
+// Calls a debug callback with what the queries read as the slow way has
+// it there: the output so far passed on, the cursor after the match, the
+// matched length, the line. The rest of the progress (the counts, the
+// pending capital, the match record), which only the run reads, stays in
+// the locals while the run goes on; a 0 result writes it back and stops
+// the run where the slow way stops it.
+[[gnu::always_inline]] inline void callWithStateKept(EngineState &s, StagedOutput &out,
+                                                     const PlainProgress &p,
+                                                     const Followed &followed,
+                                                     VelDebugCallback callback, int32_t line) {
+  out.passFew();
+  out.store(s);
+  s.inputCursor = p.at;
+  s.match.matchedLength = p.lastWon->rest + 1;
+  s.currentLine = line;
+  if (callback(followed.handle, line) != 0)
+    return;
+  keepProgress(s, out, p, followed.group);
+  abortRun(1);
+}
+
+// The words of a replacement that reaches other lines, one at a time as
+// the interpreter walks them: before each, the line callback when its line
+// is not the one last reported; each word counts one unit of work.
+[[gnu::noinline]] void emitAcrossLines(EngineState &s, StagedOutput &out,
+                                       const CandidateIndex::Plain &won, const Followed &followed,
+                                       PlainProgress &p, const Cell *matched) {
+  const CodeWord *words = s.code.data() + won.replacement;
+  for (int32_t k = 0; k < won.replacementLength; ++k) {
+    const int32_t line = lineOfPosition(s.lineTable, won.replacement + k);
+    if (line != s.currentLine)
+      callWithStateKept(s, out, p, followed, s.lineCallback, line);
+    --p.countdown;
+    emitWithDups(out, words + k, 1, matched, won.rest + 1, p.capitalise);
+  }
+}
+
+// The debug callbacks of a match the plain run has found (the cursor and
+// counts in `p` are those after the group trial): the match callback with
+// the replacement's line, then the line callback where the replacement's
+// words reach a line other than the one last reported. True when the
+// words have been emitted here (and `p` counts them), false when the
+// caller emits them.
+[[gnu::always_inline]] inline bool followMatch(EngineState &s, StagedOutput &out,
+                                               const CandidateIndex::Plain &won,
+                                               const Followed &followed, PlainProgress &p,
+                                               const Cell *matched) {
+  if (s.matchCallback)
+    callWithStateKept(s, out, p, followed, s.matchCallback, won.line);
+  if (!s.lineCallback || won.replacementLength == 0)
+    return false;
+  if (!won.wordsOnOneLine) {
+    emitAcrossLines(s, out, won, followed, p, matched);
+    return true;
+  }
+  if (won.line != s.currentLine)
+    callWithStateKept(s, out, p, followed, s.lineCallback, won.line);
+  return false;
+}
+
+// Takes the positions of the plain group `groupEntry` (group number
+// `group`) from the progress until the window, the progress count or the
+// output room stops it, each counting at most `charge`. The progress is
+// held in locals while it goes. `kFollowed`: a debug callback is set.
+template <bool kFollowed>
+void takePositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
                    const TestedStores &stores, int32_t charge, StagedOutput &out,
                    PlainProgress &progress) {
   const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
@@ -498,6 +617,7 @@ void takePositions(const EngineState &s, const CandidateIndex::Group &groupEntry
   Cell cell = progress.cell;
   Cell folded = progress.folded;
   const CandidateIndex::Plain *lastWon = progress.lastWon;
+  const Followed followed{kFollowed ? activeHandle() : nullptr, group};
 
   bool counted = false; // the next position would count too much
   while (at < stop && !counted) {
@@ -572,6 +692,14 @@ void takePositions(const EngineState &s, const CandidateIndex::Group &groupEntry
       lastWon = &won;
       const int32_t matchedFrom = at;
       at += won.rest + 1;
+      if constexpr (kFollowed) {
+        PlainProgress now{at, countdown, capitalise, cell, folded, &won};
+        const bool emitted = followMatch(s, out, won, followed, now, window + matchedFrom);
+        capitalise = now.capitalise;
+        countdown = now.countdown;
+        if (emitted)
+          continue;
+      }
       countdown -= won.replacementLength; // each replacement word
       const CodeWord *words = code + won.replacement;
       if (won.dups) {
@@ -591,7 +719,7 @@ void takePositions(const EngineState &s, const CandidateIndex::Group &groupEntry
 }
 
 // Puts the progress of a plain run that took positions back into the state.
-void keepProgress(EngineState &s, const StagedOutput &out, const PlainProgress &p, int32_t group) {
+void keepProgress(EngineState &s, StagedOutput &out, const PlainProgress &p, int32_t group) {
   s.inputCursor = p.at;
   out.store(s);
   s.progressCountdown = p.countdown;
@@ -625,7 +753,12 @@ bool runPlainChanges(EngineState &s) {
   const int32_t from = s.inputCursor;
   PlainProgress progress{from, s.progressCountdown, s.capitaliseNext, s.match.cell,
                          s.match.foldedCell};
-  takePositions(s, groupEntry, stores, static_cast<int32_t>(mostCharged), out, progress);
+  if (s.matchCallback || s.lineCallback)
+    takePositions<true>(s, group, groupEntry, stores, static_cast<int32_t>(mostCharged), out,
+                        progress);
+  else
+    takePositions<false>(s, group, groupEntry, stores, static_cast<int32_t>(mostCharged), out,
+                         progress);
   out.pass();
   const bool windowLow = progress.at >= windowStop(s) && !s.endOfInput;
   if (progress.at == from)

@@ -12,12 +12,14 @@ namespace vel {
 // Takes positions from the cursor as the match loop would (the group
 // trial, the replacement, or passing the cell on), with the state in
 // locals, while the one active group is plain and nothing at a position
-// can need more than such a group does: no debug callback, room in the
-// output area (or in the room of the store being stored into) for the
-// longest replacement, the progress count far from its end, the window
-// holding what a match can see. The counts of work are those of the slow
-// way. Returns whether it took any position; the position it stops at is
-// left untouched.
+// can need more than such a group does: room in the output area (or in
+// the room of the store being stored into) for the longest replacement,
+// the progress count far from its end, the window holding what a match
+// can see. The counts of work are those of the slow way, and so are the
+// debug callbacks, each made with the state written back as the slow way
+// has it there, so that one returning 0 stops the run where the slow way
+// stops it. Returns whether it took any position; the position it stops
+// at is left untouched.
 bool runPlainChanges(EngineState &s);
 
 // Turns the fast way off (on by default) on this thread, so that tests can

@@ -41,9 +41,20 @@ int32_t searchWeight(const CodeWord *code, int32_t pos, int32_t end) {
 int32_t lineOfPosition(const std::vector<uint32_t> &lineTable, int32_t position) {
   const uint32_t offset = static_cast<uint32_t>(position);
   // Entries never decrease, so the first entry greater than the offset
-  // can be found by binary search.
-  auto it = std::upper_bound(lineTable.begin(), lineTable.end(), offset);
-  return static_cast<int32_t>(it - lineTable.begin());
+  // can be found by binary search. The debug callbacks ask at every match,
+  // so the halving chooses without a branch on the entries: the answer
+  // stays within `count` entries from `base`.
+  const uint32_t *const entries = lineTable.data();
+  size_t count = lineTable.size();
+  if (count == 0)
+    return 0;
+  const uint32_t *base = entries;
+  while (count > 1) {
+    const size_t half = count / 2;
+    base = base[half] <= offset ? base + half : base;
+    count -= half;
+  }
+  return static_cast<int32_t>(base - entries) + (*base <= offset ? 1 : 0);
 }
 
 } // namespace vel

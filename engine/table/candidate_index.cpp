@@ -82,6 +82,15 @@ void notePlainReplacement(const EngineState &s, int32_t from, CandidateIndex::Pl
   plain.replacementLength = q - from;
 }
 
+// The lines the debug callbacks report for a plain change: the line of its
+// replacement position, and whether each replacement word lies on it.
+void notePlainLines(const EngineState &s, CandidateIndex::Plain &plain) {
+  plain.line = lineOfPosition(s.lineTable, plain.replacement);
+  for (int32_t k = 1; k < plain.replacementLength; ++k)
+    if (lineOfPosition(s.lineTable, plain.replacement + k) != plain.line)
+      plain.wordsOnOneLine = false;
+}
+
 // The plain form of the change whose first search word is at `pos`.
 CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
   CandidateIndex::Plain plain;
@@ -100,6 +109,7 @@ CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
   plain.rest = rest;
   plain.replacement = p + 1;
   notePlainReplacement(s, plain.replacement, plain);
+  notePlainLines(s, plain);
   return plain;
 }
 
@@ -252,7 +262,7 @@ void CandidateIndex::placeTestedStores(const Group &group) {
     for (int32_t e = from; e < to; ++e) {
       Plain &plain = plains_[static_cast<size_t>(e)];
       for (int t = 0; t < plain.testCount; ++t)
-        plain.tests[t].slot = static_cast<int16_t>(
+        plain.tests[t].slot = static_cast<uint8_t>(
             std::find(stores.begin(), stores.end(), plain.tests[t].store) - stores.begin());
     }
   }

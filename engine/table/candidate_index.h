@@ -72,11 +72,14 @@ public:
       return true;
     }
   };
+  // Four bytes, so that a Plain stays as small as it was before the lines
+  // of the debug callbacks were added to it.
   struct PlainTest {
     CellTest kind = CellTest::Prec;
+    uint8_t slot = 0; // the store's place in its group's testedStores
     int16_t store = 0;
-    int16_t slot = 0; // the store's place in its group's testedStores
   };
+  static_assert(kMostTestedStores <= 256);
   struct Plain {
     int32_t rest = -1;
     int32_t replacement = 0;       // position of the first replacement word
@@ -85,6 +88,11 @@ public:
     uint8_t testCount = 0;
     bool dups = false;             // the replacement has dup words
     bool plainReplacement = false; // character words and dup alone
+    // For the debug callbacks: the table line of the replacement position
+    // (what the match callback reports), and whether every word of the
+    // replacement lies on it (else the line callback follows the words).
+    bool wordsOnOneLine = true;
+    int32_t line = 0;
     PlainTest tests[kMostPlainTests];
   };
   struct Lookup {

@@ -2,7 +2,9 @@
 // parameter counts, search weights and the table line of a code position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "instructions/code_format.h"
 #include "instructions/commands.h"
@@ -88,6 +90,18 @@ TEST(CodeFormat, LineOfPosition) {
     EXPECT_EQ(lineOfPosition(lines, c.position), c.line) << c.position;
   // A byte-form table has the closing entry alone: every position is line 0.
   EXPECT_EQ(lineOfPosition({40}, 17), 0);
+  // Tables of every length up to 40, with runs of equal entries (empty
+  // lines): the count of entries not greater than each position.
+  std::vector<uint32_t> table;
+  for (uint32_t length = 0; length <= 40; ++length) {
+    for (int32_t position = -1; position <= static_cast<int32_t>(length * 2 + 2); ++position) {
+      const auto expected =
+          std::upper_bound(table.begin(), table.end(), static_cast<uint32_t>(position));
+      ASSERT_EQ(lineOfPosition(table, position), expected - table.begin())
+          << "position " << position << " in " << length << " entries";
+    }
+    table.push_back(length / 2 * 3);
+  }
 }
 
 } // namespace

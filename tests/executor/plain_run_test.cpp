@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -227,6 +228,114 @@ TEST(PlainRuns, EveryWayOfCallingGivesWhatTheSlowWayGives) {
         EXPECT_EQ(fast.pieces, slow.pieces);
         ASSERT_GT(fast.progress.size(), 20u);
         EXPECT_EQ(fast.progress, slow.progress);
+      }
+  }
+}
+
+// With debug callbacks set: every callback at the same line in the same
+// order, the queries inside them answering the same, a stop and a call
+// into another table from inside one ending the same way.
+void expectSameFollowedBothWays(const std::string &table, const std::string &input, int32_t area,
+                                int32_t interval, const Following &following) {
+  SCOPED_TRACE(table + "output area " + std::to_string(area) + ", progress every " +
+               std::to_string(interval) + ", match " + std::to_string(following.match) + ", line " +
+               std::to_string(following.line) + ", stop at " + std::to_string(following.stopAt));
+  const ObservedRun fast = pullFollowed(table, input, area, interval, following);
+  setPlainRunsForTesting(false);
+  const ObservedRun slow = pullFollowed(table, input, area, interval, following);
+  setPlainRunsForTesting(true);
+  EXPECT_EQ(fast.pieces, slow.pieces);
+  EXPECT_EQ(fast.progress, slow.progress);
+  ASSERT_EQ(fast.debug.size(), slow.debug.size());
+  for (size_t i = 0; i < fast.debug.size(); ++i)
+    ASSERT_EQ(fast.debug[i], slow.debug[i]) << "callback " << i + 1;
+}
+
+// Plain replacements whose words reach other table lines than the one of
+// their replacement position, which the line callback follows.
+const char *const kLineTables[] = {
+    // Words on further lines, comment and empty lines between them, a
+    // replacement that begins on the line after its wedge, an empty one
+    // (its position is the next change's), dup on a line of its own.
+    "begin > utf8\n"
+    "'κου' > 'k'\n  'o' 'u'\n'κα' > 'k'\nc a comment between\n\n  'a'\n'λο' >\n  'lo'\n"
+    "'ου' > 'u'\n  dup\n'σ' > 's'\nc nothing more\n'ε' >\n'.' > '.'\n  '.'\n",
+    // The same in caseless mode while the text is stored away.
+    "begin > caseless store(t)\n'ka' > 'q'\n  'a'\n'o' > dup\n\n  dup\n'e' >\n'lo' > ''\n"
+    "'s' > 'z'\n  'z'\n  'z'\nendfile > out(t) endfile\n",
+    // Tests of the cells around the match, in a table whose last change
+    // spreads over three lines.
+    "begin > store(v) 'aeiou' store(blank) ' ' endstore\n'ka' prec(v) > 'KA'\n"
+    "'e' fol(v) > 'E'\n  'e'\n'o' wd(blank) > dup\n'lo' > 'L'\n  'O'\n  dup\n",
+};
+
+TEST(PlainRuns, DebugCallbacksSeeWhatTheySeeOnTheSlowWay) {
+  const std::string input = "Qsa" + mixedText(32000, 7);
+  const struct {
+    int32_t area;
+    int32_t interval;
+    Following following;
+  } runsOf[] = {{1024, 65536, {true, true, 0, 0}}, {13, 997, {true, true, 0, 150}},
+                {1, 97, {true, false, 0, 0}},      {100000, 4099, {false, true, 0, 0}},
+                {1024, 997, {true, true, 1, 0}},   {1024, 65536, {true, true, 5000, 0}},
+                {1024, 65536, {false, true, 3, 0}}};
+  std::vector<const char *> tables(std::begin(kTables), std::end(kTables));
+  tables.insert(tables.end(), std::begin(kLineTables), std::end(kLineTables));
+  for (const char *table : tables)
+    for (const auto &[area, interval, following] : runsOf)
+      expectSameFollowedBothWays(table, input, area, interval, following);
+}
+
+TEST(PlainRuns, RandomTablesFollowedGiveWhatTheSlowWayGives) {
+  std::mt19937 random(23);
+  std::string input;
+  static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2", " ", "\n"};
+  while (input.size() < 30000)
+    input += letters[random() % std::size(letters)];
+  for (int round = 0; round < 20; ++round) {
+    std::string table = randomTable(random);
+    // Every other table plain throughout: no command in its changes.
+    if (round % 2 == 0)
+      for (const char *command : {" incr(n)", " out(n)", " store(kept)", " endstore"})
+        for (size_t at = table.find(command, table.find('\n')); at != std::string::npos;
+             at = table.find(command, at))
+          table.erase(at, std::strlen(command));
+    // Some replacements go on over the next line.
+    for (size_t at = table.find("'\n"); at != std::string::npos; at = table.find("'\n", at + 1))
+      if (random() % 3 == 0)
+        table.insert(at + 2, "  'x'\n");
+    expectSameFollowedBothWays(table, input, round % 2 ? 1024 : 50000, 97 + round * 131,
+                               {round % 3 != 1, round % 3 != 2, 0, 0});
+  }
+}
+
+TEST(PlainRuns, EveryWayOfCallingFollowedGivesWhatTheSlowWayGives) {
+  const std::string input = mixedText(12000, 3);
+  const CallWay ways[] = {CallWay::ProcessBuffer, CallWay::MultiProcessBuffer, CallWay::GetBuffer,
+                          CallWay::PutBuffer};
+  std::vector<const char *> tables(std::begin(kTables), std::end(kTables));
+  tables.insert(tables.end(), std::begin(kLineTables), std::end(kLineTables));
+  const Following following;
+  for (const char *table : tables) {
+    LoadedTable loaded(table);
+    for (CallWay way : ways)
+      for (int32_t piece : {7, 1024}) {
+        SCOPED_TRACE(std::string(table) + callWayName(way) + " pieces of " + std::to_string(piece));
+        ObservedRun fast;
+        {
+          DebugRecorder recorder(loaded, following, fast);
+          fast.pieces = runWay(loaded, input, way, piece).pieces;
+        }
+        setPlainRunsForTesting(false);
+        ObservedRun slow;
+        {
+          DebugRecorder recorder(loaded, following, slow);
+          slow.pieces = runWay(loaded, input, way, piece).pieces;
+        }
+        setPlainRunsForTesting(true);
+        EXPECT_EQ(fast.pieces, slow.pieces);
+        ASSERT_GT(fast.debug.size(), 100u);
+        EXPECT_EQ(fast.debug, slow.debug);
       }
   }
 }

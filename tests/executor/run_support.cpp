@@ -219,4 +219,97 @@ ObservedRun pullObserved(const std::string &table, const std::string &input, int
   return seen;
 }
 
+namespace {
+
+const Following *following = nullptr;
+ObservedRun *followedInto = nullptr;
+int32_t callbackCount = 0;
+
+// The stores, switch and groups the comparison tables name; unknown names
+// are answered as such, the same on every way.
+const char *const kQueriedStores[] = {"t", "kept", "n", "text", "lines", "held", "v", "letter"};
+
+// What the queries answer inside a callback. The output held back costs
+// the whole back buffer to query, so it is asked at the first callbacks
+// and then at every 61st.
+std::string queriesSeen(TableHandle handle, int32_t count) {
+  char buffer[41] = {};
+  std::string seen = "|in " + std::to_string(VelQueryInput(handle, buffer, 40)) + " " + buffer;
+  if (count <= 100 || count % 61 == 0)
+    seen += "|out " + std::to_string(VelQueryOutput(handle, buffer, 40)) + " " + buffer;
+  for (const char *store : kQueriedStores) {
+    const int32_t length = VelQueryStore(handle, store, buffer, sizeof buffer);
+    seen += std::string("|") + store + " " + std::to_string(length) + " " + buffer;
+  }
+  seen += "|switch " + std::to_string(VelQuerySwitch(handle, "on"));
+  seen +=
+      "|groups " + std::to_string(VelGetActiveGroups(handle, buffer, sizeof buffer)) + " " + buffer;
+  seen +=
+      "|store " + std::to_string(VelGetActiveStore(handle, buffer, sizeof buffer)) + " " + buffer;
+  return seen;
+}
+
+// Runs another table from inside a callback, which must leave the run
+// of this one as it was.
+std::string nestedRun() {
+  LoadedTable other("'a' > 'bb'\n");
+  const std::string input = "cat";
+  char out[64];
+  int32_t length = sizeof out;
+  const int32_t result = VelProcessBuffer(other, input.data(), 3, out, &length);
+  return "|nested " + std::to_string(result) + " " +
+         std::string(out, static_cast<size_t>(result == 0 ? length : 0));
+}
+
+int32_t recordCallback(char kind, TableHandle handle, int32_t line) {
+  const int32_t count = ++callbackCount;
+  std::string seen = kind + std::to_string(line);
+  if (count <= 200 || count % 7 == 0)
+    seen += queriesSeen(handle, count);
+  if (count == following->nestAt)
+    seen += nestedRun();
+  followedInto->debug.push_back(seen);
+  return count == following->stopAt ? 0 : 1;
+}
+
+int32_t recordMatch(TableHandle handle, int32_t line) { return recordCallback('M', handle, line); }
+int32_t recordLine(TableHandle handle, int32_t line) { return recordCallback('L', handle, line); }
+
+} // namespace
+
+DebugRecorder::DebugRecorder(TableHandle handle, const Following &asked, ObservedRun &into)
+    : handle_(handle) {
+  following = &asked;
+  followedInto = &into;
+  callbackCount = 0;
+  EXPECT_EQ(VelSetDebugCallbacks(handle, asked.match ? recordMatch : nullptr,
+                                 asked.line ? recordLine : nullptr),
+            0);
+}
+
+DebugRecorder::~DebugRecorder() {
+  VelSetDebugCallbacks(handle_, nullptr, nullptr);
+  following = nullptr;
+  followedInto = nullptr;
+}
+
+ObservedRun pullFollowed(const std::string &table, const std::string &input, int32_t area,
+                         int32_t interval, const Following &asked) {
+  ObservedRun seen;
+  LoadedTable loaded(table);
+  ProgressRecorder progress(loaded, interval, seen);
+  DebugRecorder debug(loaded, asked, seen);
+  pulledInput = &input;
+  pulledSoFar = 0;
+  EXPECT_EQ(VelSetUpInputFilter(loaded, placePulledInput, 0), 0);
+  std::vector<char> out(static_cast<size_t>(area));
+  for (int32_t result = 0, calls = 0; result != 1 && calls < kCallLimit; ++calls) {
+    int32_t length = area;
+    result = VelGetBuffer(loaded, out.data(), &length);
+    seen.pieces.push_back(result < 0 ? "<stopped>"
+                                     : std::string(out.data(), static_cast<size_t>(length)));
+  }
+  return seen;
+}
+
 } // namespace vel::test

@@ -69,6 +69,7 @@ std::string processOnce(TableHandle handle, const std::string &input);
 struct ObservedRun {
   std::vector<std::string> pieces;
   std::vector<std::string> progress;
+  std::vector<std::string> debug; // see DebugRecorder
 };
 
 // Records into `into` what the progress callback of `handle`, set here
@@ -90,5 +91,37 @@ private:
 // `area` bytes), observing the progress callback every `interval` units.
 ObservedRun pullObserved(const std::string &table, const std::string &input, int32_t area,
                          int32_t interval);
+
+// What the debug callbacks of a run are asked to do: which are set, the
+// callback (counted from 1, match and line callbacks together) that
+// returns 0, and the one that runs another table from inside the callback.
+struct Following {
+  bool match = true;
+  bool line = true;
+  int32_t stopAt = 0; // 0: none stops the run
+  int32_t nestAt = 0; // 0: none calls into another table
+};
+
+// Records what the debug callbacks of `handle` see while the recorder
+// lives: each callback as "M" or "L" and its table line, and at many of
+// them what the query calls answer inside it (the input, the output held
+// back, stores, a switch, the active groups and store). Into
+// `into.debug`.
+class DebugRecorder {
+public:
+  DebugRecorder(TableHandle handle, const Following &following, ObservedRun &into);
+  ~DebugRecorder();
+  DebugRecorder(const DebugRecorder &) = delete;
+  DebugRecorder &operator=(const DebugRecorder &) = delete;
+
+private:
+  TableHandle handle_;
+};
+
+// pullObserved() with the debug callbacks of `following` recorded too. A
+// call that returns -1 (a callback stopped the run) adds the piece
+// "<stopped>", and the pull goes on: the run continues where it stood.
+ObservedRun pullFollowed(const std::string &table, const std::string &input, int32_t area,
+                         int32_t interval, const Following &following);
 
 } // namespace vel::test
