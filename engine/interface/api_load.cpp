@@ -87,11 +87,7 @@ void resetRunCounters() {
   s.activeGroups.fill(0);
   s.activeGroups[0] = 1;
   s.activeGroupCount = 1;
-  s.backRead = s.backWrite = 0;
-  if (s.backBuffer.size() != static_cast<size_t>(kBackBufferCells))
-    allocateOrAbort(s.backBuffer, kBackBufferCells, Cell{' '});
-  else
-    std::fill(s.backBuffer.begin(), s.backBuffer.end(), Cell{' '});
+  s.backBuffer.reset();
 }
 
 // The load: compile into a fresh state and make it a handle.
