@@ -15,41 +15,12 @@
 #include "executor/stores.h"
 #include "table/code_reader.h"
 #include "table/report.h"
+#include "table/run_state.h"
 
 namespace vel {
 namespace {
 
 thread_local bool unmatchedRuns = true;
-
-// The first processing step of a run starts from nothing: an empty input
-// window, no pushed-back byte, no held or aux output, no replacement in
-// progress and group 1 alone active. Input left unread by an earlier run
-// that was stopped never reaches this one.
-void startRun(EngineState &s) {
-  s.firstRun = false;
-  s.inputConsumed = 0;
-  s.endOfInput = false;
-  s.hasPendingSecondByte = false;
-  s.auxPending = false;
-  std::vector<uint8_t>().swap(s.auxOutput);
-  s.auxWriteCount = s.auxReadCount = 0;
-  s.begun = false;
-  s.finished = false;
-  emptyInputWindow();
-  s.capitaliseNext = false;
-  s.resumePoint = kNoPosition;
-  s.matchedText.clear();
-  s.matchedTextValid = false;
-  s.match = MatchRecord{};
-  s.matchGroup = 0; // no match yet: messages must not name the last run's group
-  s.doDepth = 0;
-  s.pendingMoveCount = 0;
-  s.pendingMoveInCharacter = false;
-  s.zeroLengthMatches = 0;
-  s.zeroLengthCursor = kNoPosition;
-  s.storeOverflowReported = false;
-  activateFirstGroup();
-}
 
 // Tries the active groups in order; true when one yields a winner.
 bool findWinner(EngineState &s) {
@@ -378,7 +349,7 @@ void matchLoop() {
 void runExecutor() {
   EngineState &s = ws();
   if (s.firstRun)
-    startRun(s);
+    resetRunState(s, RunReset::FirstStep);
   else
     passHeldOutput();
   if (s.outputFull)

@@ -92,13 +92,6 @@ void resetGroups() {
   s.firstCharSetValid = false;
 }
 
-void activateFirstGroup() {
-  EngineState &s = ws();
-  s.activeGroups[0] = 1;
-  s.activeGroupCount = 1;
-  s.firstCharSetValid = false;
-}
-
 void runBeginSection() {
   EngineState &s = ws();
   if (s.resumePoint != kNoPosition) {

@@ -13,8 +13,6 @@ void includeGroup(int32_t group);
 void excludeGroup(int32_t group);
 // The group reset that use() starts with: no group active.
 void resetGroups();
-// Makes group 1 the one active group, as at the start of every run.
-void activateFirstGroup();
 
 // Runs (or resumes) the begin section; once it has completed, sets begun
 // and chooses the starting group.

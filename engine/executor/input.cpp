@@ -205,13 +205,6 @@ int32_t readInputCell() {
   return cell == kNoByte ? kNoCellNow : cell;
 }
 
-void emptyInputWindow() {
-  EngineState &s = ws();
-  s.inputCursor = kWindowStart;
-  s.inputEnd = kWindowStart;
-  s.hasPushedBackByte = false;
-}
-
 void fillWindow() { fillWindow(ws()); }
 
 void refillWindow(EngineState &s) {

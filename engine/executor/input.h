@@ -25,7 +25,4 @@ inline void fillWindow(EngineState &s) {
     refillWindow(s);
 }
 
-// Forgets everything read ahead: an empty window, no pushed-back byte.
-void emptyInputWindow();
-
 } // namespace vel

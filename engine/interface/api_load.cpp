@@ -1,7 +1,4 @@
-// Exported calls that load a table and reset a handle for a new run, and
-// the run-state initialisation they share.
-#include <algorithm>
-#include <cstdlib>
+// Exported calls that load a table and reset a handle for a new run.
 #include <cstring>
 #include <memory>
 #include <new>
@@ -11,10 +8,10 @@
 #include "compiler/compile_errors.h"
 #include "interface/api_calls.h"
 #include "interface/api_guard.h"
-#include "interface/run_state.h"
 #include "interface/table_handle.h"
 #include "table/handle_registry.h"
 #include "table/report.h"
+#include "table/run_state.h"
 
 using namespace vel;
 
@@ -29,65 +26,6 @@ void discardState(VelTable &table) {
   makeCurrent(&table.state, nullptr);
   releaseState();
   makeCurrent(nullptr, nullptr);
-}
-
-// Cells of the store area a run may have written: every store lies below
-// the end of all rooms, which only grows during a run.
-size_t usedStoreCells(const EngineState &s) {
-  const int32_t end = s.storeBegin[kStoreSlots - 1];
-  return std::clamp<size_t>(end > 0 ? static_cast<size_t>(end) : 0, 0, s.storeArea.size());
-}
-
-// Whether storeAreaSize() would find the largest area: a block of that
-// size can be had now.
-bool fullStoreAreaObtainable() {
-  if (!allocationAllowed(static_cast<size_t>(kMaxStoreAreaBytes)))
-    return false;
-  void *probe = std::malloc(static_cast<size_t>(kMaxStoreAreaBytes));
-  std::free(probe);
-  return probe != nullptr;
-}
-
-// Gives the state an empty, zeroed store area of the size storeAreaSize()
-// finds. A reinitialisation that finds the largest area again keeps the
-// area it has and zeroes only the cells the run used, so a run over a small
-// buffer does not pay for filling 4 MB. In any other case the old area is
-// freed before the size is found, as at load.
-void prepareStoreArea() {
-  EngineState &s = ws();
-  const size_t fullCells = static_cast<size_t>(kMaxStoreAreaBytes / 2);
-  if (s.storeArea.size() == fullCells && fullStoreAreaObtainable()) {
-    std::fill_n(s.storeArea.begin(), usedStoreCells(s), Cell{0});
-    return;
-  }
-  std::vector<Cell>().swap(s.storeArea);
-  const int32_t bytes = storeAreaSize();
-  allocateOrAbort(s.storeArea, static_cast<size_t>(bytes / 2), Cell{0});
-}
-
-void clearSwitchesAndStores() {
-  EngineState &s = ws();
-  s.switches.fill(0);
-  prepareStoreArea();
-  s.storeBegin.fill(0);
-  s.storeEnd.fill(0);
-}
-
-// Counters, the one starting group and the back buffer, shared by load and
-// reinitialisation.
-void resetRunCounters() {
-  EngineState &s = ws();
-  s.activeStore = 0;
-  s.storeOverflowReported = false;
-  s.storeStackDepth = 0;
-  s.firstCharSetValid = false;
-  s.finished = false;
-  // Group 1 is the one active group at the start of every run, whether it
-  // has changes or not; the executor reports an empty start group.
-  s.activeGroups.fill(0);
-  s.activeGroups[0] = 1;
-  s.activeGroupCount = 1;
-  s.backBuffer.reset();
 }
 
 // The load: compile into a fresh state and make it a handle.
@@ -129,7 +67,7 @@ int32_t loadTable(const TableSource &source, TableHandle *handle) {
     s.lineTable.resize(static_cast<size_t>(s.currentLine) + 1);
     s.lineTable.shrink_to_fit();
     if (!s.fatalError)
-      initialiseRunState();
+      resetRunState(s, RunReset::Load);
   } catch (...) {
     discardState(*table);
     throw;
@@ -184,35 +122,12 @@ int32_t loadFromBuffer(const char *text, TableHandle *handle, VelCompileErrorCal
 
 } // namespace
 
-void initialiseRunState() {
-  clearSwitchesAndStores();
-  resetRunCounters();
-}
-
-void reinitialiseRunState() {
-  EngineState &s = ws();
-  s.outputArea = s.outputFilterBuffer ? s.outputFilterBuffer.get() : nullptr;
-  s.outputCount = 0;
-  std::vector<uint8_t>().swap(s.auxOutput);
-  s.auxWriteCount = s.auxReadCount = 0;
-  s.auxPending = false;
-  s.firstRun = true;
-  s.begun = s.completed = s.moreOutputPending = false;
-  s.hasPushedBackByte = s.hasPendingSecondByte = s.outputFull = false;
-  s.inputLength = s.inputConsumed = 0;
-  clearSwitchesAndStores();
-  s.firstCharStores.fill(false);
-  // After reinitialisation the predefined stores behave as ordinary ones.
-  s.predefinedStoreKind.fill(0);
-  resetRunCounters();
-}
-
 int32_t reinitialiseTable(TableHandle handle) {
   return guardedCall(-1, [&] {
     if (!activate(handle))
       return -1;
     AbortFrame frame;
-    reinitialiseRunState();
+    resetRunState(ws(), RunReset::Reinitialise);
     if (ws().fatalError) {
       report(Message::ReinitializeFailed);
       return -1;

@@ -11,11 +11,11 @@
 
 #include "base/engine_abort.h"
 #include "interface/api_guard.h"
-#include "interface/run_state.h"
 #include "interface/table_handle.h"
 #include "table/engine_state.h"
 #include "table/handle_registry.h"
 #include "table/report.h"
+#include "table/run_state.h"
 
 namespace vel {
 namespace {
@@ -64,7 +64,7 @@ void prepareRun(EngineState &state) {
   try {
     AbortFrame frame;
     ensureRunBuffers();
-    initialiseRunState();
+    resetRunState(state, RunReset::Load);
   } catch (...) {
     discardState(state);
     throw;

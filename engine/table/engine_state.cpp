@@ -8,6 +8,7 @@
 #include "base/file_stream.h"
 #include "table/handle_registry.h"
 #include "table/report.h"
+#include "table/run_state.h"
 
 namespace vel {
 namespace {
@@ -96,9 +97,7 @@ int32_t releaseState() {
   s.outputFilterBuffer.reset();
   s.inputSource = nullptr;
   s.outputArea = nullptr;
-  std::vector<uint8_t>().swap(s.auxOutput);
-  s.auxWriteCount = s.auxReadCount = 0;
-  s.auxPending = false;
+  forgetAuxOutput(s);
   return 0;
 }
 

@@ -92,8 +92,19 @@ struct SearchStep {
   int32_t replacement = 0; // the last step: the code position after the wedge
 };
 
+// The fields fall into four kinds, marked at each section:
+// - the compiled table: written by the compile (or a table copy) and fixed
+//   after load, except predefinedStoreKind, which reinitialisation clears,
+//   and utf8, which VelSetUTF8Encoding and the begin section set;
+// - the run state: what a run changes; resetRunState() (table/run_state.h)
+//   is the one place that resets it at load, at reinitialisation and at the
+//   first processing step of a run;
+// - host hooks: the callbacks, filters and their data words the host sets,
+//   kept across runs;
+// - caches: derived from the compiled table and the stores, checked before
+//   each use, so no reset has to clear them.
 struct EngineState {
-  // Host connections
+  // Host hooks
   VelErrorCallback errorCallback = nullptr;
   int32_t errorCallbackData = 0;
   VelDebugCallback matchCallback = nullptr;
@@ -108,7 +119,8 @@ struct EngineState {
   int32_t outputFilterData = 0;
   std::unique_ptr<char[]> outputFilterBuffer; // kFilterBufferSize bytes
 
-  // Table and compile results
+  // Compiled table (tableSource is open only during the load; currentLine
+  // counts lines while compiling and is the run's current table line after)
   char tableFileName[kTableNameRoom] = {};
   std::unique_ptr<FileStream> tableSource;
   std::vector<CodeWord> code; // table code; size() is the written end
@@ -128,7 +140,7 @@ struct EngineState {
   int32_t windowMinimum = kMinimumWindow;
   bool tableOverflow = false;
 
-  // Options
+  // Options (compiled table)
   bool binary = false;
   bool doublebyte = false;
   bool unsorted = false;
@@ -137,12 +149,23 @@ struct EngineState {
   int32_t leadMinimum = 0;
   int32_t trailMinimum = 0;
 
-  // Stores, switches, groups
+  // Stores, switches, groups (run state)
   std::array<uint8_t, kSwitchCount> switches{};
   std::vector<Cell> storeArea; // size() is storeAreaLimit
   std::array<int32_t, kStoreSlots> storeBegin{};
   std::array<int32_t, kStoreSlots> storeEnd{};
   std::array<bool, kStoreSlots> firstCharStores{};
+  std::array<bool, 256> firstCharSet{};
+  bool firstCharSetValid = false;
+  int32_t activeStore = 0;
+  std::array<int32_t, kStoreStackSize> storeStack{};
+  int32_t storeStackDepth = 0;
+  bool storeOverflowReported = false;
+  std::array<int32_t, kMaxActiveGroups> activeGroups{};
+  int32_t activeGroupCount = 0;
+  int32_t matchGroup = 0;
+
+  // Caches
   // Raised at every write to a store (append, emptying, taking its last
   // cell, changing it in place), so that its class bitmap can tell it is
   // out of date. Emptying the whole area at reinitialisation changes the
@@ -157,17 +180,8 @@ struct EngineState {
   std::vector<SearchStep> searchSteps;
   const CodeWord *searchStepsCode = nullptr;
   size_t searchStepsCodeSize = 0;
-  std::array<bool, 256> firstCharSet{};
-  bool firstCharSetValid = false;
-  int32_t activeStore = 0;
-  std::array<int32_t, kStoreStackSize> storeStack{};
-  int32_t storeStackDepth = 0;
-  bool storeOverflowReported = false;
-  std::array<int32_t, kMaxActiveGroups> activeGroups{};
-  int32_t activeGroupCount = 0;
-  int32_t matchGroup = 0;
 
-  // Input
+  // Input (run state)
   const char *inputSource = nullptr; // inputPos is inputSource + inputConsumed
   int32_t inputLength = 0;
   int32_t inputConsumed = 0;
@@ -186,7 +200,7 @@ struct EngineState {
   // area filled; it is read first at the next call.
   std::vector<char> carriedInput;
 
-  // Execution
+  // Execution (run state)
   int32_t resumePoint = kNoPosition;
   std::array<int32_t, kDoStackSize> doStack{};
   int32_t doDepth = 0;
@@ -200,7 +214,7 @@ struct EngineState {
   int32_t zeroLengthMatches = 0;
   int32_t zeroLengthCursor = kNoPosition;
 
-  // Output
+  // Output (run state)
   CellRing backBuffer;
   char *outputArea = nullptr;
   int32_t outputCount = 0;
@@ -213,7 +227,7 @@ struct EngineState {
   bool hasPendingSecondByte = false;
   uint8_t pendingSecondByte = 0;
 
-  // Run flags
+  // Run flags (run state; fatalError outlives reinitialisation)
   bool firstRun = true;
   bool begun = false;
   bool finished = false;
