@@ -187,19 +187,16 @@ int32_t unmatchedBlockLength(const EngineState &s, int32_t run) {
 class UnmatchedCellSteps {
 public:
   explicit UnmatchedCellSteps(EngineState &s)
-      : s_(s), window_(s.inputWindow.data()), starts_(s.firstCharSet.data()),
-        ring_(s.backBuffer.data()), area_(s.outputArea), caseless_(s.caseless), binary_(s.binary),
-        capacity_(s.outputCapacity) {
+      : s_(s), window_(s.inputWindow.data()), starts_(s.firstCharSet.data()), area_(s.outputArea),
+        caseless_(s.caseless), binary_(s.binary), capacity_(s.outputCapacity) {
     load();
   }
   void load() {
-    write_ = s_.backWrite;
-    read_ = s_.backRead;
+    ring_ = s_.backBuffer.cursor();
     count_ = s_.outputCount;
   }
   void save() {
-    s_.backWrite = write_;
-    s_.backRead = read_;
+    s_.backBuffer.commit(ring_);
     s_.outputCount = count_;
   }
 
@@ -213,15 +210,10 @@ public:
       if (starts_[(caseless_ ? toLower(cell) : cell) & 0xFF])
         break;
       ++at;
-      ring_[write_] = cell;
-      if (++write_ == kBackBufferCells)
-        write_ = 0;
-      if (write_ != read_)
+      if (!ring_.push(cell))
         continue;
       // The ring is full: its oldest cell leaves.
-      oldest_ = ring_[read_];
-      if (++read_ == kBackBufferCells)
-        read_ = 0;
+      oldest_ = ring_.popOldest();
       if (!binary_ && oldest_ == 13)
         oldest_ = 10;
       if (count_ + 1 >= capacity_) {
@@ -239,13 +231,11 @@ private:
   EngineState &s_;
   const Cell *window_;
   const bool *starts_;
-  Cell *ring_;
+  CellRing::Cursor ring_{};
   char *area_;
   const bool caseless_;
   const bool binary_;
   const int32_t capacity_;
-  int32_t write_ = 0;
-  int32_t read_ = 0;
   int32_t count_ = 0;
   bool areaFilled_ = false;
   Cell oldest_ = 0;

@@ -47,9 +47,7 @@ public:
     const std::span<const Cell> stored = storeCells(s, s.activeStore);
     store_ = stored.data();
     storeLeft_ = static_cast<int32_t>(stored.size());
-    backLeft_ = s.backWrite - s.backRead;
-    if (backLeft_ < 0)
-      backLeft_ += kBackBufferCells;
+    backLeft_ = s.backBuffer.count();
   }
 
   // The next preceding character; false when the output runs out.
@@ -63,12 +61,7 @@ public:
 
 private:
   // The k-th cell of the unread back buffer, 0 the oldest.
-  Cell backCell(int32_t k) const {
-    int32_t i = s_.backRead + k;
-    if (i >= kBackBufferCells)
-      i -= kBackBufferCells;
-    return s_.backBuffer[static_cast<size_t>(i)];
-  }
+  Cell backCell(int32_t k) const { return s_.backBuffer.unread(k); }
 
   // Takes one cell, or one character, from the end of a region of `left`
   // cells. A character starts at the nearest cell before the end that is
@@ -139,11 +132,7 @@ inline bool nearestPrecedingCell(const EngineState &s, Cell &cell) {
     cell = stored.back();
     return true;
   }
-  if (s.backWrite == s.backRead)
-    return false;
-  const int32_t newest = s.backWrite == 0 ? kBackBufferCells - 1 : s.backWrite - 1;
-  cell = s.backBuffer[static_cast<size_t>(newest)];
-  return true;
+  return s.backBuffer.newest(cell);
 }
 
 bool isPrec(CodeWord w) { return w == word(Command::Prec) || w == word(Command::Precu); }

@@ -25,8 +25,7 @@ void moveOneCellBack(EngineState &s) {
   if (s.activeStore != 0) {
     cell = takeLastCell(s.activeStore);
   } else {
-    s.backWrite = (s.backWrite == 0 ? kBackBufferCells : s.backWrite) - 1;
-    cell = s.backBuffer[static_cast<size_t>(s.backWrite)];
+    cell = s.backBuffer.takeNewest();
   }
   s.inputWindow[static_cast<size_t>(--s.inputCursor)] = cell;
 }

@@ -72,26 +72,21 @@ void emitCell(Cell cell) { emitCell(ws(), cell); }
 void flushOldest() { flushOldest(ws()); }
 
 void passOldestCellsToArea(EngineState &s, int32_t n) {
-  const Cell *ring = s.backBuffer.data();
   char *area = s.outputArea + s.outputCount;
-  // The ring's end splits the cells into at most two stretches.
-  const int32_t first = std::min(n, kBackBufferCells - s.backRead);
-  narrowCells(ring + s.backRead, first, area, s.binary);
-  narrowCells(ring, n - first, area + first, s.binary);
-  s.backRead = n - first > 0 ? n - first : s.backRead + first;
-  if (s.backRead == kBackBufferCells)
-    s.backRead = 0;
+  const bool binary = s.binary;
+  CellRing::Cursor ring = s.backBuffer.cursor();
+  ring.takeOldest(n, [&](const Cell *cells, int32_t k) {
+    narrowCells(cells, k, area, binary);
+    area += k;
+  });
+  s.backBuffer.commit(ring);
   s.outputCount += n;
 }
 
 void appendCellsToRing(EngineState &s, const Cell *cells, int32_t n) {
-  Cell *ring = s.backBuffer.data();
-  const int32_t first = std::min(n, kBackBufferCells - s.backWrite);
-  std::copy(cells, cells + first, ring + s.backWrite);
-  std::copy(cells + first, cells + n, ring);
-  s.backWrite = n - first > 0 ? n - first : s.backWrite + first;
-  if (s.backWrite == kBackBufferCells)
-    s.backWrite = 0;
+  CellRing::Cursor ring = s.backBuffer.cursor();
+  ring.putNewest(cells, n);
+  s.backBuffer.commit(ring);
 }
 
 void passOldestCell(EngineState &s, Cell cell) {

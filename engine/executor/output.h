@@ -13,18 +13,13 @@
 
 namespace vel {
 
-inline bool backBufferEmpty(const EngineState &s) { return s.backRead == s.backWrite; }
+inline bool backBufferEmpty(const EngineState &s) { return s.backBuffer.empty(); }
 
-// Cells in the back buffer, oldest first from backRead.
-inline int32_t backBufferCount(const EngineState &s) {
-  const int32_t n = s.backWrite - s.backRead;
-  return n >= 0 ? n : n + kBackBufferCells;
-}
+// Cells in the back buffer.
+inline int32_t backBufferCount(const EngineState &s) { return s.backBuffer.count(); }
 
 // Cells the ring takes before its oldest cell has to leave.
-inline int32_t backBufferRoom(const EngineState &s) {
-  return kBackBufferCells - 1 - backBufferCount(s);
-}
+inline int32_t backBufferRoom(const EngineState &s) { return s.backBuffer.room(); }
 
 // The oldest `n` back-buffer cells (n at most backBufferCount()) go to the
 // output area as bytes, line ends made 10 outside binary mode, as n calls of
@@ -40,9 +35,7 @@ void flushOldest();
 // end already made 10): double-byte pairs, a full area, the filter.
 void passOldestCell(EngineState &s, Cell cell);
 inline void flushOldest(EngineState &s) {
-  Cell cell = s.backBuffer[static_cast<size_t>(s.backRead)];
-  if (++s.backRead == kBackBufferCells)
-    s.backRead = 0;
+  Cell cell = s.backBuffer.popOldest();
   if (!s.binary && cell == 13)
     cell = 10;
   // One byte into an area with room after it: nothing else can happen.
@@ -73,10 +66,7 @@ inline void emitCell(EngineState &s, Cell cell) {
     appendToStore(store, cell);
     return;
   }
-  s.backBuffer[static_cast<size_t>(s.backWrite)] = cell;
-  if (++s.backWrite == kBackBufferCells)
-    s.backWrite = 0;
-  if (s.backWrite == s.backRead) // the ring is full
+  if (s.backBuffer.push(cell)) // the ring is full
     flushOldest(s);
 }
 

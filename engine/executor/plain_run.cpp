@@ -55,8 +55,8 @@ public:
   static constexpr int32_t kRoom = 2048;
 
   explicit StagedOutput(EngineState &s)
-      : ring_(s.backBuffer.data()), area_(s.outputArea), write_(s.backWrite), read_(s.backRead),
-        count_(s.outputCount), binary_(s.binary), store_(s.activeStore) {
+      : ring_(s.backBuffer.cursor()), area_(s.outputArea), count_(s.outputCount), binary_(s.binary),
+        store_(s.activeStore) {
     if (store_ != 0) {
       cells_ = s.storeArea.data();
       storeBegin_ = s.storeBegin[static_cast<size_t>(store_)];
@@ -88,9 +88,9 @@ public:
       cell = cells_[storeEnd_ - 1];
       return true;
     }
-    if (write_ == read_)
+    if (ring_.empty())
       return false;
-    cell = ring_[write_ == 0 ? kBackBufferCells - 1 : write_ - 1];
+    cell = ring_.newest();
     return true;
   }
   int32_t collected() const { return collected_; }
@@ -111,7 +111,7 @@ public:
       return;
     }
     int32_t i = 0;
-    while (i < collected_ && !ringFull())
+    while (i < collected_ && !ring_.full())
       passOne(staged_[i++]);
     passBlock(staged_ + i, collected_ - i);
     collected_ = 0;
@@ -127,33 +127,25 @@ public:
       pass();
       return;
     }
-    Cell *ring = ring_;
+    CellRing::Cursor ring = ring_;
     char *to = area_;
     const Cell lineEnd = binary_ ? 13 : 10; // what a cell 13 leaves as
-    int32_t write = write_, read = read_, count = count_;
-    if (wrapped(write + 1) == read) {
-      // A full ring, as it mostly is: each cell pushes out the oldest,
-      // which is the one after it, and the read position follows.
+    int32_t count = count_;
+    if (ring.full()) {
+      // A full ring, as it mostly is: each cell pushes out the oldest.
       for (int32_t i = 0; i < n; ++i) {
-        ring[write] = staged_[i];
-        write = wrapped(write + 1);
-        const Cell oldest = ring[write];
+        const Cell oldest = ring.pushIntoFull(staged_[i]);
         to[count++] = static_cast<char>(oldest == 13 ? lineEnd : oldest);
       }
-      read = wrapped(write + 1);
     } else {
       for (int32_t i = 0; i < n; ++i) {
-        ring[write] = staged_[i];
-        write = wrapped(write + 1);
-        if (write != read)
+        if (!ring.push(staged_[i]))
           continue;
-        const Cell oldest = ring[read];
-        read = wrapped(read + 1);
+        const Cell oldest = ring.popOldest();
         to[count++] = static_cast<char>(oldest == 13 ? lineEnd : oldest);
       }
     }
-    write_ = write;
-    read_ = read;
+    ring_ = ring;
     count_ = count;
     collected_ = 0;
   }
@@ -167,39 +159,25 @@ public:
       storeWrites_ = 0;
       return;
     }
-    s.backWrite = write_;
-    s.backRead = read_;
+    s.backBuffer.commit(ring_);
     s.outputCount = count_;
   }
 
 private:
-  static int32_t wrapped(int32_t i) { return i >= kBackBufferCells ? i - kBackBufferCells : i; }
-  bool ringFull() const { return wrapped(write_ + 1) == read_; }
-
   void passOne(Cell cell) {
-    ring_[write_] = cell;
-    write_ = wrapped(write_ + 1);
-    if (write_ != read_)
+    if (!ring_.push(cell))
       return;
-    const Cell oldest = ring_[read_];
-    read_ = wrapped(read_ + 1);
+    const Cell oldest = ring_.popOldest();
     toArea(&oldest, 1);
   }
 
   // With the ring full, n new cells (fewer than the ring holds) push out
-  // the n oldest, which begin at read_; the new ones go in from write_,
-  // the slot before it, once the old ones are out.
+  // the n oldest; the new ones go in once the old ones are out.
   void passBlock(const Cell *cells, int32_t n) {
     if (n <= 0)
       return;
-    const int32_t outFirst = std::min(n, kBackBufferCells - read_);
-    toArea(ring_ + read_, outFirst);
-    toArea(ring_, n - outFirst);
-    const int32_t inFirst = std::min(n, kBackBufferCells - write_);
-    std::memcpy(ring_ + write_, cells, sizeof(Cell) * static_cast<size_t>(inFirst));
-    std::memcpy(ring_, cells + inFirst, sizeof(Cell) * static_cast<size_t>(n - inFirst));
-    read_ = wrapped(read_ + n);
-    write_ = wrapped(write_ + n);
+    ring_.takeOldest(n, [&](const Cell *oldest, int32_t k) { toArea(oldest, k); });
+    ring_.putNewest(cells, n);
   }
 
   void toArea(const Cell *cells, int32_t n) {
@@ -214,9 +192,9 @@ private:
     count_ += n;
   }
 
-  Cell *ring_;
+  CellRing::Cursor ring_;
   char *area_;
-  int32_t write_, read_, count_;
+  int32_t count_;
   bool binary_;
   int32_t store_; // the store being stored into, 0 for none
   Cell *cells_ = nullptr;
@@ -320,7 +298,7 @@ struct TestContext {
       case CandidateIndex::CellTest::Wd:
         // Before any output the cell before is a blank, the back buffer's
         // filling.
-        holds = p < end && inStore(test.slot, hasNewest ? newest : Cell{' '}) &&
+        holds = p < end && inStore(test.slot, hasNewest ? newest : CellRing::kFill) &&
                 inStore(test.slot, window[p]);
         break;
       }

@@ -152,11 +152,7 @@ void appendCellsWithin(const EngineState &s, std::span<const Cell> cells, size_t
 // The output in the back buffer not yet passed on, oldest first.
 std::string pendingOutput(const EngineState &s) {
   std::string out;
-  const int32_t ring = static_cast<int32_t>(s.backBuffer.size());
-  if (ring == 0 || s.backRead < 0 || s.backRead >= ring || s.backWrite < 0 || s.backWrite >= ring)
-    return out;
-  for (int32_t i = s.backRead; i != s.backWrite; i = (i + 1) % ring)
-    appendCellBytes(s, s.backBuffer[i], out);
+  s.backBuffer.forEachUnread([&](Cell cell) { appendCellBytes(s, cell, out); });
   return out;
 }
 

@@ -79,7 +79,7 @@ int32_t releaseState() {
     s.tableSource.reset();
   }
   // Swapping with empty vectors gives the memory back, not just the size.
-  std::vector<Cell>().swap(s.backBuffer);
+  s.backBuffer.release();
   std::vector<int32_t>().swap(s.changeList);
   s.candidates.clear();
   std::vector<Cell>().swap(s.inputWindow);
@@ -103,8 +103,7 @@ int32_t releaseState() {
 
 void ensureRunBuffers() {
   EngineState &s = ws();
-  if (s.backBuffer.empty())
-    allocateOrAbort(s.backBuffer, kBackBufferCells, Cell{' '});
+  s.backBuffer.allocate();
   if (s.changeList.capacity() == 0) {
     if (!allocationAllowed((kMaxChanges + 1) * sizeof(int32_t)))
       outOfMemory();

@@ -15,13 +15,12 @@
 
 #include "instructions/code_format.h"
 #include "table/candidate_index.h"
+#include "table/cell_ring.h"
 #include "velora.h"
 
 namespace vel {
 
 class FileStream;
-
-using Cell = uint16_t;
 
 constexpr int kSwitchCount = 1001;
 constexpr int kStoreSlots = 1002;
@@ -31,7 +30,6 @@ constexpr int kMaxActiveGroups = 25;
 constexpr int kStoreStackSize = 10;
 constexpr int kDoStackSize = 10;
 constexpr int kTableNameRoom = 861; // 860 characters and the terminator
-constexpr int kBackBufferCells = 20000;
 constexpr int kInputWindowCells = 20500;
 constexpr int kWindowStart = 20000;     // fresh input is placed from here on
 constexpr int kWindowFillLimit = 20495; // and up to here
@@ -217,9 +215,7 @@ struct EngineState {
   int32_t zeroLengthCursor = kNoPosition;
 
   // Output (run state)
-  std::vector<Cell> backBuffer; // kBackBufferCells, a ring
-  int32_t backWrite = 0;
-  int32_t backRead = 0;
+  CellRing backBuffer;
   char *outputArea = nullptr;
   int32_t outputCount = 0;
   int32_t outputCapacity = 0;

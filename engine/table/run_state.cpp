@@ -65,11 +65,7 @@ void resetRunCounters(EngineState &s) {
   // has changes or not; the executor reports an empty start group.
   s.activeGroups.fill(0);
   makeGroupOneActive(s);
-  s.backRead = s.backWrite = 0;
-  if (s.backBuffer.size() != static_cast<size_t>(kBackBufferCells))
-    allocateOrAbort(s.backBuffer, kBackBufferCells, Cell{' '});
-  else
-    std::fill(s.backBuffer.begin(), s.backBuffer.end(), Cell{' '});
+  s.backBuffer.reset();
 }
 
 // The output and input positions and the run flags of a table that has run.

@@ -228,7 +228,7 @@ TEST(Reinitialise, ResetsTheRunStateAndKeepsTheTable) {
   EXPECT_EQ(s.activeGroupCount, 1);
   EXPECT_EQ(s.activeGroups[0], 1);
   EXPECT_TRUE(s.firstRun);
-  EXPECT_EQ(s.backBuffer[0], ' ');
+  EXPECT_EQ(s.backBuffer.slot(0), ' ');
   const int32_t dateStore = s.code[4];
   EXPECT_EQ(s.predefinedStoreKind[dateStore], 1);
   // Leave traces of a run.
@@ -239,8 +239,8 @@ TEST(Reinitialise, ResetsTheRunStateAndKeepsTheTable) {
   s.firstRun = false;
   s.begun = s.completed = true;
   s.inputLength = 40;
-  s.backBuffer[0] = 'z';
-  s.backWrite = 9;
+  s.backBuffer.setSlot(0, 'z');
+  s.backBuffer.setPositions(9, 0);
   s.auxOutput.assign(4096, 1);
   s.auxWriteCount = 10;
   EXPECT_EQ(VelReinitializeTable(t.handle), 0);
@@ -251,8 +251,8 @@ TEST(Reinitialise, ResetsTheRunStateAndKeepsTheTable) {
   EXPECT_TRUE(s.firstRun);
   EXPECT_FALSE(s.begun || s.completed);
   EXPECT_EQ(s.inputLength, 0);
-  EXPECT_EQ(s.backBuffer[0], ' ');
-  EXPECT_EQ(s.backWrite, 0);
+  EXPECT_EQ(s.backBuffer.slot(0), ' ');
+  EXPECT_EQ(s.backBuffer.writePosition(), 0);
   EXPECT_TRUE(s.auxOutput.empty());
   EXPECT_EQ(s.auxWriteCount, 0);
   EXPECT_EQ(s.predefinedStoreKind[dateStore], 0);
@@ -278,7 +278,7 @@ TEST(LoadedState, RunStateAfterLoad) {
   EXPECT_EQ(s.activeGroupCount, 1);
   EXPECT_EQ(s.activeGroups[0], 1);
   EXPECT_GT(s.storeArea.size(), 4096u);
-  EXPECT_EQ(s.backBuffer.size(), static_cast<size_t>(kBackBufferCells));
+  EXPECT_TRUE(s.backBuffer.allocated());
   EXPECT_EQ(s.tableFileName[0], '\0');
   EXPECT_EQ(s.errorCallback, nullptr);
   EXPECT_EQ(s.code.size(), s.code.capacity()); // cut to its length

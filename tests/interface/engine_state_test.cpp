@@ -55,14 +55,14 @@ TEST(Release, FreesEveryBlockAndCanRunTwice) {
   makeCurrent(&table.state, &table);
   ensureRunBuffers();
   EngineState &s = ws();
-  EXPECT_EQ(s.backBuffer.size(), static_cast<size_t>(kBackBufferCells));
-  EXPECT_EQ(s.backBuffer[123], ' ');
+  EXPECT_TRUE(s.backBuffer.allocated());
+  EXPECT_EQ(s.backBuffer.slot(123), ' ');
   EXPECT_EQ(s.inputWindow.size(), static_cast<size_t>(kInputWindowCells));
   s.names[Stores].entries.push_back({"a", 1000, 1});
   s.lineTable.assign(10, 0);
   s.auxOutput.assign(4096, 0);
   EXPECT_EQ(releaseState(), 0);
-  EXPECT_TRUE(s.backBuffer.empty());
+  EXPECT_FALSE(s.backBuffer.allocated());
   EXPECT_TRUE(s.inputWindow.empty());
   EXPECT_TRUE(s.names[Stores].entries.empty());
   EXPECT_TRUE(s.lineTable.empty());

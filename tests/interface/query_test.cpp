@@ -25,7 +25,7 @@ protected:
     s.storeBegin.fill(0);
     s.storeEnd.fill(0);
     s.inputWindow.assign(kInputWindowCells, 0);
-    s.backBuffer.assign(kBackBufferCells, ' ');
+    s.backBuffer.reset();
   }
   void TearDown() override { clearWorkingState(&table_); }
 
@@ -59,10 +59,8 @@ protected:
   // Emits cells into the back buffer as the executor's ring holds them.
   void emit(const std::string &text) {
     EngineState &s = state();
-    for (const char c : text) {
-      s.backBuffer[s.backWrite] = static_cast<uint8_t>(c);
-      s.backWrite = (s.backWrite + 1) % kBackBufferCells;
-    }
+    for (const char c : text)
+      s.backBuffer.push(static_cast<uint8_t>(c));
   }
 
   std::string queryStore(const char *name, uint32_t size, int32_t &result) {
@@ -227,7 +225,7 @@ TEST_F(QueryState, InputPrefersTheMatchCopyAndShowsLineEndsAsCrLf) {
 TEST_F(QueryState, OutputGivesTheNewestBytesNotYetPassedOn) {
   const std::string out = "abcdefghijklmnopqrstuvwxy"; // 25 bytes
   EngineState &s = state();
-  s.backRead = s.backWrite = kBackBufferCells - 5; // the ring wraps inside
+  s.backBuffer.setPositions(kBackBufferCells - 5, kBackBufferCells - 5); // the ring wraps inside
   emit(out);
   char buffer[64];
   EXPECT_EQ(VelQueryOutput(handle(), buffer, 10), 10);
@@ -241,9 +239,9 @@ TEST_F(QueryState, OutputGivesTheNewestBytesNotYetPassedOn) {
 TEST_F(QueryState, OutputShowsDoublebyteCellsAndLineEnds) {
   EngineState &s = state();
   s.doublebyte = true;
-  s.backBuffer[0] = 0x82A0;
-  s.backBuffer[1] = 13;
-  s.backWrite = 2;
+  s.backBuffer.setSlot(0, 0x82A0);
+  s.backBuffer.setSlot(1, 13);
+  s.backBuffer.setPositions(2, 0);
   char buffer[16];
   EXPECT_EQ(VelQueryOutput(handle(), buffer, 15), 4);
   EXPECT_STREQ(buffer, "\x82\xA0\r\n");
