@@ -23,10 +23,6 @@ constexpr int32_t kMostListEntriesPerChange = 8;
 // Runs at least this long get a table of 256 list numbers (1 KB), so at
 // most one such table per 16 changes.
 constexpr int32_t kShortestTabledRun = 16;
-// Lists of a plain group at least this long are narrowed by their third
-// and fourth cells, and then by the next two; shorter ones are compared
-// whole faster.
-constexpr int32_t kShortestNarrowedList = 32;
 constexpr int32_t kDeepestNarrowing = 8; // the first word of a narrowing pair
 
 CodeWord wordAt(const EngineState &s, int32_t pos) {
@@ -113,6 +109,19 @@ CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
   return plain;
 }
 
+// The narrowed list entry of the change whose first search word is at
+// `pos`, with `rest` character words after it.
+CandidateIndex::NarrowEntry narrowEntry(const EngineState &s, int32_t pos, int32_t rest,
+                                        int32_t place, int32_t origin) {
+  CandidateIndex::NarrowEntry entry;
+  for (int32_t k = 0; k < CandidateIndex::kNarrowCells && k < rest; ++k)
+    entry.cells[k / 4] |= uint64_t{static_cast<uint16_t>(wordAt(s, pos + 1 + k))} << (16 * (k % 4));
+  entry.place = static_cast<uint16_t>(place);
+  entry.rest = static_cast<uint16_t>(rest);
+  entry.origin = origin;
+  return entry;
+}
+
 } // namespace
 
 void CandidateIndex::clear() {
@@ -130,7 +139,6 @@ void CandidateIndex::clear() {
   std::vector<Narrow>().swap(narrows_);
   std::vector<NarrowSlot>().swap(narrowSlots_);
   std::vector<NarrowEntry>().swap(narrowEntries_);
-  std::vector<NarrowCheck>().swap(narrowChecks_);
 }
 
 void CandidateIndex::build(const EngineState &s) {
@@ -312,13 +320,10 @@ void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
   std::map<std::pair<int32_t, int32_t>, int32_t> narrowedAt; // list to its narrow
   const auto narrowOnce = [&](ListRange &list) {
     const auto [done, fresh] = narrowedAt.try_emplace({list.begin, list.end}, -1);
-    if (fresh) {
+    if (fresh && list.end - list.begin >= kShortestNarrowedList) {
       std::vector<NarrowEntry> entries;
-      for (int32_t k = list.begin; k < list.end; ++k) {
-        const Prefix &prefix = prefixes_[static_cast<size_t>(k)];
-        entries.push_back({prefix.cells, prefix.mask, k - list.begin, k});
-      }
-      narrowLongList(s, std::move(entries), list, 2);
+      if (entriesOf(s, list, entries))
+        narrowLongList(s, std::move(entries), list, 2);
       done->second = list.narrow;
     }
     list.narrow = done->second;
@@ -332,6 +337,23 @@ void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
       for (int32_t second = 0; second < 256; ++second)
         narrowOnce(directSeconds_[static_cast<size_t>(d.seconds + second)]);
   }
+}
+
+// The narrowed list entries of the changes of `list`, in order; false when
+// a place or a number of words is beyond what an entry holds (too rare to
+// narrow for).
+bool CandidateIndex::entriesOf(const EngineState &s, const ListRange &list,
+                               std::vector<NarrowEntry> &entries) const {
+  if (list.end - list.begin > UINT16_MAX)
+    return false;
+  for (int32_t k = list.begin; k < list.end; ++k) {
+    const Plain &plain = plains_[static_cast<size_t>(k)];
+    if (plain.rest > UINT16_MAX)
+      return false;
+    entries.push_back(
+        narrowEntry(s, changes_[static_cast<size_t>(k)], plain.rest, k - list.begin, k));
+  }
+  return true;
 }
 
 // Gives a long list its narrowing table by its changes' search words
@@ -352,9 +374,7 @@ void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntr
     const int32_t pos = changes_[static_cast<size_t>(origin)];
     const CodeWord third = wordAt(s, pos + offset);
     const CodeWord fourth = wordAt(s, pos + offset + 1);
-    const int32_t rest = plains_[static_cast<size_t>(origin)].rest;
-    if (rest > INT16_MAX) // more than a NarrowCheck holds; too rare to narrow for
-      return;
+    const int32_t rest = entries[static_cast<size_t>(k)].rest;
     // A change has these words when its character words reach them.
     if (rest >= offset + 1 && third >= 0 && fourth >= 0)
       keyed.emplace_back(narrowKey(static_cast<uint16_t>(third), static_cast<uint16_t>(fourth)), k);
@@ -368,21 +388,7 @@ void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntr
   if (distinct == 0 ||
       keyed.size() + shorts.size() * distinct > size_t{kMostListEntriesPerChange} * length)
     return;
-  const auto copy = [&](int32_t k) {
-    const NarrowEntry &entry = entries[static_cast<size_t>(k)];
-    const int32_t pos = changes_[static_cast<size_t>(entry.origin)];
-    const Plain &plain = plains_[static_cast<size_t>(entry.origin)];
-    NarrowCheck check;
-    check.position = pos;
-    check.rest = static_cast<int16_t>(plain.rest);
-    check.tested = plain.testCount > 0;
-    for (int32_t w = 0; w < 4 && 5 + w <= plain.rest; ++w) {
-      check.cells |= uint64_t{static_cast<uint16_t>(wordAt(s, pos + 5 + w))} << (16 * w);
-      check.mask |= uint64_t{0xFFFF} << (16 * w);
-    }
-    narrowEntries_.push_back(entry);
-    narrowChecks_.push_back(check);
-  };
+  const auto copy = [&](int32_t k) { narrowEntries_.push_back(entries[static_cast<size_t>(k)]); };
   const auto here = [this] { return static_cast<int32_t>(narrowEntries_.size()); };
   Narrow narrow;
   narrow.offset = offset;
@@ -534,7 +540,7 @@ size_t CandidateIndex::bytes() const {
          prefixes_.size() * sizeof(Prefix) + plains_.size() * sizeof(Plain) +
          direct_.size() * sizeof(DirectFirst) + directSeconds_.size() * sizeof(ListRange) +
          narrows_.size() * sizeof(Narrow) + narrowSlots_.size() * sizeof(NarrowSlot) +
-         narrowEntries_.size() * sizeof(NarrowEntry) + narrowChecks_.size() * sizeof(NarrowCheck);
+         narrowEntries_.size() * sizeof(NarrowEntry);
 }
 
 } // namespace vel

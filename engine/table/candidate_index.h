@@ -14,7 +14,10 @@
 // Entry points: buildCandidateIndex() after sortGroups(); candidates().
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -167,31 +170,61 @@ public:
     uint32_t key = 0; // narrowKey() of the two cells
     ListRange list;
   };
-  // A change of a narrowed list: its prefix compare, its place in the list
+  // A change of a narrowed list, in 32 bytes so that a list is read in few
+  // cache lines: its character words one to twelve after the first, four
+  // to a word as Prefix packs them (0 past its last), so that the whole
+  // compare of most changes is made here without reading the change's code;
+  // its number of character words after the first; its place in the list
   // it was first narrowed from (the slow way tries that many changes
-  // before it) and its entry in changes_, prefixes_ and plains_.
+  // before it); and its entry in changes_, prefixes_ and plains_.
+  static constexpr int32_t kNarrowCells = 12;
+  // Lists of a plain group at least this long are narrowed by their third
+  // and fourth cells, and then by the next two; shorter ones are compared
+  // whole faster.
+  static constexpr int32_t kShortestNarrowedList = 32;
   struct NarrowEntry {
-    uint64_t cells = 0;
-    uint64_t mask = 0;
-    int32_t place = 0;
+    uint64_t cells[3] = {};
+    uint16_t place = 0;
+    uint16_t rest = 0;
     int32_t origin = 0;
-  };
-  // What a change of a narrowed list needs beyond its prefix, beside it in
-  // narrowChecks_: its character words five to eight after the first,
-  // packed as the prefix packs the first four, its position, its number of
-  // character words after the first and whether it has tests.
-  struct NarrowCheck {
-    uint64_t cells = 0;
-    uint64_t mask = 0;
-    int32_t position = 0;
-    int16_t rest = 0;
-    bool tested = false;
   };
   struct Narrowed {
     const NarrowEntry *entries = nullptr;
-    const NarrowCheck *checks = nullptr;
     int32_t count = 0;
   };
+  // The kNarrowCells cells after the first cell of a position, packed as a
+  // NarrowEntry packs a change's words, and how many of them are ahead.
+  struct Ahead {
+    uint64_t cells[3] = {};
+    int32_t available = 0;
+  };
+  static Ahead aheadOf(const uint16_t *cells, int32_t available) {
+    Ahead ahead;
+    ahead.available = available;
+    if (available >= kNarrowCells) {
+      for (int w = 0; w < 3; ++w)
+        ahead.cells[w] = packedFour(cells + 4 * w);
+      return ahead;
+    }
+    for (int32_t k = 0; k < available; ++k)
+      ahead.cells[k / 4] |= uint64_t{cells[k]} << (16 * (k % 4));
+    return ahead;
+  }
+  // Which of up to 64 entries have all their character words (up to
+  // kNarrowCells of them) ahead and equal to the cells: bit i for entry i.
+  // Compared without a branch; the hits are then taken in order.
+  static uint64_t narrowHits(const NarrowEntry *entries, int32_t count, const Ahead &ahead) {
+    uint64_t hits = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      const NarrowEntry &e = entries[i];
+      const uint64_t(&mask)[3] = kNarrowMasks[std::min<int32_t>(e.rest, kNarrowCells)];
+      const uint64_t differ = ((ahead.cells[0] ^ e.cells[0]) & mask[0]) |
+                              ((ahead.cells[1] ^ e.cells[1]) & mask[1]) |
+                              ((ahead.cells[2] ^ e.cells[2]) & mask[2]);
+      hits |= static_cast<uint64_t>(differ == 0 && e.rest <= ahead.available) << i;
+    }
+    return hits;
+  }
   static uint32_t narrowKey(uint16_t third, uint16_t fourth) {
     return uint32_t{third} | uint32_t{fourth} << 16;
   }
@@ -244,6 +277,20 @@ public:
     return candidatesIn(g, first, hasSecond, second);
   }
 
+  // The narrowing (into narrows_) of the list that candidates() gives for
+  // the same cells, or -1 when that list has none.
+  int32_t narrowOf(int32_t group, uint16_t first, bool hasSecond, uint16_t second) const {
+    if (group < 1 || group >= static_cast<int32_t>(groups_.size()))
+      return -1;
+    const Group &g = groups_[static_cast<size_t>(group)];
+    if (g.direct < 0 || first >= 256 || !hasSecond)
+      return -1;
+    const DirectFirst &d = direct_[static_cast<size_t>(g.direct + first)];
+    if (d.seconds < 0)
+      return d.whole.narrow;
+    return second < 256 ? directSeconds_[static_cast<size_t>(d.seconds + second)].narrow : -1;
+  }
+
   // candidates() in an indexed group's entry.
   Lookup candidatesIn(const Group &g, uint16_t first, bool hasSecond, uint16_t second) const {
     const Run *run = nullptr;
@@ -283,8 +330,7 @@ public:
           changes_(index.changes_.data()), prefixes_(index.prefixes_.data()),
           plains_(index.plains_.data()), direct_(index.direct_.data()),
           directSeconds_(index.directSeconds_.data()), narrows_(index.narrows_.data()),
-          narrowSlots_(index.narrowSlots_.data()), narrowEntries_(index.narrowEntries_.data()),
-          narrowChecks_(index.narrowChecks_.data()) {}
+          narrowSlots_(index.narrowSlots_.data()), narrowEntries_(index.narrowEntries_.data()) {}
 
     // The 256 entries of the first cells below 256 of a group with direct
     // tables, or null.
@@ -345,7 +391,7 @@ public:
         }
         narrow = list.narrow;
       } while (narrow >= 0);
-      return {narrowEntries_ + list.begin, narrowChecks_ + list.begin, list.end - list.begin};
+      return {narrowEntries_ + list.begin, list.end - list.begin};
     }
     const int32_t *changes() const { return changes_; }
     const Plain *plains() const { return plains_; }
@@ -374,7 +420,6 @@ public:
     const Narrow *narrows_;
     const NarrowSlot *narrowSlots_;
     const NarrowEntry *narrowEntries_;
-    const NarrowCheck *narrowChecks_;
   };
   View view() const { return View(*this); }
 
@@ -387,6 +432,8 @@ private:
   void notePlainGroup(const EngineState &state, Group &group);
   void addDirectTables(const EngineState &state, Group &group);
   void placeTestedStores(const Group &group);
+  bool entriesOf(const EngineState &state, const ListRange &list,
+                 std::vector<NarrowEntry> &entries) const;
   void narrowLongList(const EngineState &state, std::vector<NarrowEntry> entries, ListRange &list,
                       int32_t offset);
   const Run *findRun(const Group &group, uint16_t first) const;
@@ -411,7 +458,25 @@ private:
   std::vector<Narrow> narrows_;
   std::vector<NarrowSlot> narrowSlots_;
   std::vector<NarrowEntry> narrowEntries_;
-  std::vector<NarrowCheck> narrowChecks_; // one per entry of narrowEntries_
+
+  // Four cells packed into 64 bits, the first in the low 16.
+  static uint64_t packedFour(const uint16_t *cells) {
+    uint16_t four[4];
+    std::memcpy(four, cells, sizeof four);
+    uint64_t packed = 0;
+    for (int k = 0; k < 4; ++k)
+      packed |= static_cast<uint64_t>(four[k]) << (16 * k);
+    return packed;
+  }
+  // For a change of `rest` character words after the first (at most
+  // kNarrowCells), the bits of each packed word that hold them.
+  static constexpr auto kNarrowMasks = [] {
+    std::array<uint64_t[3], kNarrowCells + 1> masks{};
+    for (int32_t rest = 0; rest <= kNarrowCells; ++rest)
+      for (int32_t k = 0; k < rest; ++k)
+        masks[static_cast<size_t>(rest)][k / 4] |= uint64_t{0xFFFF} << (16 * (k % 4));
+    return masks;
+  }();
 };
 
 } // namespace vel
