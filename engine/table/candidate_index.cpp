@@ -23,7 +23,6 @@ constexpr int32_t kMostListEntriesPerChange = 8;
 // Runs at least this long get a table of 256 list numbers (1 KB), so at
 // most one such table per 16 changes.
 constexpr int32_t kShortestTabledRun = 16;
-constexpr int32_t kDeepestNarrowing = 8; // the first word of a narrowing pair
 
 CodeWord wordAt(const EngineState &s, int32_t pos) {
   const int32_t limit = std::clamp(s.codeEnd, 0, static_cast<int32_t>(s.code.size()));
@@ -110,14 +109,17 @@ CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
 }
 
 // The narrowed list entry of the change whose first search word is at
-// `pos`, with `rest` character words after it.
+// `pos`, with `rest` character words after it, of which the way to the
+// list has compared the first `known`.
 CandidateIndex::NarrowEntry narrowEntry(const EngineState &s, int32_t pos, int32_t rest,
-                                        int32_t place, int32_t origin) {
+                                        int32_t known, int32_t place, int32_t origin) {
   CandidateIndex::NarrowEntry entry;
-  for (int32_t k = 0; k < CandidateIndex::kNarrowCells && k < rest; ++k)
-    entry.cells[k / 4] |= uint64_t{static_cast<uint16_t>(wordAt(s, pos + 1 + k))} << (16 * (k % 4));
+  known = std::min(known, rest);
+  entry.from = static_cast<uint8_t>(known + 1);
+  entry.held = static_cast<uint8_t>(std::min(rest - known, 4));
+  for (int32_t k = 0; k < entry.held; ++k)
+    entry.cells |= uint64_t{static_cast<uint16_t>(wordAt(s, pos + entry.from + k))} << (16 * k);
   entry.place = static_cast<uint16_t>(place);
-  entry.rest = static_cast<uint16_t>(rest);
   entry.origin = origin;
   return entry;
 }
@@ -318,11 +320,13 @@ void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
   // comes once they are all made. Second cells without a list of their own
   // share the run's list of changes of any second word, narrowed once.
   std::map<std::pair<int32_t, int32_t>, int32_t> narrowedAt; // list to its narrow
-  const auto narrowOnce = [&](ListRange &list) {
+  // `known`: the list's changes have the second cell as their first word
+  // after the first.
+  const auto narrowOnce = [&](ListRange &list, int32_t known) {
     const auto [done, fresh] = narrowedAt.try_emplace({list.begin, list.end}, -1);
     if (fresh && list.end - list.begin >= kShortestNarrowedList) {
       std::vector<NarrowEntry> entries;
-      if (entriesOf(s, list, entries))
+      if (entriesOf(s, list, known, entries))
         narrowLongList(s, std::move(entries), list, 2);
       done->second = list.narrow;
     }
@@ -332,27 +336,23 @@ void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
     DirectFirst &d = direct_[static_cast<size_t>(group.direct + first)];
     if (lowRuns_[static_cast<size_t>(group.lowRuns + first)] < 0)
       continue;
-    narrowOnce(d.whole);
+    narrowOnce(d.whole, 0);
     if (d.seconds >= 0)
       for (int32_t second = 0; second < 256; ++second)
-        narrowOnce(directSeconds_[static_cast<size_t>(d.seconds + second)]);
+        narrowOnce(directSeconds_[static_cast<size_t>(d.seconds + second)], 1);
   }
 }
 
-// The narrowed list entries of the changes of `list`, in order; false when
-// a place or a number of words is beyond what an entry holds (too rare to
-// narrow for).
-bool CandidateIndex::entriesOf(const EngineState &s, const ListRange &list,
+// The narrowed list entries of the changes of `list`, in order, of which
+// the way to the list has compared the first `known` words after the first;
+// false when a place is beyond what an entry holds (too rare to narrow for).
+bool CandidateIndex::entriesOf(const EngineState &s, const ListRange &list, int32_t known,
                                std::vector<NarrowEntry> &entries) const {
   if (list.end - list.begin > UINT16_MAX)
     return false;
-  for (int32_t k = list.begin; k < list.end; ++k) {
-    const Plain &plain = plains_[static_cast<size_t>(k)];
-    if (plain.rest > UINT16_MAX)
-      return false;
-    entries.push_back(
-        narrowEntry(s, changes_[static_cast<size_t>(k)], plain.rest, k - list.begin, k));
-  }
+  for (int32_t k = list.begin; k < list.end; ++k)
+    entries.push_back(narrowEntry(s, changes_[static_cast<size_t>(k)],
+                                  plains_[static_cast<size_t>(k)].rest, known, k - list.begin, k));
   return true;
 }
 
@@ -374,7 +374,7 @@ void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntr
     const int32_t pos = changes_[static_cast<size_t>(origin)];
     const CodeWord third = wordAt(s, pos + offset);
     const CodeWord fourth = wordAt(s, pos + offset + 1);
-    const int32_t rest = entries[static_cast<size_t>(k)].rest;
+    const int32_t rest = plains_[static_cast<size_t>(origin)].rest;
     // A change has these words when its character words reach them.
     if (rest >= offset + 1 && third >= 0 && fourth >= 0)
       keyed.emplace_back(narrowKey(static_cast<uint16_t>(third), static_cast<uint16_t>(fourth)), k);
@@ -389,6 +389,18 @@ void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntr
       keyed.size() + shorts.size() * distinct > size_t{kMostListEntriesPerChange} * length)
     return;
   const auto copy = [&](int32_t k) { narrowEntries_.push_back(entries[static_cast<size_t>(k)]); };
+  // A keyed change in the list of its key: when the way to this list has
+  // compared its words up to the key, the key's words are compared too.
+  const auto copyKeyed = [&](int32_t k) {
+    NarrowEntry entry = entries[static_cast<size_t>(k)];
+    if (entry.from >= offset) {
+      const int32_t origin = entry.origin;
+      entry = narrowEntry(s, changes_[static_cast<size_t>(origin)],
+                          plains_[static_cast<size_t>(origin)].rest,
+                          std::max(entry.from - 1, offset + 1), entry.place, origin);
+    }
+    narrowEntries_.push_back(entry);
+  };
   const auto here = [this] { return static_cast<int32_t>(narrowEntries_.size()); };
   Narrow narrow;
   narrow.offset = offset;
@@ -414,7 +426,7 @@ void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntr
     for (; j < keyed.size() && keyed[j].first == keyed[i].first; ++j) {
       for (; a < shorts.size() && shorts[a] < keyed[j].second; ++a)
         copy(shorts[a]);
-      copy(keyed[j].second);
+      copyKeyed(keyed[j].second);
     }
     for (; a < shorts.size(); ++a)
       copy(shorts[a]);

@@ -170,58 +170,55 @@ public:
     uint32_t key = 0; // narrowKey() of the two cells
     ListRange list;
   };
-  // A change of a narrowed list, in 32 bytes so that a list is read in few
-  // cache lines: its character words one to twelve after the first, four
-  // to a word as Prefix packs them (0 past its last), so that the whole
-  // compare of most changes is made here without reading the change's code;
-  // its number of character words after the first; its place in the list
-  // it was first narrowed from (the slow way tries that many changes
-  // before it); and its entry in changes_, prefixes_ and plains_.
-  static constexpr int32_t kNarrowCells = 12;
   // Lists of a plain group at least this long are narrowed by their third
   // and fourth cells, and then by the next two; shorter ones are compared
   // whole faster.
   static constexpr int32_t kShortestNarrowedList = 32;
+  static constexpr int32_t kDeepestNarrowing = 8; // the first word of a narrowing pair
+  // A change of a narrowed list, in 16 bytes so that a list is read in few
+  // cache lines. The keys on the way to the list have compared the change's
+  // character words up to `from` (counted from 1 after the first); the
+  // entry holds the next words, up to four (`held`), packed as Prefix packs
+  // them, so that most changes are decided here without reading their code.
+  // `place` is the change's place in the list it was first narrowed from
+  // (the slow way tries that many changes before it), `origin` its entry in
+  // changes_, prefixes_ and plains_.
   struct NarrowEntry {
-    uint64_t cells[3] = {};
+    uint64_t cells = 0;
     uint16_t place = 0;
-    uint16_t rest = 0;
+    uint8_t from = 1;
+    uint8_t held = 0;
     int32_t origin = 0;
   };
   struct Narrowed {
     const NarrowEntry *entries = nullptr;
     int32_t count = 0;
   };
-  // The kNarrowCells cells after the first cell of a position, packed as a
-  // NarrowEntry packs a change's words, and how many of them are ahead.
+  // The cells after the first cell of a position that an entry can hold,
+  // 0 past those ahead.
+  static constexpr int32_t kAheadCells = 16;
+  static_assert(kDeepestNarrowing + 2 + 3 <= kAheadCells);
   struct Ahead {
-    uint64_t cells[3] = {};
-    int32_t available = 0;
+    uint16_t cells[kAheadCells] = {};
   };
   static Ahead aheadOf(const uint16_t *cells, int32_t available) {
     Ahead ahead;
-    ahead.available = available;
-    if (available >= kNarrowCells) {
-      for (int w = 0; w < 3; ++w)
-        ahead.cells[w] = packedFour(cells + 4 * w);
-      return ahead;
-    }
-    for (int32_t k = 0; k < available; ++k)
-      ahead.cells[k / 4] |= uint64_t{cells[k]} << (16 * (k % 4));
+    if (available >= kAheadCells)
+      std::memcpy(ahead.cells, cells, sizeof ahead.cells);
+    else if (available > 0)
+      std::memcpy(ahead.cells, cells, sizeof(uint16_t) * static_cast<size_t>(available));
     return ahead;
   }
-  // Which of up to 64 entries have all their character words (up to
-  // kNarrowCells of them) ahead and equal to the cells: bit i for entry i.
-  // Compared without a branch; the hits are then taken in order.
+  // Which of up to 64 entries hold words equal to the cells ahead: bit i
+  // for entry i. Compared without a branch; the hits are then taken in
+  // order, and each checked for its words beyond those held and for having
+  // them all ahead (a word compared with a cell past those ahead met a 0).
   static uint64_t narrowHits(const NarrowEntry *entries, int32_t count, const Ahead &ahead) {
     uint64_t hits = 0;
     for (int32_t i = 0; i < count; ++i) {
       const NarrowEntry &e = entries[i];
-      const uint64_t(&mask)[3] = kNarrowMasks[std::min<int32_t>(e.rest, kNarrowCells)];
-      const uint64_t differ = ((ahead.cells[0] ^ e.cells[0]) & mask[0]) |
-                              ((ahead.cells[1] ^ e.cells[1]) & mask[1]) |
-                              ((ahead.cells[2] ^ e.cells[2]) & mask[2]);
-      hits |= static_cast<uint64_t>(differ == 0 && e.rest <= ahead.available) << i;
+      const uint64_t differ = (packedFour(ahead.cells + e.from - 1) ^ e.cells) & kHeldMasks[e.held];
+      hits |= static_cast<uint64_t>(differ == 0) << i;
     }
     return hits;
   }
@@ -393,6 +390,22 @@ public:
       } while (narrow >= 0);
       return {narrowEntries_ + list.begin, list.end - list.begin};
     }
+    // Starts loading the first narrowing slot a lookup of the cells from
+    // `first` (`available` of them) would read, for a position likely to
+    // be looked up next.
+    [[gnu::always_inline]] void prefetchNarrowing(const Group &g, const uint16_t *first,
+                                                  int32_t available) const {
+      if (g.direct < 0 || available < 5 || first[0] >= 256 || first[1] >= 256)
+        return;
+      const DirectFirst &d = direct_[g.direct + first[0]];
+      const int32_t narrow =
+          d.seconds < 0 ? d.whole.narrow : directSeconds_[d.seconds + first[1]].narrow;
+      if (narrow < 0)
+        return;
+      const Narrow &n = narrows_[narrow];
+      const uint32_t key = narrowKey(first[n.offset], first[n.offset + 1]);
+      __builtin_prefetch(&narrowSlots_[n.slots + (narrowHash(key, n.shift) & n.mask)]);
+    }
     const int32_t *changes() const { return changes_; }
     const Plain *plains() const { return plains_; }
 
@@ -432,7 +445,7 @@ private:
   void notePlainGroup(const EngineState &state, Group &group);
   void addDirectTables(const EngineState &state, Group &group);
   void placeTestedStores(const Group &group);
-  bool entriesOf(const EngineState &state, const ListRange &list,
+  bool entriesOf(const EngineState &state, const ListRange &list, int32_t known,
                  std::vector<NarrowEntry> &entries) const;
   void narrowLongList(const EngineState &state, std::vector<NarrowEntry> entries, ListRange &list,
                       int32_t offset);
@@ -468,15 +481,9 @@ private:
       packed |= static_cast<uint64_t>(four[k]) << (16 * k);
     return packed;
   }
-  // For a change of `rest` character words after the first (at most
-  // kNarrowCells), the bits of each packed word that hold them.
-  static constexpr auto kNarrowMasks = [] {
-    std::array<uint64_t[3], kNarrowCells + 1> masks{};
-    for (int32_t rest = 0; rest <= kNarrowCells; ++rest)
-      for (int32_t k = 0; k < rest; ++k)
-        masks[static_cast<size_t>(rest)][k / 4] |= uint64_t{0xFFFF} << (16 * (k % 4));
-    return masks;
-  }();
+  // The bits of a packed word that hold its first `held` cells.
+  static constexpr uint64_t kHeldMasks[5] = {0, 0xFFFF, 0xFFFF'FFFF, 0xFFFF'FFFF'FFFF,
+                                             ~uint64_t{0}};
 };
 
 } // namespace vel
