@@ -321,7 +321,6 @@ struct Trial {
 // in the whole list, as the slow way walks it. Kept out of line: inlined,
 // it makes the compiler lay out the common case worse.
 [[gnu::noinline]] Trial narrowedMatching(const CandidateIndex::View &index,
-                                         const CandidateIndex::Group &group,
                                          const CandidateIndex::Lookup &whole, const CodeWord *code,
                                          int32_t after, TestContext &tests) {
   const Cell *cells = tests.window + after;
@@ -339,11 +338,8 @@ struct Trial {
           (plain.rest > compared && !sameCells(code + index.changes()[entry.origin] + 1 + compared,
                                                cells + compared, plain.rest - compared)))
         continue;
-      if (plain.testCount == 0 || tests.pass(plain, after + plain.rest)) {
-        // The position after the match is most likely looked up next.
-        index.prefetchNarrowing(group, cells + plain.rest, available - plain.rest);
+      if (plain.testCount == 0 || tests.pass(plain, after + plain.rest))
         return {&plain, entry.place + 1};
-      }
     }
   }
   return {nullptr, static_cast<int32_t>(whole.changes.size())};
@@ -351,7 +347,6 @@ struct Trial {
 
 // Inlined into the loops of takePositions(), which it dominates.
 [[gnu::always_inline]] inline Trial firstMatching(const CandidateIndex::View &index,
-                                                  const CandidateIndex::Group &group,
                                                   const CandidateIndex::Lookup &found,
                                                   const CodeWord *code, int32_t after,
                                                   bool packable, TestContext &tests) {
@@ -359,7 +354,7 @@ struct Trial {
   if (count == 0)
     return {};
   if (found.narrow >= 0 && packable && tests.end - after >= 4)
-    return narrowedMatching(index, group, found, code, after, tests);
+    return narrowedMatching(index, found, code, after, tests);
   const Cell *cells = tests.window + after;
   const int32_t available = tests.end - after;
   const auto holds = [&](int32_t i) {
@@ -643,8 +638,7 @@ void takePositions(EngineState &s, int32_t group, const CandidateIndex::Group &g
           TestContext tests{window, end, false, 0, &stores};
           if (limits.mostStoreTests > 0)
             tests.hasNewest = out.newest(tests.newest);
-          trial =
-              firstMatching(index, groupEntry, found, code, after, after + 4 <= windowSize, tests);
+          trial = firstMatching(index, found, code, after, after + 4 <= windowSize, tests);
           countdown -= tests.charged;
         }
         countdown -= trial.tried + endfileLed; // each change tried

@@ -390,22 +390,6 @@ public:
       } while (narrow >= 0);
       return {narrowEntries_ + list.begin, list.end - list.begin};
     }
-    // Starts loading the first narrowing slot a lookup of the cells from
-    // `first` (`available` of them) would read, for a position likely to
-    // be looked up next.
-    [[gnu::always_inline]] void prefetchNarrowing(const Group &g, const uint16_t *first,
-                                                  int32_t available) const {
-      if (g.direct < 0 || available < 5 || first[0] >= 256 || first[1] >= 256)
-        return;
-      const DirectFirst &d = direct_[g.direct + first[0]];
-      const int32_t narrow =
-          d.seconds < 0 ? d.whole.narrow : directSeconds_[d.seconds + first[1]].narrow;
-      if (narrow < 0)
-        return;
-      const Narrow &n = narrows_[narrow];
-      const uint32_t key = narrowKey(first[n.offset], first[n.offset + 1]);
-      __builtin_prefetch(&narrowSlots_[n.slots + (narrowHash(key, n.shift) & n.mask)]);
-    }
     const int32_t *changes() const { return changes_; }
     const Plain *plains() const { return plains_; }
 
