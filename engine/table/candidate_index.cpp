@@ -162,13 +162,26 @@ void CandidateIndex::build(const EngineState &s) {
       prefix.mask = prefix.count == 4 ? ~uint64_t{0} : (uint64_t{1} << (16 * prefix.count)) - 1;
       prefixes_.push_back(prefix);
     }
+    // A change stands in several lists; its plain form is made once, at
+    // its first entry (`plainOf`, by code position).
+    std::vector<int32_t> plainOf(s.code.size(), -1);
     plains_.reserve(changes_.size());
-    for (int32_t pos : changes_)
+    for (int32_t pos : changes_) {
+      int32_t *first = pos >= 0 && static_cast<size_t>(pos) < plainOf.size()
+                           ? &plainOf[static_cast<size_t>(pos)]
+                           : nullptr;
+      if (first && *first >= 0) {
+        plains_.push_back(plains_[static_cast<size_t>(*first)]);
+        continue;
+      }
+      if (first)
+        *first = static_cast<int32_t>(plains_.size());
       plains_.push_back(plainChange(s, pos));
+    }
     // Each test knows its store's place among the stores its group tests.
     for (int32_t g = 1; g < kGroupSlots; ++g) {
       Group &group = groups_[static_cast<size_t>(g)];
-      notePlainGroup(s, group);
+      notePlainGroup(s, group, plainOf);
       if (!group.plain)
         continue;
       placeTestedStores(group);
@@ -217,7 +230,8 @@ void CandidateIndex::indexGroup(const EngineState &s, int32_t g) {
 }
 
 // Marks an indexed group whose changes are all plain, with its limits.
-void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
+void CandidateIndex::notePlainGroup(const EngineState &s, Group &group,
+                                    const std::vector<int32_t> &plainOf) {
   // A group without character-led changes passes every cell on, which the
   // match loop's runs of unmatched cells do best.
   if (!group.indexed || group.range.start == group.range.commandStart)
@@ -231,7 +245,11 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
       return;
   limits.endfileLed = group.range.end - group.range.commandStart;
   for (int32_t e = group.range.start; e < group.range.commandStart; ++e) {
-    const Plain plain = plainChange(s, s.changeList[static_cast<size_t>(e)]);
+    const int32_t pos = s.changeList[static_cast<size_t>(e)];
+    const int32_t made = pos >= 0 && static_cast<size_t>(pos) < plainOf.size()
+                             ? plainOf[static_cast<size_t>(pos)]
+                             : -1;
+    const Plain plain = made >= 0 ? plains_[static_cast<size_t>(made)] : plainChange(s, pos);
     // A replacement with other commands is left to the slow way: running
     // it through the interpreter from the fast way, and entering the fast
     // way again after it, cost more than the slow way's group trial (word

@@ -426,7 +426,7 @@ public:
 private:
   void indexGroup(const EngineState &state, int32_t group);
   void addRun(const EngineState &state, CodeWord first, int32_t from, int32_t to);
-  void notePlainGroup(const EngineState &state, Group &group);
+  void notePlainGroup(const EngineState &state, Group &group, const std::vector<int32_t> &plainOf);
   void addDirectTables(const EngineState &state, Group &group);
   void placeTestedStores(const Group &group);
   bool entriesOf(const EngineState &state, const ListRange &list, int32_t known,
