@@ -355,7 +355,7 @@ void runExecutor() {
   if (s.outputFull)
     return;
   if (!s.begun) {
-    runBeginSection();
+    runBeginSection(s);
     if (!s.begun)
       return;
   }

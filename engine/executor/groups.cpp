@@ -56,8 +56,7 @@ void chooseStartingGroup(EngineState &s) {
 
 } // namespace
 
-void includeGroup(int32_t group) {
-  EngineState &s = ws();
+void includeGroup(EngineState &s, int32_t group) {
   int32_t *begin = s.activeGroups.data();
   int32_t *end = activeEnd(s);
   int32_t *found = std::find(begin, end, group);
@@ -72,8 +71,7 @@ void includeGroup(int32_t group) {
   s.firstCharSetValid = false;
 }
 
-void excludeGroup(int32_t group) {
-  EngineState &s = ws();
+void excludeGroup(EngineState &s, int32_t group) {
   int32_t *end = activeEnd(s);
   int32_t *found = std::find(s.activeGroups.data(), end, group);
   if (found == end) {
@@ -86,20 +84,18 @@ void excludeGroup(int32_t group) {
   s.firstCharSetValid = false;
 }
 
-void resetGroups() {
-  EngineState &s = ws();
+void resetGroups(EngineState &s) {
   s.activeGroupCount = 0;
   s.firstCharSetValid = false;
 }
 
-void runBeginSection() {
-  EngineState &s = ws();
+void runBeginSection(EngineState &s) {
   if (s.resumePoint != kNoPosition) {
-    s.resumePoint = executeReplacement(0, s.resumePoint, true);
+    s.resumePoint = executeReplacement(s, 0, s.resumePoint, true);
   } else {
     fillWindow();
     if (codeAt(s, 0) == kWedgeMark)
-      s.resumePoint = executeReplacement(0, 1, true);
+      s.resumePoint = executeReplacement(s, 0, 1, true);
   }
   if (s.resumePoint != kNoPosition)
     return;

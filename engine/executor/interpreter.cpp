@@ -214,7 +214,7 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
     ++pos;
     return;
   case Command::GroupReset:
-    resetGroups();
+    resetGroups(s_);
     return;
   case Command::Write:
     while (at(pos) >= 0 && at(pos) != 26)
@@ -328,10 +328,10 @@ void Replacement::executeWithParameter(Command c, int32_t value, int32_t &pos) {
     callDefine(value, pos);
     return;
   case Command::Incl:
-    includeGroup(value);
+    includeGroup(s_, value);
     return;
   case Command::Excl:
-    excludeGroup(value);
+    excludeGroup(s_, value);
     return;
   case Command::Wrstore: // writes nothing here; the parameter is passed over
     return;
