@@ -351,7 +351,7 @@ void Replacement::executeWithParameter(Command c, int32_t value, int32_t &pos) {
 void Replacement::move(Command c, int32_t count, int32_t &pos) {
   const bool characterForm = c == Command::Fwdu || c == Command::Omitu || s_.utf8;
   const bool copy = c == Command::Fwd || c == Command::Fwdu;
-  switch (moveForward(count, copy, characterForm)) {
+  switch (moveForward(s_, count, copy, characterForm)) {
   case MoveResult::Done:
     return;
   case MoveResult::NeedInput:
@@ -373,12 +373,12 @@ void Replacement::back(Command c, int32_t &pos) {
       illegal(word(c));
       return;
     }
-    count = backCountFromStore(store);
+    count = backCountFromStore(s_, store);
   } else if (!parameterInRange(ParameterKind::Count, static_cast<CodeWord>(count))) {
     illegal(word(c));
     return;
   }
-  backUp(count, c == Command::Backu || s_.utf8);
+  backUp(s_, count, c == Command::Backu || s_.utf8);
 }
 
 void Replacement::callDefine(int32_t define, int32_t &pos) {

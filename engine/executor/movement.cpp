@@ -53,8 +53,7 @@ bool storeNumber(int32_t store, int64_t &value) {
 
 } // namespace
 
-int32_t backCountFromStore(int32_t store) {
-  EngineState &s = ws();
+int32_t backCountFromStore(EngineState &s, int32_t store) {
   int64_t value = 0;
   if (!storeNumber(store, value))
     return 1; // a store that holds no number backs one cell
@@ -72,8 +71,7 @@ int32_t backCountFromStore(int32_t store) {
   return count;
 }
 
-void backUp(int32_t count, bool characterForm) {
-  EngineState &s = ws();
+void backUp(EngineState &s, int32_t count, bool characterForm) {
   if (count > 0 && s.finished) {
     s.finished = false;
     --count;
@@ -90,8 +88,7 @@ void backUp(int32_t count, bool characterForm) {
   }
 }
 
-MoveResult moveForward(int32_t count, bool copy, bool characterForm) {
-  EngineState &s = ws();
+MoveResult moveForward(EngineState &s, int32_t count, bool copy, bool characterForm) {
   bool inCharacter = false;
   if (s.pendingMoveCount > 0) {
     count = s.pendingMoveCount;
