@@ -93,7 +93,7 @@ void runBeginSection(EngineState &s) {
   if (s.resumePoint != kNoPosition) {
     s.resumePoint = executeReplacement(s, 0, s.resumePoint, true);
   } else {
-    fillWindow();
+    fillWindow(s);
     if (codeAt(s, 0) == kWedgeMark)
       s.resumePoint = executeReplacement(s, 0, 1, true);
   }

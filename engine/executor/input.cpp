@@ -198,14 +198,12 @@ int32_t copySingleBytes(EngineState &s, int32_t fill) {
 
 } // namespace
 
-int32_t readInputCell() {
-  const int32_t cell = nextCell(ws());
+int32_t readInputCell(EngineState &s) {
+  const int32_t cell = nextCell(s);
   if (cell == kInputEnded)
     return kEndCode;
   return cell == kNoByte ? kNoCellNow : cell;
 }
-
-void fillWindow() { fillWindow(ws()); }
 
 void refillWindow(EngineState &s) {
   const int32_t ahead = s.inputEnd - s.inputCursor;

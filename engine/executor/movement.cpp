@@ -100,7 +100,7 @@ MoveResult moveForward(EngineState &s, int32_t count, bool copy, bool characterF
   }
   while (count > 0) {
     if (s.inputCursor >= s.inputEnd) {
-      fillWindow();
+      fillWindow(s);
       if (s.needInput) {
         s.pendingMoveCount = count;
         s.pendingMoveInCharacter = inCharacter;
