@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "executor/names.h"
+#include "executor/output.h"
 #include "executor/progress.h"
 #include "executor/stores.h"
 #include "table/code_reader.h"
@@ -332,7 +333,7 @@ bool isSubset(int32_t store, int32_t &pos) {
 
 void emitLength(int32_t store) {
   for (const char c : std::to_string(storeCells(store).size()))
-    emitCell(static_cast<Cell>(c));
+    emitCell(ws(), static_cast<Cell>(c));
 }
 
 int32_t skipOperand(int32_t pos) {

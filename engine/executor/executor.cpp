@@ -351,7 +351,7 @@ void runExecutor() {
   if (s.firstRun)
     resetRunState(s, RunReset::FirstStep);
   else
-    passHeldOutput();
+    passHeldOutput(s);
   if (s.outputFull)
     return;
   if (!s.begun) {

@@ -207,7 +207,7 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
     pos = repeatTarget(pos - 1);
     return;
   case Command::HighBytePrefix:
-    emitCell(static_cast<Cell>(at(pos++) + 0x8000));
+    emitCell(s_, static_cast<Cell>(at(pos++) + 0x8000));
     return;
   case Command::Group:
     report(Message::GroupNotBeforeChange);

@@ -124,7 +124,7 @@ MoveResult moveForward(EngineState &s, int32_t count, bool copy, bool characterF
     }
     ++s.inputCursor;
     if (copy)
-      emitCell(cell);
+      emitCell(s, cell);
     if (characterForm)
       inCharacter = true;
     else

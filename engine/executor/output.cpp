@@ -67,10 +67,6 @@ void handFullAreaToFilter(EngineState &s) {
 
 } // namespace
 
-void emitCell(Cell cell) { emitCell(ws(), cell); }
-
-void flushOldest() { flushOldest(ws()); }
-
 void passOldestCellsToArea(EngineState &s, int32_t n) {
   char *area = s.outputArea + s.outputCount;
   const bool binary = s.binary;
@@ -91,39 +87,35 @@ void appendCellsToRing(EngineState &s, const Cell *cells, int32_t n) {
 
 void passOldestCell(EngineState &s, Cell cell) {
   if (s.doublebyte)
-    passOn(cell);
+    passOn(s, cell);
   else
     writeOutputByte(s, static_cast<uint8_t>(cell));
 }
 
-void warnIfBelowDoublebyteMinimums(Cell high, Cell low) {
-  const EngineState &s = ws();
+void warnIfBelowDoublebyteMinimums(const EngineState &s, Cell high, Cell low) {
   if (high < s.leadMinimum || (high == s.leadMinimum && low < s.trailMinimum))
     report(Message::DoublebyteOutputMismatch);
 }
 
-void passOn(Cell cell) {
-  EngineState &s = ws();
+void passOn(EngineState &s, Cell cell) {
   const int16_t value = static_cast<int16_t>(cell);
   const bool twoBytes = s.doublebyte && ((value < -255 || value > 255) ||
                                          (s.leadMinimum == 0 && s.trailMinimum == 0));
   if (!twoBytes) {
-    writeOutputByte(static_cast<uint8_t>(cell));
+    writeOutputByte(s, static_cast<uint8_t>(cell));
     return;
   }
   const uint8_t high = static_cast<uint8_t>(cell >> 8);
   const uint8_t low = static_cast<uint8_t>(cell);
-  writeOutputByte(high);
-  warnIfBelowDoublebyteMinimums(high, low);
+  writeOutputByte(s, high);
+  warnIfBelowDoublebyteMinimums(s, high, low);
   if (s.outputCount >= s.outputCapacity && s.auxWriteCount == 0 && !s.hasPendingSecondByte) {
     s.hasPendingSecondByte = true;
     s.pendingSecondByte = low;
     return;
   }
-  writeOutputByte(low);
+  writeOutputByte(s, low);
 }
-
-void writeOutputByte(uint8_t byte) { writeOutputByte(ws(), byte); }
 
 void writeOutputByte(EngineState &s, uint8_t byte) {
   if (s.outputFull || !s.outputArea || s.outputCount >= s.outputCapacity) {
@@ -140,16 +132,15 @@ void writeOutputByte(EngineState &s, uint8_t byte) {
     s.outputFull = true;
 }
 
-void passHeldOutput() {
-  EngineState &s = ws();
+void passHeldOutput(EngineState &s) {
   if (s.hasPendingSecondByte) {
     s.hasPendingSecondByte = false;
-    writeOutputByte(s.pendingSecondByte);
+    writeOutputByte(s, s.pendingSecondByte);
   }
   if (!s.auxPending)
     return;
   while (s.auxReadCount < s.auxWriteCount && !s.outputFull)
-    writeOutputByte(s.auxOutput[static_cast<size_t>(s.auxReadCount++)]);
+    writeOutputByte(s, s.auxOutput[static_cast<size_t>(s.auxReadCount++)]);
   if (s.auxReadCount >= s.auxWriteCount) {
     s.auxPending = false;
     s.auxReadCount = s.auxWriteCount = 0;

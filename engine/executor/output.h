@@ -29,11 +29,10 @@ void passOldestCellsToArea(EngineState &s, int32_t n);
 // Appends `n` cells to the ring (n at most backBufferRoom()).
 void appendCellsToRing(EngineState &s, const Cell *cells, int32_t n);
 
-// Passes the oldest back-buffer cell on to the output.
-void flushOldest();
 // The output side of flushOldest() for a cell taken from the ring (a line
 // end already made 10): double-byte pairs, a full area, the filter.
 void passOldestCell(EngineState &s, Cell cell);
+// Passes the oldest back-buffer cell on to the output.
 inline void flushOldest(EngineState &s) {
   Cell cell = s.backBuffer.popOldest();
   if (!s.binary && cell == 13)
@@ -46,8 +45,10 @@ inline void flushOldest(EngineState &s) {
   passOldestCell(s, cell);
 }
 
-// emitCell() for callers that hold the working state.
 void appendToStore(int32_t store, Cell cell);
+// The way a replacement produces text: into the active store while
+// storing, else into the back buffer (which passes its oldest cell on when
+// it is full).
 inline void emitCell(EngineState &s, Cell cell) {
   if (s.activeStore != 0) {
     // Into a store with room left that the first-character set does not
@@ -71,19 +72,18 @@ inline void emitCell(EngineState &s, Cell cell) {
 }
 
 // Writes one cell to the output: one byte, or two in double-byte mode.
-void passOn(Cell cell);
+void passOn(EngineState &s, Cell cell);
 
 // Writes one byte to the output area, or to the aux buffer when it is full.
-void writeOutputByte(uint8_t byte);
 void writeOutputByte(EngineState &s, uint8_t byte);
 
 // Message 17 when a double-byte pair no longer meets the lead and trail
 // minimums of the table.
-void warnIfBelowDoublebyteMinimums(Cell high, Cell low);
+void warnIfBelowDoublebyteMinimums(const EngineState &s, Cell high, Cell low);
 
 // The held second byte and the aux bytes of earlier steps, passed on in
 // order as far as the output area allows.
-void passHeldOutput();
+void passHeldOutput(EngineState &s);
 
 // Whether output of the run is still waiting to be passed on: cells in the
 // back buffer, a held second byte or aux bytes.
