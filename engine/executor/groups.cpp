@@ -6,8 +6,8 @@
 #include "base/engine_abort.h"
 #include "executor/input.h"
 #include "executor/interpreter.h"
-#include "executor/names.h"
 #include "table/code_reader.h"
+#include "table/name_lists.h"
 #include "table/report.h"
 
 namespace vel {
@@ -47,7 +47,7 @@ void chooseStartingGroup(EngineState &s) {
     return;
   }
   if (codeLimit(s) > 2) {
-    const std::string name = nameOfNumber(Groups, s.activeGroups[0]);
+    const std::string name = nameOfNumber(s, Groups, s.activeGroups[0]);
     report(Message::DefaultingToEmptyGroup, name.c_str());
   } else {
     report(Message::TableEmpty);
@@ -75,7 +75,7 @@ void excludeGroup(EngineState &s, int32_t group) {
   int32_t *end = activeEnd(s);
   int32_t *found = std::find(s.activeGroups.data(), end, group);
   if (found == end) {
-    const std::string name = nameOfNumber(Groups, group);
+    const std::string name = nameOfNumber(s, Groups, group);
     report(Message::ExcludedGroupNotActive, name.c_str());
     return;
   }

@@ -6,11 +6,11 @@
 #include "executor/arithmetic.h"
 #include "executor/groups.h"
 #include "executor/movement.h"
-#include "executor/names.h"
 #include "executor/output.h"
 #include "executor/progress.h"
 #include "executor/stores.h"
 #include "table/code_reader.h"
+#include "table/name_lists.h"
 #include "table/report.h"
 
 namespace vel {
@@ -388,7 +388,7 @@ void Replacement::callDefine(int32_t define, int32_t &pos) {
   }
   const int32_t body = s_.defineTable[static_cast<size_t>(define)];
   if (body < 0) {
-    const std::string name = nameOfNumber(Defines, define);
+    const std::string name = nameOfNumber(s_, Defines, define);
     report(Message::NoDefinition, name.c_str());
     return;
   }
@@ -520,7 +520,7 @@ int32_t executeReplacement(EngineState &s, int32_t length, int32_t pos, bool inB
     s.matchedTextValid = false;
   }
   if (s.activeGroupCount == 0 && !s.finished) {
-    const std::string name = nameOfNumber(Groups, s.matchGroup);
+    const std::string name = nameOfNumber(s, Groups, s.matchGroup);
     report(Message::ExclRemovesAllGroups, name.c_str());
     abortRun(1);
   }

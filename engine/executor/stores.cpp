@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "executor/names.h"
 #include "executor/output.h"
 #include "executor/predefined_store.h"
 #include "executor/progress.h"
 #include "table/code_reader.h"
+#include "table/name_lists.h"
 #include "table/report.h"
 
 namespace vel {
@@ -64,7 +64,7 @@ void appendToStore(int32_t store, Cell cell) {
   if (s.storeEnd[store] >= s.storeBegin[store + 1] && !growRoom(s, store)) {
     if (!s.storeOverflowReported) {
       s.storeOverflowReported = true;
-      const std::string name = nameOfNumber(Stores, store);
+      const std::string name = nameOfNumber(s, Stores, store);
       report(Message::StoreOverflow, name.c_str());
     }
     return;
