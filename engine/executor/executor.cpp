@@ -312,8 +312,7 @@ void passUnmatchedCells(EngineState &s) {
 
 void setUnmatchedRunsForTesting(bool on) { unmatchedRuns = on; }
 
-void matchLoop() {
-  EngineState &s = ws();
+void matchLoop(EngineState &s) {
   for (;;) {
     if (s.needInput || s.outputFull)
       return;
@@ -346,8 +345,7 @@ void matchLoop() {
     flushOldest(s);
 }
 
-void runExecutor() {
-  EngineState &s = ws();
+void runExecutor(EngineState &s) {
   if (s.firstRun)
     resetRunState(s, RunReset::FirstStep);
   else
@@ -359,7 +357,7 @@ void runExecutor() {
     if (!s.begun)
       return;
   }
-  matchLoop();
+  matchLoop(s);
 }
 
 } // namespace vel
