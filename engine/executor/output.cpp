@@ -62,7 +62,7 @@ void narrowCells(const Cell *__restrict from, int32_t n, char *__restrict to, bo
 // The output filter's area is full: hand it over and start again.
 void handFullAreaToFilter(EngineState &s) {
   std::vector<char> copy(s.outputArea, s.outputArea + s.outputCount);
-  callOutputFilter(copy);
+  callOutputFilter(s, copy);
 }
 
 } // namespace
@@ -155,23 +155,22 @@ bool outputGoesToFilter(const EngineState &s) {
   return s.outputFilter && s.outputFilterBuffer && s.outputArea == s.outputFilterBuffer.get();
 }
 
-int32_t callOutputFilter(std::vector<char> &bytes) {
-  EngineState *state = workingState();
+int32_t callOutputFilter(EngineState &s, std::vector<char> &bytes) {
   const TableHandle handle = activeHandle();
   // The filter may call any exported function, for this handle too, so
   // nothing of the state is trusted to stay as it was across the call (a
   // filter may even have removed itself).
-  if (!state->outputFilter)
+  if (!s.outputFilter)
     return 0;
-  const int32_t result = state->outputFilter(bytes.data(), static_cast<int32_t>(bytes.size()),
-                                             &state->outputFilterData);
-  makeCurrent(state, handle);
+  const int32_t result =
+      s.outputFilter(bytes.data(), static_cast<int32_t>(bytes.size()), &s.outputFilterData);
+  makeCurrent(&s, handle);
   // The area has been handed over: collecting starts again at its start,
   // whatever a call from inside the filter did to the output area.
-  state->outputArea = state->outputFilterBuffer.get();
-  state->outputCapacity = state->outputArea ? kFilterBufferSize : 0;
-  state->outputCount = 0;
-  state->outputFull = false;
+  s.outputArea = s.outputFilterBuffer.get();
+  s.outputCapacity = s.outputArea ? kFilterBufferSize : 0;
+  s.outputCount = 0;
+  s.outputFull = false;
   return result;
 }
 

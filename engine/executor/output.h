@@ -90,8 +90,9 @@ void passHeldOutput(EngineState &s);
 bool outputLeftOver(const EngineState &s);
 
 // Hands a copy of collected output to the host's output filter, and makes
-// the handle's state current again afterwards. Returns the filter's result.
-int32_t callOutputFilter(std::vector<char> &bytes);
+// `s`, the working state, current again afterwards. Returns the filter's
+// result.
+int32_t callOutputFilter(EngineState &s, std::vector<char> &bytes);
 
 // Whether output goes to the output filter's buffer, which is handed to
 // the filter whenever it fills.

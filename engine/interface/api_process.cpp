@@ -207,7 +207,7 @@ int32_t putBuffer(TableHandle handle, const char *input, int32_t inputLength, in
     }
     if (last && s.outputCount > 0) {
       std::vector<char> collected(s.outputArea, s.outputArea + s.outputCount);
-      if (callOutputFilter(collected) != 0) {
+      if (callOutputFilter(s, collected) != 0) {
         report(Message::PutBufferCallbackFailed);
         return -1;
       }
