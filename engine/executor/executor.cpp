@@ -213,9 +213,7 @@ public:
       if (!ring_.push(cell))
         continue;
       // The ring is full: its oldest cell leaves.
-      oldest_ = ring_.popOldest();
-      if (!binary_ && oldest_ == 13)
-        oldest_ = 10;
+      oldest_ = outputCellOf(ring_.popOldest(), binary_);
       if (count_ + 1 >= capacity_) {
         areaFilled_ = true;
         break;

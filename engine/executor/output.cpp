@@ -39,24 +39,18 @@ void appendToAux(EngineState &s, uint8_t byte) {
   s.auxPending = true;
 }
 
-// Cells narrowed to bytes; in text mode the line-end cell 13 leaves as 10.
-// Blocks of a fixed 16 cells over restrict pointers become vector code
-// also where the compiler vectorises only loops that need no remainder.
-void narrowCells(const Cell *__restrict from, int32_t n, char *__restrict to, bool binary) {
+// Cells narrowed to the bytes they leave as. Blocks of a fixed 16 cells
+// over restrict pointers become vector code also where the compiler
+// vectorises only loops that need no remainder.
+template <bool kBinary>
+void narrowCells(const Cell *__restrict from, int32_t n, char *__restrict to) {
   constexpr int32_t kBlock = 16;
-  const Cell lineEnd = binary ? 0xFFFF : 13; // 0xFFFF: no line end to change
   int32_t i = 0;
-  if (binary) {
-    for (; n - i >= kBlock; i += kBlock)
-      for (int32_t k = 0; k < kBlock; ++k)
-        to[i + k] = static_cast<char>(from[i + k]);
-  } else {
-    for (; n - i >= kBlock; i += kBlock)
-      for (int32_t k = 0; k < kBlock; ++k)
-        to[i + k] = static_cast<char>(from[i + k] == 13 ? 10 : from[i + k]);
-  }
+  for (; n - i >= kBlock; i += kBlock)
+    for (int32_t k = 0; k < kBlock; ++k)
+      to[i + k] = static_cast<char>(outputCellOf(from[i + k], kBinary));
   for (; i < n; ++i)
-    to[i] = static_cast<char>(from[i] == lineEnd ? 10 : from[i]);
+    to[i] = static_cast<char>(outputCellOf(from[i], kBinary));
 }
 
 // The output filter's area is full: hand it over and start again.
@@ -72,7 +66,10 @@ void passOldestCellsToArea(EngineState &s, int32_t n) {
   const bool binary = s.binary;
   CellRing::Cursor ring = s.backBuffer.cursor();
   ring.takeOldest(n, [&](const Cell *cells, int32_t k) {
-    narrowCells(cells, k, area, binary);
+    if (binary)
+      narrowCells<true>(cells, k, area);
+    else
+      narrowCells<false>(cells, k, area);
     area += k;
   });
   s.backBuffer.commit(ring);

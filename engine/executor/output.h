@@ -29,14 +29,16 @@ void passOldestCellsToArea(EngineState &s, int32_t n);
 // Appends `n` cells to the ring (n at most backBufferRoom()).
 void appendCellsToRing(EngineState &s, const Cell *cells, int32_t n);
 
+// A cell as it leaves the back buffer: outside binary mode the line-end
+// cell 13 leaves as 10. Every way out of the ring goes through here.
+inline Cell outputCellOf(Cell cell, bool binary) { return !binary && cell == 13 ? 10 : cell; }
+
 // The output side of flushOldest() for a cell taken from the ring (a line
 // end already made 10): double-byte pairs, a full area, the filter.
 void passOldestCell(EngineState &s, Cell cell);
 // Passes the oldest back-buffer cell on to the output.
 inline void flushOldest(EngineState &s) {
-  Cell cell = s.backBuffer.popOldest();
-  if (!s.binary && cell == 13)
-    cell = 10;
+  const Cell cell = outputCellOf(s.backBuffer.popOldest(), s.binary);
   // One byte into an area with room after it: nothing else can happen.
   if (!s.doublebyte && !s.outputFull && s.outputArea && s.outputCount + 1 < s.outputCapacity) {
     s.outputArea[s.outputCount++] = static_cast<char>(cell);

@@ -8,6 +8,7 @@
 #include "base/engine_abort.h"
 #include "executor/input.h"
 #include "executor/matcher.h"
+#include "executor/output.h"
 #include "table/code_reader.h"
 
 namespace vel {
@@ -129,20 +130,20 @@ public:
     }
     CellRing::Cursor ring = ring_;
     char *to = area_;
-    const Cell lineEnd = binary_ ? 13 : 10; // what a cell 13 leaves as
+    const bool binary = binary_;
     int32_t count = count_;
     if (ring.full()) {
       // A full ring, as it mostly is: each cell pushes out the oldest.
       for (int32_t i = 0; i < n; ++i) {
         const Cell oldest = ring.pushIntoFull(staged_[i]);
-        to[count++] = static_cast<char>(oldest == 13 ? lineEnd : oldest);
+        to[count++] = static_cast<char>(outputCellOf(oldest, binary));
       }
     } else {
       for (int32_t i = 0; i < n; ++i) {
         if (!ring.push(staged_[i]))
           continue;
         const Cell oldest = ring.popOldest();
-        to[count++] = static_cast<char>(oldest == 13 ? lineEnd : oldest);
+        to[count++] = static_cast<char>(outputCellOf(oldest, binary));
       }
     }
     ring_ = ring;
@@ -184,10 +185,10 @@ private:
     char *to = area_ + count_;
     if (binary_) {
       for (int32_t k = 0; k < n; ++k)
-        to[k] = static_cast<char>(cells[k]);
+        to[k] = static_cast<char>(outputCellOf(cells[k], true));
     } else {
       for (int32_t k = 0; k < n; ++k)
-        to[k] = static_cast<char>(cells[k] == 13 ? 10 : cells[k]);
+        to[k] = static_cast<char>(outputCellOf(cells[k], false));
     }
     count_ += n;
   }
