@@ -185,11 +185,9 @@ public:
   // would fill the area is the last: that byte is left in oldest() for
   // passOldestCell(), and areaFilled() is set.
   int32_t steps(int32_t at, int32_t stop) {
-    while (at < stop) {
-      const Cell cell = window_[at];
-      if (starts_[(caseless_ ? toLower(cell) : cell) & 0xFF])
-        break;
-      ++at;
+    const int32_t end = endOfUnmatchedCells(window_, at, stop, starts_, caseless_);
+    while (at < end) {
+      const Cell cell = window_[at++];
       if (!ring_.push(cell))
         continue;
       // The ring is full: its oldest cell leaves.
