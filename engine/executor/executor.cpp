@@ -113,31 +113,28 @@ bool unmatchedRunPossible(const EngineState &s) {
 // room and the first-character set does not depend on it, with the state
 // kept in locals. The cell that needs more room is left to the loop.
 bool passUnmatchedCellsToStore(EngineState &s) {
-  const int32_t store = s.activeStore;
-  if (store < 1 || store >= kStoreSlots - 1 || s.firstCharStores[static_cast<size_t>(store)] ||
-      !unmatchedRunPossible(s))
+  if (s.activeStore == 0 || !unmatchedRunPossible(s))
+    return false;
+  StoreRoom room(s, s.activeStore);
+  if (!room.open())
     return false;
   const Cell *window = s.inputWindow.data();
   const bool *starts = s.firstCharSet.data();
   const bool caseless = s.caseless;
-  Cell *area = s.storeArea.data();
-  int32_t end = s.storeEnd[static_cast<size_t>(store)];
-  const int32_t room = std::min<int32_t>(s.storeBegin[static_cast<size_t>(store) + 1],
-                                         static_cast<int32_t>(s.storeArea.size()));
-  if (end < 0)
-    return false;
   const int32_t stop = unmatchedRunLimit(s);
   const int32_t from = s.inputCursor;
+  const int32_t last = std::min(stop, from + room.left());
+  Cell *to = room.next();
   int32_t at = from;
-  while (at < stop && end < room) {
+  while (at < last) {
     const Cell cell = window[at];
     if (starts[(caseless ? toLower(cell) : cell) & 0xFF])
       break;
-    area[end++] = cell;
+    to[at - from] = cell;
     ++at;
   }
-  s.storeEnd[static_cast<size_t>(store)] = end;
-  ++s.storeWrites[static_cast<size_t>(store)];
+  room.advance(at - from);
+  room.commit(s);
   finishUnmatchedRun(s, at, at - from);
   return true;
 }
