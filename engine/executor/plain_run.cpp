@@ -236,18 +236,59 @@ void emitWithDups(StagedOutput &out, const CodeWord *words, int32_t count, const
   }
 }
 
+// The stores a group increments, read at the start of a run of
+// positions. While it goes none of them grows or moves (an incr that would
+// need another digit is the slow way's, and so is growing any store), so
+// each stays where it is, with its length.
+struct Increments {
+  const int16_t *stores = nullptr;
+  int32_t count = 0;
+  // Only the first `count` entries are set, by make().
+  Cell *cells[CandidateIndex::kMostTestedStores];
+  int32_t lengths[CandidateIndex::kMostTestedStores];
+  int32_t longest = 0;
+  int32_t unready = 0; // stores an incr would give another digit
+
+  void make(EngineState &s, const CandidateIndex::StoreList &incremented) {
+    stores = incremented.stores;
+    count = incremented.size();
+    for (int32_t k = 0; k < count; ++k) {
+      const std::span<const Cell> held = storeCells(s, stores[k]);
+      cells[k] = const_cast<Cell *>(held.data()); // cells of s.storeArea
+      lengths[k] = static_cast<int32_t>(held.size());
+      longest = std::max(longest, lengths[k]);
+      unready += incrementsInPlace(held) ? 0 : 1;
+    }
+  }
+  // incr of the store in `slot`, in place: its digits go up by one.
+  void addOne(int32_t slot) {
+    Cell *digits = cells[slot];
+    const int32_t length = lengths[slot];
+    addOneInPlace(digits, length);
+    if (digits[length - 1] == '9' && !incrementsInPlace({digits, static_cast<size_t>(length)}))
+      ++unready;
+  }
+  int32_t slot(CodeWord store) const {
+    int32_t k = 0;
+    while (stores[k] != store)
+      ++k;
+    return k;
+  }
+};
+
 // The work of a replacement's incr words (each counts the cells its store
 // holds), or -1 when one of them would need another digit (its store empty
 // or all 9s): growing a store is left to the slow way, which may move the
 // rooms after it and report an overflow.
-int32_t incrementWork(const EngineState &s, const CodeWord *words, int32_t count) {
+int32_t incrementWork(const Increments &increments, const CodeWord *words, int32_t count) {
   int32_t work = 0;
   for (int32_t k = 0; k < count; ++k) {
     if (words[k] == word(Command::Incr)) {
-      const std::span<const Cell> cells = storeCells(s, words[k + 1]);
-      if (!incrementsInPlace(cells))
+      const int32_t slot = increments.slot(words[k + 1]);
+      const int32_t length = increments.lengths[slot];
+      if (!incrementsInPlace({increments.cells[slot], static_cast<size_t>(length)}))
         return -1;
-      work += static_cast<int32_t>(cells.size());
+      work += length;
     }
     if (words[k] == word(Command::Incr) || words[k] == word(Command::Store))
       ++k;
@@ -257,15 +298,16 @@ int32_t incrementWork(const EngineState &s, const CodeWord *words, int32_t count
 
 // One word of a replacement with commands, from `words[k]`, as the
 // interpreter runs it, counting one unit of work: a character word or dup
-// emits into `out`; incr changes its store in place and counts its cells
-// (incrementWork() has made sure it needs no other digit, and the store is
-// not the one collected into); store (the replacement's last word) passes
-// what is collected on, starts storing through the store writer and
-// collects for that store from then on. Returns the next word's index.
+// emits into `out`; incr changes its store's digits in place and counts
+// its cells (incrementWork() has made sure it needs no other digit, and the
+// store is not the one collected into); store (the replacement's last
+// word) passes what is collected on, starts storing through the store
+// writer and collects for that store from then on. Returns the next word's
+// index.
 [[gnu::always_inline]] inline int32_t runWord(EngineState &s, StagedOutput &out,
-                                              const CodeWord *words, int32_t k, const Cell *matched,
-                                              int32_t matchedLength, bool &capitalise,
-                                              int32_t &countdown) {
+                                              Increments &increments, const CodeWord *words,
+                                              int32_t k, const Cell *matched, int32_t matchedLength,
+                                              bool &capitalise, int32_t &countdown) {
   const CodeWord w = words[k];
   --countdown;
   if (w >= 0) {
@@ -285,8 +327,10 @@ int32_t incrementWork(const EngineState &s, const CodeWord *words, int32_t count
   }
   const int32_t store = words[k + 1];
   if (w == word(Command::Incr)) {
-    countdown -= storeLength(s, store);
-    incrementStore(s, store);
+    const int32_t slot = increments.slot(static_cast<CodeWord>(store));
+    countdown -= increments.lengths[slot];
+    noteStoreChanged(s, store);
+    increments.addOne(slot);
   } else {
     out.pass();
     out.store(s);
@@ -296,10 +340,13 @@ int32_t incrementWork(const EngineState &s, const CodeWord *words, int32_t count
   return k + 2;
 }
 
-void runWords(EngineState &s, StagedOutput &out, const CodeWord *words, int32_t count,
-              const Cell *matched, int32_t matchedLength, bool &capitalise, int32_t &countdown) {
+[[gnu::always_inline]] inline void runWords(EngineState &s, StagedOutput &out,
+                                            Increments &increments, const CodeWord *words,
+                                            int32_t count, const Cell *matched,
+                                            int32_t matchedLength, bool &capitalise,
+                                            int32_t &countdown) {
   for (int32_t k = 0; k < count;)
-    k = runWord(s, out, words, k, matched, matchedLength, capitalise, countdown);
+    k = runWord(s, out, increments, words, k, matched, matchedLength, capitalise, countdown);
 }
 
 // The stores a group's tests name: their class bitmaps (cells below
@@ -489,15 +536,11 @@ void noteWinner(EngineState &s, int32_t group, const CandidateIndex::Plain &won)
 // Whether the stores a group increments can be written in place while
 // its positions are taken: none is the one being stored into (collected
 // into) or one the first-character set depends on (writing it would clear
-// the set). Their longest length goes into `longest`.
-bool incrementedStoresFree(const EngineState &s, const CandidateIndex::StoreList &incremented,
-                           int32_t &longest) {
-  longest = 0;
-  for (const int16_t store : incremented) {
+// the set).
+bool incrementedStoresFree(const EngineState &s, const CandidateIndex::StoreList &incremented) {
+  for (const int16_t store : incremented)
     if (store == s.activeStore || s.firstCharStores[static_cast<size_t>(store)])
       return false;
-    longest = std::max(longest, storeLength(s, store));
-  }
   return true;
 }
 
@@ -609,13 +652,14 @@ struct Followed {
 // own); each word counts one unit of work.
 [[gnu::noinline]] void emitAcrossLines(EngineState &s, StagedOutput &out,
                                        const CandidateIndex::Plain &won, const Followed &followed,
-                                       PlainProgress &p, const Cell *matched) {
+                                       Increments &increments, PlainProgress &p,
+                                       const Cell *matched) {
   const CodeWord *words = s.code.data() + won.replacement;
   for (int32_t k = 0; k < won.replacementLength;) {
     const int32_t line = lineOfPosition(s.lineTable, won.replacement + k);
     if (line != s.currentLine)
       callWithStateKept(s, out, p, followed, s.lineCallback, line);
-    k = runWord(s, out, words, k, matched, won.rest + 1, p.capitalise, p.countdown);
+    k = runWord(s, out, increments, words, k, matched, won.rest + 1, p.capitalise, p.countdown);
   }
 }
 
@@ -627,14 +671,14 @@ struct Followed {
 // caller emits them.
 [[gnu::always_inline]] inline bool followMatch(EngineState &s, StagedOutput &out,
                                                const CandidateIndex::Plain &won,
-                                               const Followed &followed, PlainProgress &p,
-                                               const Cell *matched) {
+                                               const Followed &followed, Increments &increments,
+                                               PlainProgress &p, const Cell *matched) {
   if (s.matchCallback)
     callWithStateKept(s, out, p, followed, s.matchCallback, won.line);
   if (!s.lineCallback || won.replacementLength == 0)
     return false;
   if (!won.wordsOnOneLine) {
-    emitAcrossLines(s, out, won, followed, p, matched);
+    emitAcrossLines(s, out, won, followed, increments, p, matched);
     return true;
   }
   if (won.line != s.currentLine)
@@ -649,10 +693,10 @@ struct Followed {
 // without commands 3 % more instructions, from how the compiler laid it
 // out.)
 template <bool kFollowed>
-[[gnu::noinline]] void takeCommandPositions(EngineState &s, int32_t group,
-                                            const CandidateIndex::Group &groupEntry,
-                                            const TestedStores &stores, int32_t charge,
-                                            StagedOutput &out, PlainProgress &progress) {
+[[gnu::noinline]] void
+takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
+                     const TestedStores &stores, Increments &increments, int32_t charge,
+                     StagedOutput &out, PlainProgress &progress) {
   const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
   const int32_t emits = std::max(limits.mostEmitted, 1);
   const int32_t endfileLed = limits.endfileLed;
@@ -731,10 +775,12 @@ template <bool kFollowed>
         countdown -= trial.tried + endfileLed; // each change tried
       }
       int32_t work = trial.won ? trial.won->replacementLength : 0;
-      if (trial.won && trial.won->dups) {
-        const int32_t increments =
-            incrementWork(s, code + trial.won->replacement, trial.won->replacementLength);
-        if (increments < 0) { // a store must grow: the slow way's position
+      // With every incremented store able to take its incr in place, as
+      // they mostly are, only the exact count needs the work.
+      if (trial.won && trial.won->dups && (increments.unready > 0 || exact)) {
+        const int32_t incremented =
+            incrementWork(increments, code + trial.won->replacement, trial.won->replacementLength);
+        if (incremented < 0) { // a store must grow: the slow way's position
           countdown = start.countdown;
           capitalise = start.capitalise;
           cell = start.cell;
@@ -742,7 +788,7 @@ template <bool kFollowed>
           counted = true;
           break;
         }
-        work += increments;
+        work += incremented;
       }
       if (exact && countdown - work < 1) {
         countdown = before.countdown;
@@ -767,15 +813,15 @@ template <bool kFollowed>
       bool emitted = false;
       if constexpr (kFollowed) {
         PlainProgress now{at, countdown, capitalise, cell, folded, &won};
-        emitted = followMatch(s, out, won, followed, now, window + matchedFrom);
+        emitted = followMatch(s, out, won, followed, increments, now, window + matchedFrom);
         capitalise = now.capitalise;
         countdown = now.countdown;
       }
       const CodeWord *words = code + won.replacement;
       if (emitted) {
       } else if (won.dups) {
-        runWords(s, out, words, won.replacementLength, window + matchedFrom, won.rest + 1,
-                 capitalise, countdown);
+        runWords(s, out, increments, words, won.replacementLength, window + matchedFrom,
+                 won.rest + 1, capitalise, countdown);
       } else {
         countdown -= won.replacementLength; // each replacement word
         if (won.replacementLength > 0) {
@@ -826,6 +872,7 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
   Cell folded = progress.folded;
   const CandidateIndex::Plain *lastWon = progress.lastWon;
   const Followed followed{kFollowed ? activeHandle() : nullptr, group};
+  Increments noIncrements; // a plain group increments no store
 
   bool counted = false; // the next position would count too much
   while (at < stop && !counted) {
@@ -902,7 +949,8 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
       at += won.rest + 1;
       if constexpr (kFollowed) {
         PlainProgress now{at, countdown, capitalise, cell, folded, &won};
-        const bool emitted = followMatch(s, out, won, followed, now, window + matchedFrom);
+        const bool emitted =
+            followMatch(s, out, won, followed, noIncrements, now, window + matchedFrom);
         capitalise = now.capitalise;
         countdown = now.countdown;
         if (emitted)
@@ -950,13 +998,14 @@ bool runPlainChanges(EngineState &s) {
   TestedStores stores;
   if (!stores.make(s, entry->plainLimits.testedStores))
     return false;
-  int32_t longestIncremented = 0;
-  if (!incrementedStoresFree(s, entry->plainLimits.incremented, longestIncremented))
+  if (!incrementedStoresFree(s, entry->plainLimits.incremented))
     return false;
+  Increments increments;
+  increments.make(s, entry->plainLimits.incremented);
   // One position counts at most this much work and emits at most
   // mostEmitted cells.
   const int64_t mostCharged = std::min<int64_t>(
-      mostChargedPerPosition(entry->plainLimits, stores, longestIncremented), INT32_MAX);
+      mostChargedPerPosition(entry->plainLimits, stores, increments.longest), INT32_MAX);
   if (s.progressCountdown <= 1)
     return false;
   const CandidateIndex::Group groupEntry = *entry;
@@ -968,9 +1017,9 @@ bool runPlainChanges(EngineState &s) {
   const bool followed = s.matchCallback || s.lineCallback;
   if (groupEntry.plainLimits.commands) {
     if (followed)
-      takeCommandPositions<true>(s, group, groupEntry, stores, charge, out, progress);
+      takeCommandPositions<true>(s, group, groupEntry, stores, increments, charge, out, progress);
     else
-      takeCommandPositions<false>(s, group, groupEntry, stores, charge, out, progress);
+      takeCommandPositions<false>(s, group, groupEntry, stores, increments, charge, out, progress);
   } else if (followed) {
     takePlainPositions<true>(s, group, groupEntry, stores, charge, out, progress);
   } else {

@@ -83,21 +83,15 @@ Cell takeLastCell(EngineState &s, int32_t store) {
   return s.storeArea[static_cast<size_t>(--s.storeEnd[store])];
 }
 
-void carryIncrement(EngineState &s, int32_t store) {
-  const size_t length = storeCells(s, store).size();
-  Cell *cells =
-      length > 0 ? s.storeArea.data() + s.storeBegin[static_cast<size_t>(store)] : nullptr;
-  for (size_t i = length; i > 0; --i) {
-    if (cells[i - 1] != '9') {
-      ++cells[i - 1];
-      return;
-    }
-    cells[i - 1] = '0';
-  }
+void incrementStore(EngineState &s, int32_t store) {
+  noteStoreChanged(s, store);
+  const int32_t length = storeLength(s, store);
+  if (length > 0 &&
+      addOneInPlace(s.storeArea.data() + s.storeBegin[static_cast<size_t>(store)], length))
+    return;
   // Every digit carried (or there were none): one more digit in front.
   appendToStore(s, store, '0');
-  const std::span<const Cell> grown = storeCells(s, store);
-  if (!grown.empty())
+  if (storeLength(s, store) > 0)
     s.storeArea[static_cast<size_t>(s.storeBegin[static_cast<size_t>(store)])] = '1';
 }
 

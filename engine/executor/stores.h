@@ -151,21 +151,24 @@ inline bool incrementsInPlace(std::span<const Cell> cells) {
   return false;
 }
 
-// incr's write: the last cell that is not a 9 goes up by one and the 9s
-// after it become 0s; when every cell is a 9 (or there is none) they
-// become 0s and a 1 goes in front, the store growing by one cell (which
-// may report the overflow of a full area).
-void carryIncrement(EngineState &s, int32_t store);
-inline void incrementStore(EngineState &s, int32_t store) {
-  noteStoreChanged(s, store);
-  const std::span<const Cell> held = storeCells(s, store);
-  // The common case, a last cell below 9, changes that cell alone.
-  if (!held.empty() && held.back() != '9') {
-    ++s.storeArea[static_cast<size_t>(s.storeEnd[static_cast<size_t>(store)] - 1)];
-    return;
+// incr's digits in place: the last cell that is not a 9 goes up by one and
+// the 9s after it become 0s. False when every cell is a 9 (they are all 0s
+// then) or there is none.
+inline bool addOneInPlace(Cell *cells, int32_t length) {
+  for (int32_t i = length; i > 0; --i) {
+    if (cells[i - 1] != '9') {
+      ++cells[i - 1];
+      return true;
+    }
+    cells[i - 1] = '0';
   }
-  carryIncrement(s, store);
+  return false;
 }
+
+// incr's write: the digits go up by one in place; when every cell is a 9
+// (or there is none) they become 0s and a 1 goes in front, the store
+// growing by one cell (which may report the overflow of a full area).
+void incrementStore(EngineState &s, int32_t store);
 
 // store(s), append(s), endstore, store push, store pop.
 void startStoring(EngineState &s, int32_t store, bool keepContents);

@@ -276,6 +276,10 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
     }
     limits.mostStoreTests = std::max(limits.mostStoreTests, storeTests);
   }
+  // A class that an incr changes would need its bitmap made again.
+  for (const int16_t store : limits.incremented)
+    if (limits.testedStores.holds(store))
+      return;
   for (int32_t r = group.runBegin; r < group.runEnd; ++r) {
     const Run &run = runs_[static_cast<size_t>(r)];
     limits.longestList = std::max(limits.longestList, run.end - run.begin);

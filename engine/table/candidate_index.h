@@ -300,7 +300,8 @@ public:
     const Plain &plainAt(int32_t entry) const { return plains_[entry]; }
 
     // candidatesIn() of the same index.
-    Lookup candidatesIn(const Group &g, uint16_t first, bool hasSecond, uint16_t second) const {
+    [[gnu::always_inline]] Lookup candidatesIn(const Group &g, uint16_t first, bool hasSecond,
+                                               uint16_t second) const {
       if (first < 256 && g.direct >= 0) {
         const DirectFirst &d = direct_[g.direct + first];
         if (!hasSecond)
