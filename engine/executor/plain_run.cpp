@@ -73,6 +73,18 @@ public:
     }
     collected_ += n;
   }
+  // Collects the cells from `at` (whose cell no change begins with) up to
+  // the first that a change begins with, at most up to `limit`; returns
+  // where it stopped. Outside caseless mode, where cells are not folded.
+  int32_t addStretch(const Cell *window, const bool *starts, int32_t at, int32_t limit) {
+    Cell *to = sink_ + collected_;
+    int32_t next = at;
+    do {
+      *to++ = window[next++];
+    } while (next < limit && !starts[window[next] & 0xFF]);
+    collected_ = static_cast<int32_t>(to - sink_);
+    return next;
+  }
   // The output cell nearest before the cursor, as a search test sees it:
   // the last collected, else the last of the store being stored into,
   // else the newest in the ring. False when there is none.
@@ -239,7 +251,9 @@ void emitWithDups(StagedOutput &out, const CodeWord *words, int32_t count, const
 // The stores a group increments, read at the start of a run of
 // positions. While it goes none of them grows or moves (an incr that would
 // need another digit is the slow way's, and so is growing any store), so
-// each stays where it is, with its length.
+// each stays where it is, with its length. Their writes are noted once, at
+// the start (the store writer's noteStoreChanged()): no class of them is
+// read or made while the positions are taken.
 struct Increments {
   const int16_t *stores = nullptr;
   int32_t count = 0;
@@ -258,6 +272,7 @@ struct Increments {
       lengths[k] = static_cast<int32_t>(held.size());
       longest = std::max(longest, lengths[k]);
       unready += incrementsInPlace(held) ? 0 : 1;
+      noteStoreChanged(s, stores[k]);
     }
   }
   // incr of the store in `slot`, in place: its digits go up by one.
@@ -329,7 +344,6 @@ int32_t incrementWork(const Increments &increments, const CodeWord *words, int32
   if (w == word(Command::Incr)) {
     const int32_t slot = increments.slot(static_cast<CodeWord>(store));
     countdown -= increments.lengths[slot];
-    noteStoreChanged(s, store);
     increments.addOne(slot);
   } else {
     out.pass();
@@ -741,9 +755,12 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
       folded = caseless ? toLower(cell) : cell;
       if (!starts[folded & 0xFF]) {
         // A stretch of cells no change begins with, passed on together.
-        const int32_t next = endOfStretch(window, starts, caseless, at, std::min(stop, at + steps));
+        const int32_t limit = std::min(stop, at + steps);
+        const int32_t next = caseless ? endOfStretch(window, starts, caseless, at, limit)
+                                      : out.addStretch(window, starts, at, limit);
         const int32_t taken = next - at;
-        out.addAll(window + at, taken);
+        if (caseless)
+          out.addAll(window + at, taken);
         cell = window[next - 1];
         folded = caseless ? toLower(cell) : cell;
         if (caseless)
