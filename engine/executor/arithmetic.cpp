@@ -42,14 +42,7 @@ constexpr const char *kEmptyStoreText = "an empty store";
 bool isDigit(Cell c) { return c >= '0' && c <= '9'; }
 
 // The cells of a store for writing in place (incr and decr).
-std::span<Cell> mutableStoreCells(int32_t store) {
-  const std::span<const Cell> cells = storeCells(store);
-  if (cells.empty())
-    return {};
-  EngineState &s = ws();
-  return std::span<Cell>(s.storeArea)
-      .subspan(static_cast<size_t>(s.storeBegin[store]), cells.size());
-}
+std::span<Cell> mutableStoreCells(int32_t store) { return writableStoreCells(ws(), store); }
 
 // Reads a text as a number (readOperand).
 Operand readNumber(std::span<const Cell> cells) {

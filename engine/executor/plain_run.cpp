@@ -786,7 +786,13 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
           TestContext tests{window, end, false, 0, &stores};
           if (limits.mostStoreTests > 0)
             tests.hasNewest = out.newest(tests.newest);
-          trial = firstMatching(index, found, code, after, after + 4 <= windowSize, tests);
+          // One candidate of one search word: only its tests decide.
+          if (found.changes.size() == 1 && found.plains[0].rest == 0) {
+            const CandidateIndex::Plain &only = found.plains[0];
+            trial = Trial{only.testCount == 0 || tests.pass(only, after) ? &only : nullptr, 1};
+          } else {
+            trial = firstMatching(index, found, code, after, after + 4 <= windowSize, tests);
+          }
           countdown -= tests.charged;
         }
         countdown -= trial.tried + endfileLed; // each change tried

@@ -139,6 +139,17 @@ inline bool putInRoom(EngineState &s, int32_t store, Cell cell) {
   return true;
 }
 
+// The cells of a store for changing in place (decr's digits), for a
+// caller that notes the change (noteStoreChanged()). Empty for an empty
+// store or one out of range.
+inline std::span<Cell> writableStoreCells(EngineState &s, int32_t store) {
+  const std::span<const Cell> cells = storeCells(s, store);
+  if (cells.empty())
+    return {};
+  return std::span<Cell>(s.storeArea)
+      .subspan(static_cast<size_t>(s.storeBegin[static_cast<size_t>(store)]), cells.size());
+}
+
 // Whether incr changes these cells in place: one of them is not a 9.
 inline bool incrementsInPlace(std::span<const Cell> cells) {
   if (cells.empty())
