@@ -8,7 +8,9 @@
 #include "base/engine_abort.h"
 #include "executor/input.h"
 #include "executor/matcher.h"
+#include "executor/output.h"
 #include "executor/stores.h"
+#include "executor/unmatched_cells.h"
 #include "table/code_reader.h"
 
 namespace vel {
@@ -73,18 +75,6 @@ public:
     }
     collected_ += n;
   }
-  // Collects the cells from `at` (whose cell no change begins with) up to
-  // the first that a change begins with, at most up to `limit`; returns
-  // where it stopped. Outside caseless mode, where cells are not folded.
-  int32_t addStretch(const Cell *window, const bool *starts, int32_t at, int32_t limit) {
-    Cell *to = sink_ + collected_;
-    int32_t next = at;
-    do {
-      *to++ = window[next++];
-    } while (next < limit && !starts[window[next] & 0xFF]);
-    collected_ = static_cast<int32_t>(to - sink_);
-    return next;
-  }
   // The output cell nearest before the cursor, as a search test sees it:
   // the last collected, else the last of the store being stored into,
   // else the newest in the ring. False when there is none.
@@ -137,20 +127,20 @@ public:
     }
     CellRing::Cursor ring = ring_;
     char *to = area_;
-    const Cell lineEnd = binary_ ? 13 : 10; // what a cell 13 leaves as
+    const bool binary = binary_;
     int32_t count = count_;
     if (ring.full()) {
       // A full ring, as it mostly is: each cell pushes out the oldest.
       for (int32_t i = 0; i < n; ++i) {
         const Cell oldest = ring.pushIntoFull(staged_[i]);
-        to[count++] = static_cast<char>(oldest == 13 ? lineEnd : oldest);
+        to[count++] = static_cast<char>(outputCellOf(oldest, binary));
       }
     } else {
       for (int32_t i = 0; i < n; ++i) {
         if (!ring.push(staged_[i]))
           continue;
         const Cell oldest = ring.popOldest();
-        to[count++] = static_cast<char>(oldest == 13 ? lineEnd : oldest);
+        to[count++] = static_cast<char>(outputCellOf(oldest, binary));
       }
     }
     ring_ = ring;
@@ -190,10 +180,10 @@ private:
     char *to = area_ + count_;
     if (binary_) {
       for (int32_t k = 0; k < n; ++k)
-        to[k] = static_cast<char>(cells[k]);
+        to[k] = static_cast<char>(outputCellOf(cells[k], true));
     } else {
       for (int32_t k = 0; k < n; ++k)
-        to[k] = static_cast<char>(cells[k] == 13 ? 10 : cells[k]);
+        to[k] = static_cast<char>(outputCellOf(cells[k], false));
     }
     count_ += n;
   }
@@ -615,21 +605,6 @@ int32_t positionsBeforeLooking(const StagedOutput &out, int32_t capacity, int32_
   return kBlock;
 }
 
-// The end of the stretch of cells no change begins with that starts at
-// `at` (whose cell is one), at most `limit`.
-int32_t endOfStretch(const Cell *window, const bool *starts, bool caseless, int32_t at,
-                     int32_t limit) {
-  int32_t next = at + 1;
-  if (caseless) {
-    while (next < limit && !starts[toLower(window[next]) & 0xFF])
-      ++next;
-  } else {
-    while (next < limit && !starts[window[next] & 0xFF])
-      ++next;
-  }
-  return next;
-}
-
 void keepProgress(EngineState &s, StagedOutput &out, const PlainProgress &p, int32_t group);
 
 // What the debug callbacks of a plain run are called with: the handle
@@ -755,12 +730,10 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
       folded = caseless ? toLower(cell) : cell;
       if (!starts[folded & 0xFF]) {
         // A stretch of cells no change begins with, passed on together.
-        const int32_t limit = std::min(stop, at + steps);
-        const int32_t next = caseless ? endOfStretch(window, starts, caseless, at, limit)
-                                      : out.addStretch(window, starts, at, limit);
+        const int32_t next =
+            endOfUnmatchedCells(window, at + 1, std::min(stop, at + steps), starts, caseless);
         const int32_t taken = next - at;
-        if (caseless)
-          out.addAll(window + at, taken);
+        out.addAll(window + at, taken);
         cell = window[next - 1];
         folded = caseless ? toLower(cell) : cell;
         if (caseless)
@@ -918,7 +891,8 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
       folded = caseless ? toLower(cell) : cell;
       if (!starts[folded & 0xFF]) {
         // A stretch of cells no change begins with, passed on together.
-        const int32_t next = endOfStretch(window, starts, caseless, at, std::min(stop, at + steps));
+        const int32_t next =
+            endOfUnmatchedCells(window, at + 1, std::min(stop, at + steps), starts, caseless);
         const int32_t taken = next - at;
         out.addAll(window + at, taken);
         cell = window[next - 1];

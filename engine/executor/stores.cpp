@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "executor/names.h"
 #include "executor/output.h"
 #include "executor/predefined_store.h"
 #include "executor/progress.h"
 #include "table/code_reader.h"
+#include "table/name_lists.h"
 #include "table/report.h"
 
 namespace vel {
@@ -47,7 +47,7 @@ void emitStoreCell(EngineState &s, Cell cell) {
     const Cell high = static_cast<Cell>(cell >> 8);
     const Cell low = static_cast<Cell>(cell & 0xFF);
     emitCell(s, high);
-    warnIfBelowDoublebyteMinimums(high, low);
+    warnIfBelowDoublebyteMinimums(s, high, low);
     emitCell(s, low);
     return;
   }
@@ -63,7 +63,7 @@ void appendToStore(EngineState &s, int32_t store, Cell cell) {
   if (s.storeEnd[store] >= s.storeBegin[store + 1] && !growRoom(s, store)) {
     if (!s.storeOverflowReported) {
       s.storeOverflowReported = true;
-      const std::string name = nameOfNumber(Stores, store);
+      const std::string name = nameOfNumber(s, Stores, store);
       report(Message::StoreOverflow, name.c_str());
     }
     return;
