@@ -42,7 +42,7 @@ constexpr const char *kEmptyStoreText = "an empty store";
 
 bool isDigit(Cell c) { return c >= '0' && c <= '9'; }
 
-// The cells of a store for writing in place (incr and decr).
+// The cells of a store for writing in place (decr).
 std::span<Cell> mutableStoreCells(int32_t store) { return writableStoreCells(ws(), store); }
 
 // Reads a text as a number (readOperand).
