@@ -755,7 +755,7 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
         const int32_t after = at + 1;
         const bool hasSecond = after < end;
         if (firsts && folded < 256 && firsts[folded].alwaysFirst >= 0) {
-          trial = wonBy(index.plainAt(firsts[folded].alwaysFirst), 1);
+          trial = Trial{&index.plainAt(firsts[folded].alwaysFirst), 1, 0}; // one search word
         } else {
           const CandidateIndex::Lookup found = index.candidatesIn(
               groupEntry, folded, hasSecond, hasSecond ? window[after] : Cell{0});
@@ -916,7 +916,7 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
         const int32_t after = at + 1;
         const bool hasSecond = after < end;
         if (firsts && folded < 256 && firsts[folded].alwaysFirst >= 0) {
-          trial = wonBy(index.plainAt(firsts[folded].alwaysFirst), 1);
+          trial = Trial{&index.plainAt(firsts[folded].alwaysFirst), 1, 0}; // one search word
         } else {
           const CandidateIndex::Lookup found = index.candidatesIn(
               groupEntry, folded, hasSecond, hasSecond ? window[after] : Cell{0});
