@@ -337,7 +337,7 @@ void matchLoop() {
       emitCell(s, s.match.cell);
       passUnmatchedCells(s);
     } else if (s.endOfInput) {
-      endProcessing();
+      endProcessing(s);
     } else {
       return; // nothing to look at until more input comes
     }

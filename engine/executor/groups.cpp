@@ -95,11 +95,11 @@ void resetGroups() {
 void runBeginSection() {
   EngineState &s = ws();
   if (s.resumePoint != kNoPosition) {
-    s.resumePoint = executeReplacement(0, s.resumePoint, true);
+    s.resumePoint = executeReplacement(s, 0, s.resumePoint, true);
   } else {
     fillWindow();
     if (codeAt(s, 0) == kWedgeMark)
-      s.resumePoint = executeReplacement(0, 1, true);
+      s.resumePoint = executeReplacement(s, 0, 1, true);
   }
   if (s.resumePoint != kNoPosition)
     return;
