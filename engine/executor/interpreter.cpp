@@ -17,12 +17,12 @@
 #include "executor/arithmetic.h"
 #include "executor/groups.h"
 #include "executor/movement.h"
-#include "executor/names.h"
 #include "executor/output.h"
 #include "executor/progress.h"
 #include "executor/stores.h"
 #include "instructions/commands.h"
 #include "table/code_reader.h"
+#include "table/name_lists.h"
 #include "table/report.h"
 
 namespace vel {
@@ -119,7 +119,7 @@ private:
   void perform(On<Command::Outs>, int32_t store, int32_t &pos);
   void perform(On<Command::Dup>, int32_t, int32_t &);
   void perform(On<Command::Back>, int32_t count, int32_t &pos);
-  void perform(On<Command::Backu>, int32_t count, int32_t &) { backUp(count, true); }
+  void perform(On<Command::Backu>, int32_t count, int32_t &) { backUp(s_, count, true); }
   template <Command C>
   requires kOneOf<C, Command::Fwd, Command::Omit, Command::Fwdu, Command::Omitu>
   void perform(On<C>, int32_t count, int32_t &pos);
@@ -147,9 +147,9 @@ private:
   }
   void perform(On<Command::Do>, int32_t define, int32_t &pos);
   void perform(On<Command::Group>, int32_t, int32_t &) { report(Message::GroupNotBeforeChange); }
-  void perform(On<Command::GroupReset>, int32_t, int32_t &) { resetGroups(); }
-  void perform(On<Command::Incl>, int32_t group, int32_t &) { includeGroup(group); }
-  void perform(On<Command::Excl>, int32_t group, int32_t &) { excludeGroup(group); }
+  void perform(On<Command::GroupReset>, int32_t, int32_t &) { resetGroups(s_); }
+  void perform(On<Command::Incl>, int32_t group, int32_t &) { includeGroup(s_, group); }
+  void perform(On<Command::Excl>, int32_t group, int32_t &) { excludeGroup(s_, group); }
   void perform(On<Command::Write>, int32_t, int32_t &pos);
   void perform(On<Command::Wrstore>, int32_t, int32_t &) {} // writes nothing here
   void perform(On<Command::Read>, int32_t, int32_t &) {}
@@ -279,12 +279,12 @@ void Replacement::perform(On<Command::Back>, int32_t count, int32_t &pos) {
       illegal(word(Command::Back));
       return;
     }
-    count = backCountFromStore(store);
+    count = backCountFromStore(s_, store);
   } else if (!parameterInRange(ParameterKind::Count, static_cast<CodeWord>(count))) {
     illegal(word(Command::Back));
     return;
   }
-  backUp(count, s_.utf8);
+  backUp(s_, count, s_.utf8);
 }
 
 template <Command C>
@@ -296,7 +296,7 @@ void Replacement::perform(On<C>, int32_t count, int32_t &pos) {
 }
 
 void Replacement::move(int32_t count, bool copy, bool characterForm, int32_t &pos) {
-  switch (moveForward(count, copy, characterForm)) {
+  switch (moveForward(s_, count, copy, characterForm)) {
   case MoveResult::Done:
     return;
   case MoveResult::NeedInput:
@@ -315,7 +315,7 @@ void Replacement::perform(On<Command::Do>, int32_t define, int32_t &pos) {
   }
   const int32_t body = s_.defineTable[static_cast<size_t>(define)];
   if (body < 0) {
-    const std::string name = nameOfNumber(Defines, define);
+    const std::string name = nameOfNumber(s_, Defines, define);
     report(Message::NoDefinition, name.c_str());
     return;
   }
@@ -460,7 +460,7 @@ int32_t executeReplacement(EngineState &s, int32_t length, int32_t pos, bool inB
     s.matchedTextValid = false;
   }
   if (s.activeGroupCount == 0 && !s.finished) {
-    const std::string name = nameOfNumber(Groups, s.matchGroup);
+    const std::string name = nameOfNumber(s, Groups, s.matchGroup);
     report(Message::ExclRemovesAllGroups, name.c_str());
     abortRun(1);
   }
