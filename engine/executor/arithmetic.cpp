@@ -42,13 +42,9 @@ constexpr const char *kEmptyStoreText = "an empty store";
 
 bool isDigit(Cell c) { return c >= '0' && c <= '9'; }
 
-// The cells of a store for writing in place (incr and decr).
+// The cells of a store for writing in place (decr).
 std::span<Cell> mutableStoreCells(EngineState &s, int32_t store) {
-  const std::span<const Cell> cells = storeCells(s, store);
-  if (cells.empty())
-    return {};
-  return std::span<Cell>(s.storeArea)
-      .subspan(static_cast<size_t>(s.storeBegin[store]), cells.size());
+  return writableStoreCells(s, store);
 }
 
 // Reads a text as a number (readOperand).
@@ -153,10 +149,10 @@ void reportArithmeticError(const EngineState &s, const char *reason, std::span<c
 }
 
 // Empties a store and writes a value into it in plain decimal form.
-void storeValue(int32_t store, int64_t value) {
-  emptyStore(store);
+void storeValue(EngineState &s, int32_t store, int64_t value) {
+  emptyStore(s, store);
   for (const char c : std::to_string(value))
-    appendToStore(store, static_cast<Cell>(c));
+    appendToStore(s, store, static_cast<Cell>(c));
 }
 
 // The result of a on b, or the reason it has none.
@@ -206,8 +202,8 @@ int compareCells(std::span<const Cell> a, std::span<const Cell> b) {
 // number, or is too big to be one, makes the comparison one of text.
 int compareOperands(EngineState &s, int32_t store, int32_t &pos) {
   // A predefined store never stored into compares with its current text.
-  const bool predefined = showsPredefinedText(store);
-  const std::vector<Cell> first = storeText(store);
+  const bool predefined = showsPredefinedText(s, store);
+  const std::vector<Cell> first = storeText(s, store);
   const std::vector<Cell> second = operandCells(s, pos);
   const Operand a = readNumber(s, first);
   // A predefined store's text counts as a number only when it is all digits.
@@ -259,34 +255,15 @@ int32_t arithmetic(EngineState &s, Command command, int32_t store, int32_t pos) 
     reportArithmeticError(s, reason, a.cells, op, b.cells, store);
     result = a.value;
   }
-  storeValue(store, result);
+  storeValue(s, store, result);
   return pos;
 }
 
 void increment(EngineState &s, int32_t store) {
   if (!validStore(store))
     return;
-  noteStoreChanged(s, store);
-  const std::span<const Cell> held = storeCells(s, store);
-  progressCharge(s, held.size());
-  // The common case, a last digit below 9, changes that cell alone.
-  if (!held.empty() && held.back() != '9') {
-    ++s.storeArea[static_cast<size_t>(s.storeEnd[static_cast<size_t>(store)] - 1)];
-    return;
-  }
-  std::span<Cell> cells = mutableStoreCells(s, store);
-  for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
-    if (*it != '9') {
-      ++*it;
-      return;
-    }
-    *it = '0';
-  }
-  // Every digit carried (or there were none): one more digit in front.
-  appendToStore(store, '0');
-  cells = mutableStoreCells(s, store);
-  if (!cells.empty())
-    cells[0] = '1';
+  progressCharge(s, storeCells(s, store).size());
+  incrementStore(s, store);
 }
 
 void decrement(EngineState &s, int32_t store) {

@@ -112,9 +112,9 @@ private:
   void perform(On<Command::Endif>, int32_t, int32_t &) {}
   void perform(On<Command::Set>, int32_t sw, int32_t &) { setSwitch(sw, 1); }
   void perform(On<Command::Clear>, int32_t sw, int32_t &) { setSwitch(sw, 0); }
-  void perform(On<Command::Store>, int32_t store, int32_t &) { startStoring(store, false); }
-  void perform(On<Command::Append>, int32_t store, int32_t &) { startStoring(store, true); }
-  void perform(On<Command::Endstore>, int32_t, int32_t &) { stopStoring(); }
+  void perform(On<Command::Store>, int32_t store, int32_t &) { startStoring(s_, store, false); }
+  void perform(On<Command::Append>, int32_t store, int32_t &) { startStoring(s_, store, true); }
+  void perform(On<Command::Endstore>, int32_t, int32_t &) { stopStoring(s_); }
   void perform(On<Command::Out>, int32_t store, int32_t &pos);
   void perform(On<Command::Outs>, int32_t store, int32_t &pos);
   void perform(On<Command::Dup>, int32_t, int32_t &);
@@ -153,8 +153,8 @@ private:
   void perform(On<Command::Write>, int32_t, int32_t &pos);
   void perform(On<Command::Wrstore>, int32_t, int32_t &) {} // writes nothing here
   void perform(On<Command::Read>, int32_t, int32_t &) {}
-  void perform(On<Command::StorePush>, int32_t, int32_t &) { pushStore(); }
-  void perform(On<Command::StorePop>, int32_t, int32_t &) { popStore(); }
+  void perform(On<Command::StorePush>, int32_t, int32_t &) { pushStore(s_); }
+  void perform(On<Command::StorePop>, int32_t, int32_t &) { popStore(s_); }
   void perform(On<Command::Endfile>, int32_t, int32_t &) { endProcessing(s_); }
   void perform(On<Command::Caseless>, int32_t, int32_t &);
   void perform(On<Command::Utf8>, int32_t, int32_t &);
@@ -252,12 +252,12 @@ template <Command C, ParameterKind Kind> int32_t Replacement::dispatch(int32_t p
 }
 
 void Replacement::perform(On<Command::Out>, int32_t store, int32_t &pos) {
-  stopStoring();
-  outputStore(store, pos - 2);
+  stopStoring(s_);
+  outputStore(s_, store, pos - 2);
 }
 
 void Replacement::perform(On<Command::Outs>, int32_t store, int32_t &pos) {
-  outputStore(store, pos - 2);
+  outputStore(s_, store, pos - 2);
 }
 
 void Replacement::perform(On<Command::Dup>, int32_t, int32_t &) {
