@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "table/engine_state.h"
+
 namespace vel {
 namespace {
 
@@ -109,7 +111,7 @@ void startFirstStep(EngineState &s) {
 
 } // namespace
 
-void forgetAuxOutput(EngineState &s) {
+void forgetAuxOutput(RunState &s) {
   std::vector<uint8_t>().swap(s.auxOutput);
   s.auxWriteCount = s.auxReadCount = 0;
   s.auxPending = false;
