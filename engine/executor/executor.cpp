@@ -13,7 +13,7 @@
 #include "executor/plain_run.h"
 #include "executor/progress.h"
 #include "executor/stores.h"
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 #include "table/report.h"
 #include "table/run_state.h"
 

@@ -7,7 +7,7 @@
 #include "executor/input.h"
 #include "executor/interpreter.h"
 #include "executor/names.h"
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 #include "table/report.h"
 
 namespace vel {

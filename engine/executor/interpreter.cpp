@@ -10,7 +10,7 @@
 #include "executor/output.h"
 #include "executor/progress.h"
 #include "executor/stores.h"
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 #include "table/report.h"
 
 namespace vel {

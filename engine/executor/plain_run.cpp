@@ -8,7 +8,7 @@
 #include "base/engine_abort.h"
 #include "executor/input.h"
 #include "executor/matcher.h"
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 
 namespace vel {
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "instructions/code_format.h"
+#include "instructions/table_code.h"
 #include "table/candidate_index.h"
 #include "table/state_limits.h"
 
@@ -32,11 +33,10 @@ struct NameList {
   int32_t counter = 1000;
 };
 
-struct CompiledTable {
+// The code words, code end and line table are the TableCode part, which
+// the code reader and the disassembler read.
+struct CompiledTable : TableCode {
   char tableFileName[kTableNameRoom] = {};
-  std::vector<CodeWord> code; // table code; size() is the written end
-  int32_t codeEnd = 0;        // end of the part that runs
-  std::vector<uint32_t> lineTable;
   std::vector<int32_t> changeList; // position of each change's first search word
   // Code positions per define and group number, kNoPosition for none.
   std::array<int32_t, kDefineSlots> defineTable{};
