@@ -38,7 +38,9 @@ struct NameList {
 struct CompiledTable : TableCode {
   char tableFileName[kTableNameRoom] = {};
   std::vector<int32_t> changeList; // position of each change's first search word
-  // Code positions per define and group number, kNoPosition for none.
+  // Per define number the code position of its body; per group number
+  // its changes in the change list, from groupStart up to groupEnd, the
+  // command-led ones from groupCommandStart on. kNoPosition for none.
   std::array<int32_t, kDefineSlots> defineTable{};
   std::array<int32_t, kGroupSlots> groupStart{};
   std::array<int32_t, kGroupSlots> groupCommandStart{};
