@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "instructions/commands.h"
+#include "instructions/code_format.h"
 #include "table/cell_ring.h"
 #include "table/state_limits.h"
 
@@ -41,6 +41,10 @@ struct RunState {
   std::vector<Cell> storeArea; // size() is storeAreaLimit
   std::array<int32_t, kStoreSlots> storeBegin{};
   std::array<int32_t, kStoreSlots> storeEnd{};
+  // The low bytes a change of the active groups can begin with. A change
+  // of the groups, or of a store it was made from (firstCharStores),
+  // makes it invalid until it is made again; while it is invalid every
+  // position is tried.
   std::array<bool, kStoreSlots> firstCharStores{};
   std::array<bool, 256> firstCharSet{};
   bool firstCharSetValid = false;
