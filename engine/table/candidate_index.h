@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "instructions/commands.h"
+#include "table/search_form.h"
 
 namespace vel {
 
@@ -37,15 +38,15 @@ public:
     uint64_t mask = 0; // the low 16 bits of each of the `count` cells
     int32_t count = 0;
   };
-  // A change the match loop can take the fast way: character words, then
-  // at most kMostPlainTests tests of one cell (prec, fol or wd of a store
-  // that needs no other handling), on the search side. `rest` is the
-  // number of character words after the first, -1 for any other change.
+  // A change the match loop can take the fast way, made from its search
+  // form: character words, then at most kMostPlainTests tests of one cell.
+  // `rest` is the number of character words after the first, -1 for any
+  // other change.
   // A replacement of character words and dup words (`plainReplacement`)
   // is emitted by the fast way itself; a group with any other is left to
   // the slow way.
   static constexpr int kMostPlainTests = 3;
-  enum class CellTest : uint8_t { Prec, Fol, Wd };
+  using CellTest = vel::CellTest;
   static constexpr int kMostTestedStores = 16; // per group
   // The stores a group tests, each once, in a fixed array: the entry of a
   // plain group is copied into locals at every run of positions.
@@ -378,6 +379,10 @@ public:
   };
   View view() const { return View(*this); }
 
+  // The search forms of the table's character-led changes, made with the
+  // index, from which the plain changes are made.
+  const SearchForms &forms() const { return forms_; }
+
   // Bytes held, for the memory tests.
   size_t bytes() const;
 
@@ -397,6 +402,7 @@ private:
             prefixes_.data() + begin, plains_.data() + begin};
   }
 
+  SearchForms forms_;
   std::vector<Group> groups_;
   bool hasPlainGroups_ = false;
   std::vector<Run> runs_;
