@@ -370,23 +370,25 @@ inline bool matchChange(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot)
   return matchChangeFromCommand(s, pos, p, slot);
 }
 
-// matchChange() for a change with a search form (table/search_form.h):
-// the input after the first cell starts at `after`. The steps are taken as
-// matchChange() takes the words, in the same order, so the same class
-// tests are made and counted; the form only spares the walk its decoding.
-bool matchSteps(EngineState &s, const SearchStep *step, int32_t after, MatchSlot &slot) {
+// matchChange() for the change at `change` with a search form
+// (table/search_form.h): the input after the first cell starts at `after`.
+// The steps are taken as matchChange() takes the words, in the same order,
+// so the same class tests are made and counted; the form only spares the
+// walk its decoding.
+bool matchSteps(EngineState &s, int32_t change, const SearchStep *step, int32_t after,
+                MatchSlot &slot) {
   const Cell *window = s.inputWindow.data();
   const int32_t end = s.inputEnd;
   WalkTests tests{s};
   slot.endfile = false;
-  for (;; ++step) {
-    const int32_t at = after + step->offset;
+  for (int32_t at = after;; ++step) {
     if (step->kind == StepKind::Cell) {
       if (at >= end || window[at] != step->value)
         return false;
+      ++at;
     } else if (step->kind == StepKind::End) {
       slot.length = at - s.inputCursor;
-      slot.replacement = step->replacement;
+      slot.replacement = replacementOf(change, *step);
       return true;
     } else if (!cellTestHolds(cellTestOf(step->kind), int32_t{step->value}, tests, window, at,
                               end)) {
@@ -604,7 +606,8 @@ void tryCharacterLed(EngineState &s, int32_t group, const GroupRange &range, Mat
         continue;
       // The forms are of cells, which UTF-8 mode makes characters.
       const SearchStep *steps = s.utf8 ? nullptr : s.candidates.forms().stepsOf(change);
-      if (steps ? matchSteps(s, steps, after, slot) : matchChange(s, change + 1, after, slot))
+      if (steps ? matchSteps(s, change, steps, after, slot)
+                : matchChange(s, change + 1, after, slot))
         return;
     }
     return;

@@ -87,7 +87,7 @@ CandidateIndex::Plain plainChange(const EngineState &s, const SearchForms &forms
     test.store = static_cast<int16_t>(step->value);
   }
   plain.rest = rest;
-  plain.replacement = step->replacement;
+  plain.replacement = replacementOf(pos, *step);
   notePlainReplacement(s, plain.replacement, plain);
   notePlainLines(s, plain);
   return plain;

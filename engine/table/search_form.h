@@ -54,16 +54,26 @@ inline bool classifyCellTest(const CodeWord *code, int32_t limit, int32_t pos, C
 }
 
 // One step of a search form. The three test kinds have CellTest's values.
+// A step looks at the cell after the first that the character steps before
+// it have reached: a fol or wd looks at that cell, a character step
+// compares it and moves on.
 enum class StepKind : uint8_t { Prec, Fol, Wd, Cell, End };
 
 struct SearchStep {
   StepKind kind = StepKind::End;
-  uint16_t value = 0;      // the cell, or the store
-  int32_t offset = 0;      // the cell it looks at, counted after the first
-  int32_t replacement = 0; // the End step: the code position after the wedge
+  // The cell, the store, or for the End step the number of code words of
+  // the search side after its first.
+  uint16_t value = 0;
 };
 
 inline CellTest cellTestOf(StepKind kind) { return static_cast<CellTest>(kind); }
+
+// The code position of the replacement of the change at `change` whose
+// form ends with `end`: after its first word, the side's words and the
+// wedge.
+inline int32_t replacementOf(int32_t change, const SearchStep &end) {
+  return change + 2 + end.value;
+}
 
 class SearchForms {
 public:

@@ -12,8 +12,9 @@
 namespace vel::test {
 namespace {
 
-// The steps of the first change's form in a short notation: c for a
-// cell, p, f and w for the tests, e for the end; "none" without a form.
+// The steps of the first character-led change's form in a short
+// notation: c for a cell, p, f and w for the tests, e for the end; "none"
+// without a form.
 std::string formOf(const std::string &searchSide) {
   LoadedTable t("begin > store(s) 'a' store(t) 'b' endstore\n" + searchSide + " > 'x'\n");
   EXPECT_GE(t.result, 0) << t.messages();
@@ -29,7 +30,6 @@ std::string formOf(const std::string &searchSide) {
       text += "pfwce"[static_cast<int>(step->kind)];
       if (step->kind == StepKind::End)
         return text;
-      text += std::to_string(step->offset);
     }
   }
   return "no character-led change";
@@ -41,13 +41,13 @@ TEST(SearchForms, TakeOneCellTestsAndRefuseEverythingElse) {
     const char *form;
   } cases[] = {
       {"'q'", "e"},
-      {"'q' 'r' 's'", "c0c1e"},
-      {"'q' prec(s)", "p0e"},
-      {"'q' fol(s) 'r'", "f0c0e"},
-      {"'q' 'r' wd(s)", "c0w1e"},
-      {"'q' wd(s) wd(t)", "w0w0e"},
-      {"'q' fol(s) prec(t)", "f0p0e"},
-      {"'q' prec(s) fol(t)", "p0f0e"},
+      {"'q' 'r' 's'", "cce"},
+      {"'q' prec(s)", "pe"},
+      {"'q' fol(s) 'r'", "fce"},
+      {"'q' 'r' wd(s)", "cwe"},
+      {"'q' wd(s) wd(t)", "wwe"},
+      {"'q' fol(s) prec(t)", "fpe"},
+      {"'q' prec(s) fol(t)", "pfe"},
       // Runs test several cells; the u forms and the others are not tests
       // of one cell.
       {"'q' prec(s) prec(t)", "none"},
