@@ -402,7 +402,6 @@ private:
             prefixes_.data() + begin, plains_.data() + begin};
   }
 
-  SearchForms forms_;
   std::vector<Group> groups_;
   bool hasPlainGroups_ = false;
   std::vector<Run> runs_;
@@ -418,6 +417,7 @@ private:
   std::vector<NarrowSlot> narrowSlots_;
   std::vector<NarrowEntry> narrowEntries_;
   std::vector<NarrowCheck> narrowChecks_; // one per entry of narrowEntries_
+  SearchForms forms_;
 };
 
 } // namespace vel
