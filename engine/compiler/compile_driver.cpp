@@ -268,8 +268,7 @@ void reportUsageWarnings(const EngineState &s) {
 
 } // namespace
 
-void compileTable(const TableSource &source) {
-  EngineState &s = ws();
+void compileTable(EngineState &s, const TableSource &source) {
   reserveCodeRoom(s);
   resetCompileResults(s);
 

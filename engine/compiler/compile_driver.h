@@ -1,7 +1,9 @@
-// The compile driver: one whole compilation of a table into the working
-// state, from a table file or from a text in memory. Entry point:
-// compileTable().
+// The compile driver: one whole compilation of a table into an engine
+// state (the working one), from a table file or from a text in memory.
+// Entry point: compileTable().
 #pragma once
+
+#include "table/engine_state.h"
 
 namespace vel {
 
@@ -12,10 +14,10 @@ struct TableSource {
   char *text = nullptr;
 };
 
-// Compiles the table into ws(): table code, line table, name lists,
+// Compiles the table into `s`: table code, line table, name lists,
 // predefinedStoreKind, options, define table, change list, group index and
 // windowMinimum. Sets fatalError when the table has errors; aborts (message
 // 36) when the code room cannot be had.
-void compileTable(const TableSource &source);
+void compileTable(EngineState &s, const TableSource &source);
 
 } // namespace vel

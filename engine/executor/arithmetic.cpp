@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "executor/names.h"
+#include "executor/output.h"
 #include "executor/progress.h"
 #include "executor/stores.h"
 #include "table/code_reader.h"
 #include "table/engine_state.h"
+#include "table/name_lists.h"
 #include "table/report.h"
 
 namespace vel {
@@ -144,12 +145,12 @@ char operatorCharacter(Command command) {
 // Messages 19, 20 and 6, in this order.
 void reportArithmeticError(const char *reason, std::span<const Cell> first, char op,
                            std::span<const Cell> second, int32_t store) {
-  const std::string group = nameOfNumber(Groups, ws().matchGroup);
+  const std::string group = nameOfNumber(ws(), Groups, ws().matchGroup);
   report(Message::ArithmeticError, TextPair{reason, group.c_str()});
   const std::string firstText = first.empty() ? kEmptyStoreText : messageText(first);
   const std::string secondText = second.empty() ? kEmptyStoreText : messageText(second);
   report(Message::ArithmeticOperands, TextCharText{firstText.c_str(), op, secondText.c_str()});
-  const std::string storeName = nameOfNumber(Stores, store);
+  const std::string storeName = nameOfNumber(ws(), Stores, store);
   report(Message::StoreUnchanged, storeName.c_str());
 }
 
@@ -332,7 +333,7 @@ bool isSubset(int32_t store, int32_t &pos) {
 
 void emitLength(int32_t store) {
   for (const char c : std::to_string(storeCells(store).size()))
-    emitCell(static_cast<Cell>(c));
+    emitCell(ws(), static_cast<Cell>(c));
 }
 
 int32_t skipOperand(int32_t pos) {

@@ -13,6 +13,7 @@
 #include "executor/plain_run.h"
 #include "executor/progress.h"
 #include "executor/stores.h"
+#include "executor/unmatched_cells.h"
 #include "table/code_reader.h"
 #include "table/report.h"
 #include "table/run_state.h"
@@ -118,25 +119,16 @@ bool passUnmatchedCellsToStore(EngineState &s) {
       !unmatchedRunPossible(s))
     return false;
   const Cell *window = s.inputWindow.data();
-  const bool *starts = s.firstCharSet.data();
-  const bool caseless = s.caseless;
-  Cell *area = s.storeArea.data();
-  int32_t end = s.storeEnd[static_cast<size_t>(store)];
+  const int32_t end = s.storeEnd[static_cast<size_t>(store)];
   const int32_t room = std::min<int32_t>(s.storeBegin[static_cast<size_t>(store) + 1],
                                          static_cast<int32_t>(s.storeArea.size()));
   if (end < 0)
     return false;
-  const int32_t stop = unmatchedRunLimit(s);
   const int32_t from = s.inputCursor;
-  int32_t at = from;
-  while (at < stop && end < room) {
-    const Cell cell = window[at];
-    if (starts[(caseless ? toLower(cell) : cell) & 0xFF])
-      break;
-    area[end++] = cell;
-    ++at;
-  }
-  s.storeEnd[static_cast<size_t>(store)] = end;
+  const int32_t stop = std::min(unmatchedRunLimit(s), from + std::max(room - end, 0));
+  const int32_t at = endOfUnmatchedCells(window, from, stop, s.firstCharSet.data(), s.caseless);
+  std::copy(window + from, window + at, s.storeArea.data() + end);
+  s.storeEnd[static_cast<size_t>(store)] = end + (at - from);
   ++s.storeWrites[static_cast<size_t>(store)];
   finishUnmatchedRun(s, at, at - from);
   return true;
@@ -149,25 +141,13 @@ bool noCellStartsAChange(const bool *starts) {
   return std::memcmp(starts, kNoStarts, sizeof kNoStarts) == 0;
 }
 
-// The end of the run of cells from `at` that no change can begin with, at
-// most `stop`: a set that lets no cell through ends it at `stop` without
-// looking; otherwise the set is looked up for four cells at a time while
-// none of them is in it.
-int32_t endOfUnmatchedCells(const Cell *window, int32_t at, int32_t stop, const bool *starts,
-                            bool caseless) {
+// endOfUnmatchedCells() for a long run: a set that lets no cell through
+// ends it at `stop` without looking.
+int32_t endOfUnmatchedRun(const Cell *window, int32_t at, int32_t stop, const bool *starts,
+                          bool caseless) {
   if (noCellStartsAChange(starts))
     return stop;
-  if (caseless) {
-    while (at < stop && !starts[toLower(window[at]) & 0xFF])
-      ++at;
-    return at;
-  }
-  while (stop - at >= 4 && !(starts[window[at] & 0xFF] | starts[window[at + 1] & 0xFF] |
-                             starts[window[at + 2] & 0xFF] | starts[window[at + 3] & 0xFF]))
-    at += 4;
-  while (at < stop && !starts[window[at] & 0xFF])
-    ++at;
-  return at;
+  return endOfUnmatchedCells(window, at, stop, starts, caseless);
 }
 
 // The longest start of a run of `run` cells that can move into the back
@@ -205,17 +185,13 @@ public:
   // would fill the area is the last: that byte is left in oldest() for
   // passOldestCell(), and areaFilled() is set.
   int32_t steps(int32_t at, int32_t stop) {
-    while (at < stop) {
-      const Cell cell = window_[at];
-      if (starts_[(caseless_ ? toLower(cell) : cell) & 0xFF])
-        break;
-      ++at;
+    const int32_t end = endOfUnmatchedCells(window_, at, stop, starts_, caseless_);
+    while (at < end) {
+      const Cell cell = window_[at++];
       if (!ring_.push(cell))
         continue;
       // The ring is full: its oldest cell leaves.
-      oldest_ = ring_.popOldest();
-      if (!binary_ && oldest_ == 13)
-        oldest_ = 10;
+      oldest_ = outputCellOf(ring_.popOldest(), binary_);
       if (count_ + 1 >= capacity_) {
         areaFilled_ = true;
         break;
@@ -261,7 +237,7 @@ bool passUnmatchedCellsToArea(EngineState &s) {
   if (at == alone && at < limit && !cells.areaFilled()) {
     cells.save();
     const int32_t stop =
-        endOfUnmatchedCells(s.inputWindow.data(), at, limit, s.firstCharSet.data(), s.caseless);
+        endOfUnmatchedRun(s.inputWindow.data(), at, limit, s.firstCharSet.data(), s.caseless);
     const int32_t block = unmatchedBlockLength(s, stop - at);
     passOldestCellsToArea(s, std::max(block - backBufferRoom(s), 0));
     appendCellsToRing(s, s.inputWindow.data() + at, block);
@@ -312,8 +288,7 @@ void passUnmatchedCells(EngineState &s) {
 
 void setUnmatchedRunsForTesting(bool on) { unmatchedRuns = on; }
 
-void matchLoop() {
-  EngineState &s = ws();
+void matchLoop(EngineState &s) {
   for (;;) {
     if (s.needInput || s.outputFull)
       return;
@@ -346,20 +321,19 @@ void matchLoop() {
     flushOldest(s);
 }
 
-void runExecutor() {
-  EngineState &s = ws();
+void runExecutor(EngineState &s) {
   if (s.firstRun)
     resetRunState(s, RunReset::FirstStep);
   else
-    passHeldOutput();
+    passHeldOutput(s);
   if (s.outputFull)
     return;
   if (!s.begun) {
-    runBeginSection();
+    runBeginSection(s);
     if (!s.begun)
       return;
   }
-  matchLoop();
+  matchLoop(s);
 }
 
 } // namespace vel

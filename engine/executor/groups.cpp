@@ -6,8 +6,8 @@
 #include "base/engine_abort.h"
 #include "executor/input.h"
 #include "executor/interpreter.h"
-#include "executor/names.h"
 #include "table/code_reader.h"
+#include "table/name_lists.h"
 #include "table/report.h"
 
 namespace vel {
@@ -47,7 +47,7 @@ void chooseStartingGroup(EngineState &s) {
     return;
   }
   if (codeLimit(s) > 2) {
-    const std::string name = nameOfNumber(Groups, s.activeGroups[0]);
+    const std::string name = nameOfNumber(s, Groups, s.activeGroups[0]);
     report(Message::DefaultingToEmptyGroup, name.c_str());
   } else {
     report(Message::TableEmpty);
@@ -56,8 +56,7 @@ void chooseStartingGroup(EngineState &s) {
 
 } // namespace
 
-void includeGroup(int32_t group) {
-  EngineState &s = ws();
+void includeGroup(EngineState &s, int32_t group) {
   int32_t *begin = s.activeGroups.data();
   int32_t *end = activeEnd(s);
   int32_t *found = std::find(begin, end, group);
@@ -72,12 +71,11 @@ void includeGroup(int32_t group) {
   s.firstCharSetValid = false;
 }
 
-void excludeGroup(int32_t group) {
-  EngineState &s = ws();
+void excludeGroup(EngineState &s, int32_t group) {
   int32_t *end = activeEnd(s);
   int32_t *found = std::find(s.activeGroups.data(), end, group);
   if (found == end) {
-    const std::string name = nameOfNumber(Groups, group);
+    const std::string name = nameOfNumber(s, Groups, group);
     report(Message::ExcludedGroupNotActive, name.c_str());
     return;
   }
@@ -86,20 +84,18 @@ void excludeGroup(int32_t group) {
   s.firstCharSetValid = false;
 }
 
-void resetGroups() {
-  EngineState &s = ws();
+void resetGroups(EngineState &s) {
   s.activeGroupCount = 0;
   s.firstCharSetValid = false;
 }
 
-void runBeginSection() {
-  EngineState &s = ws();
+void runBeginSection(EngineState &s) {
   if (s.resumePoint != kNoPosition) {
-    s.resumePoint = executeReplacement(0, s.resumePoint, true);
+    s.resumePoint = executeReplacement(s, 0, s.resumePoint, true);
   } else {
-    fillWindow();
+    fillWindow(s);
     if (codeAt(s, 0) == kWedgeMark)
-      s.resumePoint = executeReplacement(0, 1, true);
+      s.resumePoint = executeReplacement(s, 0, 1, true);
   }
   if (s.resumePoint != kNoPosition)
     return;

@@ -13,6 +13,13 @@ constexpr int32_t kNoByte = -1;     // nothing can be had now (needInput)
 constexpr int32_t kInputEnded = -2; // the input has ended
 constexpr int32_t kMaxContinuation = 5;
 
+// Text mode reads bytes 0 and 13 as nothing and the line end 10 as the
+// line-end cell 13; every way of reading text goes through these two.
+// They take bytes: taking int32_t, the block loops below stop being
+// vector code.
+inline bool droppedTextByte(uint8_t b) { return (b == 0) | (b == 13); }
+inline Cell textCellOf(uint8_t b) { return b == 10 ? 13 : b; }
+
 // Whether the source is the input filter's buffer, which the filter
 // refills; the push calls give sources of their own.
 bool readsFromFilter(const EngineState &s) {
@@ -60,7 +67,7 @@ int32_t takeByte(EngineState &s) {
 int32_t takeSecondByte(EngineState &s) {
   for (;;) {
     const int32_t b = takeByte(s);
-    if (b < 0 || s.binary || (b != 0 && b != 13))
+    if (b < 0 || s.binary || !droppedTextByte(b))
       return b;
   }
 }
@@ -106,9 +113,9 @@ int32_t nextCell(EngineState &s) {
     }
     if (s.binary)
       return b;
-    if (b == 0 || b == 13)
+    if (droppedTextByte(b))
       continue;
-    return b == 10 ? 13 : b;
+    return textCellOf(b);
   }
 }
 
@@ -121,14 +128,14 @@ template <int32_t N> bool blockHasDroppedByte(const uint8_t *__restrict bytes) {
   uint8_t dropped = 0;
 #pragma GCC unroll 1
   for (int32_t k = 0; k < N; ++k)
-    dropped |= static_cast<uint8_t>((bytes[k] == 0) | (bytes[k] == 13));
+    dropped |= static_cast<uint8_t>(droppedTextByte(bytes[k]));
   return dropped != 0;
 }
 
 template <int32_t N> void widenTextBlock(const uint8_t *__restrict bytes, Cell *__restrict cells) {
 #pragma GCC unroll 1
   for (int32_t k = 0; k < N; ++k)
-    cells[k] = bytes[k] == 10 ? 13 : bytes[k];
+    cells[k] = textCellOf(bytes[k]);
 }
 
 // Blocks of N bytes from source[consumed] into cells from window[fill],
@@ -147,8 +154,8 @@ int32_t widenTextBlocks(const uint8_t *source, int32_t &consumed, int32_t length
       continue;
     }
     for (int32_t k = 0; k < N; ++k)
-      if (bytes[k] != 0 && bytes[k] != 13)
-        window[fill++] = bytes[k] == 10 ? 13 : bytes[k];
+      if (!droppedTextByte(bytes[k]))
+        window[fill++] = textCellOf(bytes[k]);
   }
   return fill;
 }
@@ -167,8 +174,8 @@ int32_t widenTextBytes(const uint8_t *source, int32_t &consumed, int32_t length,
     if (consumed != before)
       continue; // blocks with bytes to drop may have left room for more
     const uint8_t b = source[consumed++];
-    if (b != 0 && b != 13)
-      window[fill++] = b == 10 ? 13 : b;
+    if (!droppedTextByte(b))
+      window[fill++] = textCellOf(b);
   }
   return fill;
 }
@@ -198,14 +205,12 @@ int32_t copySingleBytes(EngineState &s, int32_t fill) {
 
 } // namespace
 
-int32_t readInputCell() {
-  const int32_t cell = nextCell(ws());
+int32_t readInputCell(EngineState &s) {
+  const int32_t cell = nextCell(s);
   if (cell == kInputEnded)
     return kEndCode;
   return cell == kNoByte ? kNoCellNow : cell;
 }
-
-void fillWindow() { fillWindow(ws()); }
 
 void refillWindow(EngineState &s) {
   const int32_t ahead = s.inputEnd - s.inputCursor;

@@ -15,10 +15,9 @@ constexpr int32_t kNoCellNow = -1; // more input is needed first
 
 // The next input cell, kEndCode once the input has ended, or kNoCellNow
 // when the current source is used up and is not the last (needInput set).
-int32_t readInputCell();
+int32_t readInputCell(EngineState &s);
 
 // Keeps at least windowMinimum cells ahead of the cursor while input lasts.
-void fillWindow();
 void refillWindow(EngineState &s);
 inline void fillWindow(EngineState &s) {
   if (s.inputEnd - s.inputCursor < s.windowMinimum && !s.endOfInput)

@@ -6,11 +6,11 @@
 #include "executor/arithmetic.h"
 #include "executor/groups.h"
 #include "executor/movement.h"
-#include "executor/names.h"
 #include "executor/output.h"
 #include "executor/progress.h"
 #include "executor/stores.h"
 #include "table/code_reader.h"
+#include "table/name_lists.h"
 #include "table/report.h"
 
 namespace vel {
@@ -207,14 +207,14 @@ void Replacement::execute(CodeWord w, int32_t &pos) {
     pos = repeatTarget(pos - 1);
     return;
   case Command::HighBytePrefix:
-    emitCell(static_cast<Cell>(at(pos++) + 0x8000));
+    emitCell(s_, static_cast<Cell>(at(pos++) + 0x8000));
     return;
   case Command::Group:
     report(Message::GroupNotBeforeChange);
     ++pos;
     return;
   case Command::GroupReset:
-    resetGroups();
+    resetGroups(s_);
     return;
   case Command::Write:
     while (at(pos) >= 0 && at(pos) != 26)
@@ -328,10 +328,10 @@ void Replacement::executeWithParameter(Command c, int32_t value, int32_t &pos) {
     callDefine(value, pos);
     return;
   case Command::Incl:
-    includeGroup(value);
+    includeGroup(s_, value);
     return;
   case Command::Excl:
-    excludeGroup(value);
+    excludeGroup(s_, value);
     return;
   case Command::Wrstore: // writes nothing here; the parameter is passed over
     return;
@@ -351,7 +351,7 @@ void Replacement::executeWithParameter(Command c, int32_t value, int32_t &pos) {
 void Replacement::move(Command c, int32_t count, int32_t &pos) {
   const bool characterForm = c == Command::Fwdu || c == Command::Omitu || s_.utf8;
   const bool copy = c == Command::Fwd || c == Command::Fwdu;
-  switch (moveForward(count, copy, characterForm)) {
+  switch (moveForward(s_, count, copy, characterForm)) {
   case MoveResult::Done:
     return;
   case MoveResult::NeedInput:
@@ -373,12 +373,12 @@ void Replacement::back(Command c, int32_t &pos) {
       illegal(word(c));
       return;
     }
-    count = backCountFromStore(store);
+    count = backCountFromStore(s_, store);
   } else if (!parameterInRange(ParameterKind::Count, static_cast<CodeWord>(count))) {
     illegal(word(c));
     return;
   }
-  backUp(count, c == Command::Backu || s_.utf8);
+  backUp(s_, count, c == Command::Backu || s_.utf8);
 }
 
 void Replacement::callDefine(int32_t define, int32_t &pos) {
@@ -388,7 +388,7 @@ void Replacement::callDefine(int32_t define, int32_t &pos) {
   }
   const int32_t body = s_.defineTable[static_cast<size_t>(define)];
   if (body < 0) {
-    const std::string name = nameOfNumber(Defines, define);
+    const std::string name = nameOfNumber(s_, Defines, define);
     report(Message::NoDefinition, name.c_str());
     return;
   }
@@ -520,7 +520,7 @@ int32_t executeReplacement(EngineState &s, int32_t length, int32_t pos, bool inB
     s.matchedTextValid = false;
   }
   if (s.activeGroupCount == 0 && !s.finished) {
-    const std::string name = nameOfNumber(Groups, s.matchGroup);
+    const std::string name = nameOfNumber(s, Groups, s.matchGroup);
     report(Message::ExclRemovesAllGroups, name.c_str());
     abortRun(1);
   }

@@ -53,8 +53,7 @@ bool storeNumber(int32_t store, int64_t &value) {
 
 } // namespace
 
-int32_t backCountFromStore(int32_t store) {
-  EngineState &s = ws();
+int32_t backCountFromStore(EngineState &s, int32_t store) {
   int64_t value = 0;
   if (!storeNumber(store, value))
     return 1; // a store that holds no number backs one cell
@@ -72,8 +71,7 @@ int32_t backCountFromStore(int32_t store) {
   return count;
 }
 
-void backUp(int32_t count, bool characterForm) {
-  EngineState &s = ws();
+void backUp(EngineState &s, int32_t count, bool characterForm) {
   if (count > 0 && s.finished) {
     s.finished = false;
     --count;
@@ -90,8 +88,7 @@ void backUp(int32_t count, bool characterForm) {
   }
 }
 
-MoveResult moveForward(int32_t count, bool copy, bool characterForm) {
-  EngineState &s = ws();
+MoveResult moveForward(EngineState &s, int32_t count, bool copy, bool characterForm) {
   bool inCharacter = false;
   if (s.pendingMoveCount > 0) {
     count = s.pendingMoveCount;
@@ -103,7 +100,7 @@ MoveResult moveForward(int32_t count, bool copy, bool characterForm) {
   }
   while (count > 0) {
     if (s.inputCursor >= s.inputEnd) {
-      fillWindow();
+      fillWindow(s);
       if (s.needInput) {
         s.pendingMoveCount = count;
         s.pendingMoveInCharacter = inCharacter;
@@ -127,7 +124,7 @@ MoveResult moveForward(int32_t count, bool copy, bool characterForm) {
     }
     ++s.inputCursor;
     if (copy)
-      emitCell(cell);
+      emitCell(s, cell);
     if (characterForm)
       inCharacter = true;
     else

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "table/engine_state.h"
+
 namespace vel {
 
 // Moves `count` cells (whole UTF-8 characters in character form) from the
 // active store, or from the back buffer, back in front of the cursor.
 // Stepping back over the end of the input counts as one step.
-void backUp(int32_t count, bool characterForm);
+void backUp(EngineState &s, int32_t count, bool characterForm);
 
 enum class MoveResult {
   Done,
@@ -21,9 +23,9 @@ enum class MoveResult {
 // Moves `count` input cells (characters) on, emitting them when `copy` is
 // set. Counts larger than the window are served by refilling it as the
 // move goes on. A move resumed after NeedInput continues where it stopped.
-MoveResult moveForward(int32_t count, bool copy, bool characterForm);
+MoveResult moveForward(EngineState &s, int32_t count, bool copy, bool characterForm);
 
 // The count of the store value form of back: the number held in a store.
-int32_t backCountFromStore(int32_t store);
+int32_t backCountFromStore(EngineState &s, int32_t store);
 
 } // namespace vel

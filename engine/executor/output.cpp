@@ -39,44 +39,37 @@ void appendToAux(EngineState &s, uint8_t byte) {
   s.auxPending = true;
 }
 
-// Cells narrowed to bytes; in text mode the line-end cell 13 leaves as 10.
-// Blocks of a fixed 16 cells over restrict pointers become vector code
-// also where the compiler vectorises only loops that need no remainder.
-void narrowCells(const Cell *__restrict from, int32_t n, char *__restrict to, bool binary) {
+// Cells narrowed to the bytes they leave as. Blocks of a fixed 16 cells
+// over restrict pointers become vector code also where the compiler
+// vectorises only loops that need no remainder.
+template <bool kBinary>
+void narrowCells(const Cell *__restrict from, int32_t n, char *__restrict to) {
   constexpr int32_t kBlock = 16;
-  const Cell lineEnd = binary ? 0xFFFF : 13; // 0xFFFF: no line end to change
   int32_t i = 0;
-  if (binary) {
-    for (; n - i >= kBlock; i += kBlock)
-      for (int32_t k = 0; k < kBlock; ++k)
-        to[i + k] = static_cast<char>(from[i + k]);
-  } else {
-    for (; n - i >= kBlock; i += kBlock)
-      for (int32_t k = 0; k < kBlock; ++k)
-        to[i + k] = static_cast<char>(from[i + k] == 13 ? 10 : from[i + k]);
-  }
+  for (; n - i >= kBlock; i += kBlock)
+    for (int32_t k = 0; k < kBlock; ++k)
+      to[i + k] = static_cast<char>(outputCellOf(from[i + k], kBinary));
   for (; i < n; ++i)
-    to[i] = static_cast<char>(from[i] == lineEnd ? 10 : from[i]);
+    to[i] = static_cast<char>(outputCellOf(from[i], kBinary));
 }
 
 // The output filter's area is full: hand it over and start again.
 void handFullAreaToFilter(EngineState &s) {
   std::vector<char> copy(s.outputArea, s.outputArea + s.outputCount);
-  callOutputFilter(copy);
+  callOutputFilter(s, copy);
 }
 
 } // namespace
-
-void emitCell(Cell cell) { emitCell(ws(), cell); }
-
-void flushOldest() { flushOldest(ws()); }
 
 void passOldestCellsToArea(EngineState &s, int32_t n) {
   char *area = s.outputArea + s.outputCount;
   const bool binary = s.binary;
   CellRing::Cursor ring = s.backBuffer.cursor();
   ring.takeOldest(n, [&](const Cell *cells, int32_t k) {
-    narrowCells(cells, k, area, binary);
+    if (binary)
+      narrowCells<true>(cells, k, area);
+    else
+      narrowCells<false>(cells, k, area);
     area += k;
   });
   s.backBuffer.commit(ring);
@@ -91,39 +84,35 @@ void appendCellsToRing(EngineState &s, const Cell *cells, int32_t n) {
 
 void passOldestCell(EngineState &s, Cell cell) {
   if (s.doublebyte)
-    passOn(cell);
+    passOn(s, cell);
   else
     writeOutputByte(s, static_cast<uint8_t>(cell));
 }
 
-void warnIfBelowDoublebyteMinimums(Cell high, Cell low) {
-  const EngineState &s = ws();
+void warnIfBelowDoublebyteMinimums(const EngineState &s, Cell high, Cell low) {
   if (high < s.leadMinimum || (high == s.leadMinimum && low < s.trailMinimum))
     report(Message::DoublebyteOutputMismatch);
 }
 
-void passOn(Cell cell) {
-  EngineState &s = ws();
+void passOn(EngineState &s, Cell cell) {
   const int16_t value = static_cast<int16_t>(cell);
   const bool twoBytes = s.doublebyte && ((value < -255 || value > 255) ||
                                          (s.leadMinimum == 0 && s.trailMinimum == 0));
   if (!twoBytes) {
-    writeOutputByte(static_cast<uint8_t>(cell));
+    writeOutputByte(s, static_cast<uint8_t>(cell));
     return;
   }
   const uint8_t high = static_cast<uint8_t>(cell >> 8);
   const uint8_t low = static_cast<uint8_t>(cell);
-  writeOutputByte(high);
-  warnIfBelowDoublebyteMinimums(high, low);
+  writeOutputByte(s, high);
+  warnIfBelowDoublebyteMinimums(s, high, low);
   if (s.outputCount >= s.outputCapacity && s.auxWriteCount == 0 && !s.hasPendingSecondByte) {
     s.hasPendingSecondByte = true;
     s.pendingSecondByte = low;
     return;
   }
-  writeOutputByte(low);
+  writeOutputByte(s, low);
 }
-
-void writeOutputByte(uint8_t byte) { writeOutputByte(ws(), byte); }
 
 void writeOutputByte(EngineState &s, uint8_t byte) {
   if (s.outputFull || !s.outputArea || s.outputCount >= s.outputCapacity) {
@@ -140,16 +129,15 @@ void writeOutputByte(EngineState &s, uint8_t byte) {
     s.outputFull = true;
 }
 
-void passHeldOutput() {
-  EngineState &s = ws();
+void passHeldOutput(EngineState &s) {
   if (s.hasPendingSecondByte) {
     s.hasPendingSecondByte = false;
-    writeOutputByte(s.pendingSecondByte);
+    writeOutputByte(s, s.pendingSecondByte);
   }
   if (!s.auxPending)
     return;
   while (s.auxReadCount < s.auxWriteCount && !s.outputFull)
-    writeOutputByte(s.auxOutput[static_cast<size_t>(s.auxReadCount++)]);
+    writeOutputByte(s, s.auxOutput[static_cast<size_t>(s.auxReadCount++)]);
   if (s.auxReadCount >= s.auxWriteCount) {
     s.auxPending = false;
     s.auxReadCount = s.auxWriteCount = 0;
@@ -164,23 +152,22 @@ bool outputGoesToFilter(const EngineState &s) {
   return s.outputFilter && s.outputFilterBuffer && s.outputArea == s.outputFilterBuffer.get();
 }
 
-int32_t callOutputFilter(std::vector<char> &bytes) {
-  EngineState *state = workingState();
+int32_t callOutputFilter(EngineState &s, std::vector<char> &bytes) {
   const TableHandle handle = activeHandle();
   // The filter may call any exported function, for this handle too, so
   // nothing of the state is trusted to stay as it was across the call (a
   // filter may even have removed itself).
-  if (!state->outputFilter)
+  if (!s.outputFilter)
     return 0;
-  const int32_t result = state->outputFilter(bytes.data(), static_cast<int32_t>(bytes.size()),
-                                             &state->outputFilterData);
-  makeCurrent(state, handle);
+  const int32_t result =
+      s.outputFilter(bytes.data(), static_cast<int32_t>(bytes.size()), &s.outputFilterData);
+  makeCurrent(&s, handle);
   // The area has been handed over: collecting starts again at its start,
   // whatever a call from inside the filter did to the output area.
-  state->outputArea = state->outputFilterBuffer.get();
-  state->outputCapacity = state->outputArea ? kFilterBufferSize : 0;
-  state->outputCount = 0;
-  state->outputFull = false;
+  s.outputArea = s.outputFilterBuffer.get();
+  s.outputCapacity = s.outputArea ? kFilterBufferSize : 0;
+  s.outputCount = 0;
+  s.outputFull = false;
   return result;
 }
 

@@ -29,15 +29,16 @@ void passOldestCellsToArea(EngineState &s, int32_t n);
 // Appends `n` cells to the ring (n at most backBufferRoom()).
 void appendCellsToRing(EngineState &s, const Cell *cells, int32_t n);
 
-// Passes the oldest back-buffer cell on to the output.
-void flushOldest();
+// A cell as it leaves the back buffer: outside binary mode the line-end
+// cell 13 leaves as 10. Every way out of the ring goes through here.
+inline Cell outputCellOf(Cell cell, bool binary) { return !binary && cell == 13 ? 10 : cell; }
+
 // The output side of flushOldest() for a cell taken from the ring (a line
 // end already made 10): double-byte pairs, a full area, the filter.
 void passOldestCell(EngineState &s, Cell cell);
+// Passes the oldest back-buffer cell on to the output.
 inline void flushOldest(EngineState &s) {
-  Cell cell = s.backBuffer.popOldest();
-  if (!s.binary && cell == 13)
-    cell = 10;
+  const Cell cell = outputCellOf(s.backBuffer.popOldest(), s.binary);
   // One byte into an area with room after it: nothing else can happen.
   if (!s.doublebyte && !s.outputFull && s.outputArea && s.outputCount + 1 < s.outputCapacity) {
     s.outputArea[s.outputCount++] = static_cast<char>(cell);
@@ -46,8 +47,10 @@ inline void flushOldest(EngineState &s) {
   passOldestCell(s, cell);
 }
 
-// emitCell() for callers that hold the working state.
 void appendToStore(int32_t store, Cell cell);
+// The way a replacement produces text: into the active store while
+// storing, else into the back buffer (which passes its oldest cell on when
+// it is full).
 inline void emitCell(EngineState &s, Cell cell) {
   if (s.activeStore != 0) {
     // Into a store with room left that the first-character set does not
@@ -71,27 +74,27 @@ inline void emitCell(EngineState &s, Cell cell) {
 }
 
 // Writes one cell to the output: one byte, or two in double-byte mode.
-void passOn(Cell cell);
+void passOn(EngineState &s, Cell cell);
 
 // Writes one byte to the output area, or to the aux buffer when it is full.
-void writeOutputByte(uint8_t byte);
 void writeOutputByte(EngineState &s, uint8_t byte);
 
 // Message 17 when a double-byte pair no longer meets the lead and trail
 // minimums of the table.
-void warnIfBelowDoublebyteMinimums(Cell high, Cell low);
+void warnIfBelowDoublebyteMinimums(const EngineState &s, Cell high, Cell low);
 
 // The held second byte and the aux bytes of earlier steps, passed on in
 // order as far as the output area allows.
-void passHeldOutput();
+void passHeldOutput(EngineState &s);
 
 // Whether output of the run is still waiting to be passed on: cells in the
 // back buffer, a held second byte or aux bytes.
 bool outputLeftOver(const EngineState &s);
 
 // Hands a copy of collected output to the host's output filter, and makes
-// the handle's state current again afterwards. Returns the filter's result.
-int32_t callOutputFilter(std::vector<char> &bytes);
+// `s`, the working state, current again afterwards. Returns the filter's
+// result.
+int32_t callOutputFilter(EngineState &s, std::vector<char> &bytes);
 
 // Whether output goes to the output filter's buffer, which is handed to
 // the filter whenever it fills.

@@ -8,6 +8,8 @@
 #include "base/engine_abort.h"
 #include "executor/input.h"
 #include "executor/matcher.h"
+#include "executor/output.h"
+#include "executor/unmatched_cells.h"
 #include "table/code_reader.h"
 
 namespace vel {
@@ -129,20 +131,20 @@ public:
     }
     CellRing::Cursor ring = ring_;
     char *to = area_;
-    const Cell lineEnd = binary_ ? 13 : 10; // what a cell 13 leaves as
+    const bool binary = binary_;
     int32_t count = count_;
     if (ring.full()) {
       // A full ring, as it mostly is: each cell pushes out the oldest.
       for (int32_t i = 0; i < n; ++i) {
         const Cell oldest = ring.pushIntoFull(staged_[i]);
-        to[count++] = static_cast<char>(oldest == 13 ? lineEnd : oldest);
+        to[count++] = static_cast<char>(outputCellOf(oldest, binary));
       }
     } else {
       for (int32_t i = 0; i < n; ++i) {
         if (!ring.push(staged_[i]))
           continue;
         const Cell oldest = ring.popOldest();
-        to[count++] = static_cast<char>(oldest == 13 ? lineEnd : oldest);
+        to[count++] = static_cast<char>(outputCellOf(oldest, binary));
       }
     }
     ring_ = ring;
@@ -184,10 +186,10 @@ private:
     char *to = area_ + count_;
     if (binary_) {
       for (int32_t k = 0; k < n; ++k)
-        to[k] = static_cast<char>(cells[k]);
+        to[k] = static_cast<char>(outputCellOf(cells[k], true));
     } else {
       for (int32_t k = 0; k < n; ++k)
-        to[k] = static_cast<char>(cells[k] == 13 ? 10 : cells[k]);
+        to[k] = static_cast<char>(outputCellOf(cells[k], false));
     }
     count_ += n;
   }
@@ -474,21 +476,6 @@ int32_t positionsBeforeLooking(const StagedOutput &out, int32_t capacity, int32_
   return kBlock;
 }
 
-// The end of the stretch of cells no change begins with that starts at
-// `at` (whose cell is one), at most `limit`.
-int32_t endOfStretch(const Cell *window, const bool *starts, bool caseless, int32_t at,
-                     int32_t limit) {
-  int32_t next = at + 1;
-  if (caseless) {
-    while (next < limit && !starts[toLower(window[next]) & 0xFF])
-      ++next;
-  } else {
-    while (next < limit && !starts[window[next] & 0xFF])
-      ++next;
-  }
-  return next;
-}
-
 void keepProgress(EngineState &s, StagedOutput &out, const PlainProgress &p, int32_t group);
 
 // What the debug callbacks of a plain run are called with: the handle
@@ -608,7 +595,8 @@ void takePositions(EngineState &s, int32_t group, const CandidateIndex::Group &g
       folded = caseless ? toLower(cell) : cell;
       if (!starts[folded & 0xFF]) {
         // A stretch of cells no change begins with, passed on together.
-        const int32_t next = endOfStretch(window, starts, caseless, at, std::min(stop, at + steps));
+        const int32_t next =
+            endOfUnmatchedCells(window, at + 1, std::min(stop, at + steps), starts, caseless);
         const int32_t taken = next - at;
         out.addAll(window + at, taken);
         cell = window[next - 1];

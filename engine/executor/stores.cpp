@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "executor/names.h"
 #include "executor/output.h"
 #include "executor/predefined_store.h"
 #include "executor/progress.h"
 #include "table/code_reader.h"
+#include "table/name_lists.h"
 #include "table/report.h"
 
 namespace vel {
@@ -46,12 +46,12 @@ void emitStoreCell(EngineState &s, Cell cell) {
   if (s.doublebyte && (value < -255 || value > 255)) {
     const Cell high = static_cast<Cell>(cell >> 8);
     const Cell low = static_cast<Cell>(cell & 0xFF);
-    emitCell(high);
-    warnIfBelowDoublebyteMinimums(high, low);
-    emitCell(low);
+    emitCell(s, high);
+    warnIfBelowDoublebyteMinimums(s, high, low);
+    emitCell(s, low);
     return;
   }
-  emitCell(cell);
+  emitCell(s, cell);
 }
 
 } // namespace
@@ -64,7 +64,7 @@ void appendToStore(int32_t store, Cell cell) {
   if (s.storeEnd[store] >= s.storeBegin[store + 1] && !growRoom(s, store)) {
     if (!s.storeOverflowReported) {
       s.storeOverflowReported = true;
-      const std::string name = nameOfNumber(Stores, store);
+      const std::string name = nameOfNumber(s, Stores, store);
       report(Message::StoreOverflow, name.c_str());
     }
     return;
@@ -138,7 +138,7 @@ void outputStore(int32_t store, int32_t position) {
   EngineState &s = ws();
   if (showsPredefinedText(store)) {
     for (Cell cell : storeText(store))
-      emitCell(cell);
+      emitCell(s, cell);
     return;
   }
   // Emitting may grow other stores (moving this one) or, through an output

@@ -1,7 +1,7 @@
 // Stores: the store area and how a store grows, switching storing on and
 // off, the store stack, and emitting text into the active store or the
-// back buffer. Entry points: emitCell() for everything a replacement
-// produces, appendToStore() for writing one store directly (arithmetic
+// back buffer. Entry points: emitCell() (output.h) for everything a
+// replacement produces, appendToStore() for writing one store directly (arithmetic
 // results), storeText() for reading a store as its commands see it.
 #pragma once
 
@@ -12,11 +12,6 @@
 #include "table/engine_state.h"
 
 namespace vel {
-
-// The way a replacement produces text: into the active store while
-// storing, else into the back buffer (which passes its oldest cell on when
-// it is full).
-void emitCell(Cell cell);
 
 // Appends a cell to a store, growing its room by 10 cells when needed. A
 // full store area reports StoreOverflow once until the next store command and

@@ -61,7 +61,7 @@ int32_t loadTable(const TableSource &source, TableHandle *handle) {
     }
     s.currentLine = 0;
     ensureRunBuffers();
-    compileTable(source);
+    compileTable(s, source);
     // A host callback may have loaded or activated another table meanwhile.
     makeCurrent(&s, nullptr);
     s.lineTable.resize(static_cast<size_t>(s.currentLine) + 1);

@@ -166,7 +166,7 @@ int32_t getBuffer(TableHandle handle, char *output, int32_t *outputLength) {
       setInputSource(s, s.inputFilterBuffer.get(), 0, false);
     setOutputArea(s, output, *outputLength);
     while (s.outputCount < s.outputCapacity) {
-      runExecutor();
+      runExecutor(s);
       if (s.fatalError)
         return refuse(Message::GetBufferFailed);
       if (!runLeftOver(s)) {
@@ -200,14 +200,14 @@ int32_t putBuffer(TableHandle handle, const char *input, int32_t inputLength, in
     s.outputArea = s.outputFilterBuffer.get();
     s.outputCapacity = kFilterBufferSize;
     s.outputFull = false;
-    runExecutor();
+    runExecutor(s);
     if (s.fatalError) {
       report(Message::PutBufferFailed);
       return -1;
     }
     if (last && s.outputCount > 0) {
       std::vector<char> collected(s.outputArea, s.outputArea + s.outputCount);
-      if (callOutputFilter(collected) != 0) {
+      if (callOutputFilter(s, collected) != 0) {
         report(Message::PutBufferCallbackFailed);
         return -1;
       }
@@ -270,7 +270,7 @@ VEL_API int32_t VelProcessBuffer(TableHandle handle, const char *input, int32_t 
     HostBuffersScope hostBuffers(s);
     setInputSource(s, input, inputLength, true);
     setOutputArea(s, output, capacity);
-    runExecutor();
+    runExecutor(s);
     if (runLeftOver(s)) {
       *outputLength = 0;
       report(Message::ProcessBufferOutputTooSmall, capacity);
@@ -322,7 +322,7 @@ VEL_API int32_t VelMultiProcessBuffer(TableHandle handle, const char *input, int
     setOutputArea(s, output, *outputLength);
     {
       CarryUnreadInputScope carry(s);
-      runExecutor();
+      runExecutor(s);
     }
     if (s.fatalError)
       return refuse(Message::MultiProcessFailed);

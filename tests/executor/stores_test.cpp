@@ -39,7 +39,7 @@ protected:
   }
   static void emit(const std::string &t) {
     for (char c : t)
-      emitCell(static_cast<uint8_t>(c));
+      emitCell(ws(), static_cast<uint8_t>(c));
   }
 
   VelTable table_;
@@ -124,10 +124,10 @@ TEST_F(StoreFixture, PredefinedStoreShowsItsValueUntilStoredInto) {
 
 TEST_F(StoreFixture, BackBufferHolds19999CellsAndPassesTheOldestOn) {
   for (int i = 0; i < 19999; ++i)
-    emitCell(static_cast<Cell>('a' + i % 26));
+    emitCell(ws(), static_cast<Cell>('a' + i % 26));
   EXPECT_EQ(backBufferCount(ws()), 19999);
   EXPECT_EQ(ws().outputCount, 0);
-  emitCell('!');
+  emitCell(ws(), '!');
   EXPECT_EQ(backBufferCount(ws()), 19999);
   ASSERT_EQ(ws().outputCount, 1);
   EXPECT_EQ(output_[0], 'a');
