@@ -42,15 +42,8 @@ constexpr const char *kEmptyStoreText = "an empty store";
 
 bool isDigit(Cell c) { return c >= '0' && c <= '9'; }
 
-// The cells of a store for writing in place (incr and decr).
-std::span<Cell> mutableStoreCells(int32_t store) {
-  const std::span<const Cell> cells = storeCells(store);
-  if (cells.empty())
-    return {};
-  EngineState &s = ws();
-  return std::span<Cell>(s.storeArea)
-      .subspan(static_cast<size_t>(s.storeBegin[store]), cells.size());
-}
+// The cells of a store for writing in place (decr).
+std::span<Cell> mutableStoreCells(int32_t store) { return writableStoreCells(ws(), store); }
 
 // Reads a text as a number (readOperand).
 Operand readNumber(std::span<const Cell> cells) {
@@ -270,27 +263,8 @@ void increment(int32_t store) { increment(ws(), store); }
 void increment(EngineState &s, int32_t store) {
   if (!validStore(store))
     return;
-  noteStoreChanged(s, store);
-  const std::span<const Cell> held = storeCells(s, store);
-  progressCharge(s, held.size());
-  // The common case, a last digit below 9, changes that cell alone.
-  if (!held.empty() && held.back() != '9') {
-    ++s.storeArea[static_cast<size_t>(s.storeEnd[static_cast<size_t>(store)] - 1)];
-    return;
-  }
-  std::span<Cell> cells = mutableStoreCells(store);
-  for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
-    if (*it != '9') {
-      ++*it;
-      return;
-    }
-    *it = '0';
-  }
-  // Every digit carried (or there were none): one more digit in front.
-  appendToStore(store, '0');
-  cells = mutableStoreCells(store);
-  if (!cells.empty())
-    cells[0] = '1';
+  progressCharge(s, storeCells(s, store).size());
+  incrementStore(s, store);
 }
 
 void decrement(int32_t store) {

@@ -114,22 +114,18 @@ bool unmatchedRunPossible(const EngineState &s) {
 // room and the first-character set does not depend on it, with the state
 // kept in locals. The cell that needs more room is left to the loop.
 bool passUnmatchedCellsToStore(EngineState &s) {
-  const int32_t store = s.activeStore;
-  if (store < 1 || store >= kStoreSlots - 1 || s.firstCharStores[static_cast<size_t>(store)] ||
-      !unmatchedRunPossible(s))
+  if (s.activeStore == 0 || !unmatchedRunPossible(s))
+    return false;
+  StoreRoom room(s, s.activeStore);
+  if (!room.open())
     return false;
   const Cell *window = s.inputWindow.data();
-  const int32_t end = s.storeEnd[static_cast<size_t>(store)];
-  const int32_t room = std::min<int32_t>(s.storeBegin[static_cast<size_t>(store) + 1],
-                                         static_cast<int32_t>(s.storeArea.size()));
-  if (end < 0)
-    return false;
   const int32_t from = s.inputCursor;
-  const int32_t stop = std::min(unmatchedRunLimit(s), from + std::max(room - end, 0));
+  const int32_t stop = std::min(unmatchedRunLimit(s), from + room.left());
   const int32_t at = endOfUnmatchedCells(window, from, stop, s.firstCharSet.data(), s.caseless);
-  std::copy(window + from, window + at, s.storeArea.data() + end);
-  s.storeEnd[static_cast<size_t>(store)] = end + (at - from);
-  ++s.storeWrites[static_cast<size_t>(store)];
+  std::copy(window + from, window + at, room.next());
+  room.advance(at - from);
+  room.commit(s);
   finishUnmatchedRun(s, at, at - from);
   return true;
 }

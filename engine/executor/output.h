@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "executor/stores.h"
 #include "table/engine_state.h"
 
 namespace vel {
@@ -47,26 +48,13 @@ inline void flushOldest(EngineState &s) {
   passOldestCell(s, cell);
 }
 
-void appendToStore(int32_t store, Cell cell);
 // The way a replacement produces text: into the active store while
-// storing, else into the back buffer (which passes its oldest cell on when
-// it is full).
+// storing (through the store writer), else into the back buffer (which
+// passes its oldest cell on when it is full).
 inline void emitCell(EngineState &s, Cell cell) {
   if (s.activeStore != 0) {
-    // Into a store with room left that the first-character set does not
-    // depend on, the cell only needs writing.
-    const int32_t store = s.activeStore;
-    if (store >= 1 && store < kStoreSlots - 1 && !s.firstCharStores[static_cast<size_t>(store)]) {
-      const int32_t end = s.storeEnd[static_cast<size_t>(store)];
-      if (end >= 0 && end < s.storeBegin[static_cast<size_t>(store) + 1] &&
-          static_cast<size_t>(end) < s.storeArea.size()) {
-        s.storeArea[static_cast<size_t>(end)] = cell;
-        s.storeEnd[static_cast<size_t>(store)] = end + 1;
-        ++s.storeWrites[static_cast<size_t>(store)];
-        return;
-      }
-    }
-    appendToStore(store, cell);
+    if (!putInRoom(s, s.activeStore, cell))
+      appendToStore(s, s.activeStore, cell);
     return;
   }
   if (s.backBuffer.push(cell)) // the ring is full

@@ -9,6 +9,7 @@
 #include "executor/input.h"
 #include "executor/matcher.h"
 #include "executor/output.h"
+#include "executor/stores.h"
 #include "executor/unmatched_cells.h"
 #include "table/code_reader.h"
 
@@ -31,17 +32,9 @@ bool plainRunPossible(const EngineState &s) {
 // in place: a store in range whose room ends inside the area, that the
 // first-character set does not depend on (writing it would clear the
 // set) and that no test of the group reads (its bitmap would go stale).
-bool storeTakesPlainOutput(const EngineState &s, const CandidateIndex::StoreList &tested) {
+bool storeTakesPlainOutput(EngineState &s, const CandidateIndex::StoreList &tested) {
   const int32_t store = s.activeStore;
-  if (!validStore(store) || s.firstCharStores[static_cast<size_t>(store)])
-    return false;
-  const int32_t begin = s.storeBegin[static_cast<size_t>(store)];
-  const int32_t end = s.storeEnd[static_cast<size_t>(store)];
-  const int32_t roomEnd = s.storeBegin[static_cast<size_t>(store) + 1];
-  if (begin < 0 || end < begin || roomEnd < end ||
-      roomEnd > static_cast<int32_t>(s.storeArea.size()))
-    return false;
-  return !tested.holds(static_cast<int16_t>(store));
+  return StoreRoom(s, store).open() && !tested.holds(static_cast<int16_t>(store));
 }
 
 // The output of the positions taken, collected in order and then passed
@@ -50,23 +43,27 @@ bool storeTakesPlainOutput(const EngineState &s, const CandidateIndex::StoreList
 // output area: a cell into a full ring passes the oldest one on as one
 // byte (13 as 10 outside binary mode), and the caller keeps the area from
 // filling (every collected cell makes at most one byte). While storing
-// they are written straight into the active store's room, which the
-// caller keeps from running out: growing a store is left to the slow way.
+// they are written straight into the active store's room (the store
+// writer's StoreRoom), which the caller keeps from running out: growing a
+// store is left to the slow way.
 class StagedOutput {
 public:
   static constexpr int32_t kRoom = 2048;
 
   explicit StagedOutput(EngineState &s)
-      : ring_(s.backBuffer.cursor()), area_(s.outputArea), count_(s.outputCount), binary_(s.binary),
-        store_(s.activeStore) {
-    if (store_ != 0) {
-      cells_ = s.storeArea.data();
-      storeBegin_ = s.storeBegin[static_cast<size_t>(store_)];
-      storeEnd_ = s.storeEnd[static_cast<size_t>(store_)];
-      storeRoomEnd_ = s.storeBegin[static_cast<size_t>(store_) + 1];
-      sink_ = cells_ + storeEnd_;
-    }
+      : ring_(s.backBuffer.cursor()), area_(s.outputArea), count_(s.outputCount),
+        binary_(s.binary) {
+    target(s);
   }
+
+  // Collects for the store being stored into now, or for the ring; what
+  // was collected before has been passed on and put into the state.
+  void target(EngineState &s) {
+    store_ = s.activeStore;
+    room_ = store_ != 0 ? StoreRoom(s, store_) : StoreRoom();
+    sink_ = room_.open() ? room_.next() : staged_;
+  }
+  int32_t storing() const { return store_; }
 
   void add(Cell cell) { sink_[collected_++] = cell; }
   void addAll(const Cell *cells, int32_t n) {
@@ -86,8 +83,8 @@ public:
       cell = sink_[collected_ - 1];
       return true;
     }
-    if (storeEnd_ > storeBegin_) {
-      cell = cells_[storeEnd_ - 1];
+    if (!room_.empty()) {
+      cell = room_.last();
       return true;
     }
     if (ring_.empty())
@@ -100,15 +97,14 @@ public:
   // bytes) could fill, or the store's room run out.
   int32_t room(int32_t capacity) const {
     if (store_ != 0)
-      return storeRoomEnd_ - storeEnd_ - collected_;
+      return room_.left() - collected_;
     return capacity - 1 - count_ - collected_;
   }
 
   void pass() {
     if (store_ != 0) {
-      storeEnd_ += collected_;
+      room_.advance(collected_);
       sink_ += collected_;
-      storeWrites_ += static_cast<uint32_t>(collected_); // one per cell, as emitCell counts
       collected_ = 0;
       return;
     }
@@ -156,9 +152,7 @@ public:
   // after more has been passed.
   void store(EngineState &s) {
     if (store_ != 0) {
-      s.storeEnd[static_cast<size_t>(store_)] = storeEnd_;
-      s.storeWrites[static_cast<size_t>(store_)] += storeWrites_;
-      storeWrites_ = 0;
+      room_.commit(s);
       return;
     }
     s.backBuffer.commit(ring_);
@@ -198,10 +192,8 @@ private:
   char *area_;
   int32_t count_;
   bool binary_;
-  int32_t store_; // the store being stored into, 0 for none
-  Cell *cells_ = nullptr;
-  int32_t storeBegin_ = 0, storeEnd_ = 0, storeRoomEnd_ = 0;
-  uint32_t storeWrites_ = 0;
+  int32_t store_ = 0; // the store being stored into, 0 for none
+  StoreRoom room_;
   int32_t collected_ = 0;
   Cell staged_[kRoom];
   Cell *sink_ = staged_; // where collected cells go: staged_, or the store
@@ -244,6 +236,121 @@ void emitWithDups(StagedOutput &out, const CodeWord *words, int32_t count, const
     }
     out.add(cell);
   }
+}
+
+// The stores a group increments, read at the start of a run of
+// positions. While it goes none of them grows or moves (an incr that would
+// need another digit is the slow way's, and so is growing any store), so
+// each stays where it is, with its length. Their writes are noted once, at
+// the start (the store writer's noteStoreChanged()): no class of them is
+// read or made while the positions are taken.
+struct Increments {
+  const int16_t *stores = nullptr;
+  int32_t count = 0;
+  // Only the first `count` entries are set, by make().
+  Cell *cells[CandidateIndex::kMostTestedStores];
+  int32_t lengths[CandidateIndex::kMostTestedStores];
+  int32_t longest = 0;
+  int32_t unready = 0; // stores an incr would give another digit
+
+  void make(EngineState &s, const CandidateIndex::StoreList &incremented) {
+    stores = incremented.stores;
+    count = incremented.size();
+    for (int32_t k = 0; k < count; ++k) {
+      const std::span<const Cell> held = storeCells(s, stores[k]);
+      cells[k] = const_cast<Cell *>(held.data()); // cells of s.storeArea
+      lengths[k] = static_cast<int32_t>(held.size());
+      longest = std::max(longest, lengths[k]);
+      unready += incrementsInPlace(held) ? 0 : 1;
+      noteStoreChanged(s, stores[k]);
+    }
+  }
+  // incr of the store in `slot`, in place: its digits go up by one.
+  void addOne(int32_t slot) {
+    Cell *digits = cells[slot];
+    const int32_t length = lengths[slot];
+    addOneInPlace(digits, length);
+    if (digits[length - 1] == '9' && !incrementsInPlace({digits, static_cast<size_t>(length)}))
+      ++unready;
+  }
+  int32_t slot(CodeWord store) const {
+    int32_t k = 0;
+    while (stores[k] != store)
+      ++k;
+    return k;
+  }
+};
+
+// The work of a replacement's incr words (each counts the cells its store
+// holds), or -1 when one of them would need another digit (its store empty
+// or all 9s): growing a store is left to the slow way, which may move the
+// rooms after it and report an overflow.
+int32_t incrementWork(const Increments &increments, const CodeWord *words, int32_t count) {
+  int32_t work = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    if (words[k] == word(Command::Incr)) {
+      const int32_t slot = increments.slot(words[k + 1]);
+      const int32_t length = increments.lengths[slot];
+      if (!incrementsInPlace({increments.cells[slot], static_cast<size_t>(length)}))
+        return -1;
+      work += length;
+    }
+    if (words[k] == word(Command::Incr) || words[k] == word(Command::Store))
+      ++k;
+  }
+  return work;
+}
+
+// One word of a replacement with commands, from `words[k]`, as the
+// interpreter runs it, counting one unit of work: a character word or dup
+// emits into `out`; incr changes its store's digits in place and counts
+// its cells (incrementWork() has made sure it needs no other digit, and the
+// store is not the one collected into); store (the replacement's last
+// word) passes what is collected on, starts storing through the store
+// writer and collects for that store from then on. Returns the next word's
+// index.
+[[gnu::always_inline]] inline int32_t runWord(EngineState &s, StagedOutput &out,
+                                              Increments &increments, const CodeWord *words,
+                                              int32_t k, const Cell *matched, int32_t matchedLength,
+                                              bool &capitalise, int32_t &countdown) {
+  const CodeWord w = words[k];
+  --countdown;
+  if (w >= 0) {
+    Cell cell = static_cast<Cell>(w);
+    if (capitalise) {
+      cell = toUpper(cell);
+      capitalise = false;
+    }
+    out.add(cell);
+    return k + 1;
+  }
+  if (w == word(Command::Dup)) {
+    capitalise = false;
+    for (int32_t m = 0; m < matchedLength; ++m)
+      out.add(matched[m]);
+    return k + 1;
+  }
+  const int32_t store = words[k + 1];
+  if (w == word(Command::Incr)) {
+    const int32_t slot = increments.slot(static_cast<CodeWord>(store));
+    countdown -= increments.lengths[slot];
+    increments.addOne(slot);
+  } else {
+    out.pass();
+    out.store(s);
+    startStoring(s, store, false);
+    out.target(s);
+  }
+  return k + 2;
+}
+
+[[gnu::always_inline]] inline void runWords(EngineState &s, StagedOutput &out,
+                                            Increments &increments, const CodeWord *words,
+                                            int32_t count, const Cell *matched,
+                                            int32_t matchedLength, bool &capitalise,
+                                            int32_t &countdown) {
+  for (int32_t k = 0; k < count;)
+    k = runWord(s, out, increments, words, k, matched, matchedLength, capitalise, countdown);
 }
 
 // The stores a group's tests name: their class bitmaps (cells below
@@ -345,7 +452,7 @@ struct Trial {
   return {nullptr, static_cast<int32_t>(whole.changes.size())};
 }
 
-// Inlined into the loops of takePositions(), which it dominates.
+// Inlined into the loops that take positions, which it dominates.
 [[gnu::always_inline]] inline Trial firstMatching(const CandidateIndex::View &index,
                                                   const CandidateIndex::Lookup &found,
                                                   const CodeWord *code, int32_t after,
@@ -420,7 +527,18 @@ void noteWinner(EngineState &s, int32_t group, const CandidateIndex::Plain &won)
 
 // The group whose positions a plain run can take, or null when the slow
 // way must take the next one.
-const CandidateIndex::Group *plainRunGroup(const EngineState &s) {
+// Whether the stores a group increments can be written in place while
+// its positions are taken: none is the one being stored into (collected
+// into) or one the first-character set depends on (writing it would clear
+// the set).
+bool incrementedStoresFree(const EngineState &s, const CandidateIndex::StoreList &incremented) {
+  for (const int16_t store : incremented)
+    if (store == s.activeStore || s.firstCharStores[static_cast<size_t>(store)])
+      return false;
+  return true;
+}
+
+const CandidateIndex::Group *plainRunGroup(EngineState &s) {
   if (!plainRuns || !plainRunPossible(s))
     return nullptr;
   const CandidateIndex::Group *entry = s.candidates.plainGroup(s.activeGroups[0]);
@@ -436,13 +554,14 @@ const CandidateIndex::Group *plainRunGroup(const EngineState &s) {
 }
 
 // The most work one position counts: its tick, every candidate with its
-// store tests, every change led by endfile, every word of a plain
-// replacement (another replacement is run by the interpreter, which counts
-// its own).
+// store tests, every change led by endfile, every word of the replacement
+// and the cells of the stores its incr words increment (`longestIncremented`
+// cells at most each: while positions are taken no incremented store grows).
 int64_t mostChargedPerPosition(const CandidateIndex::PlainLimits &limits,
-                               const TestedStores &stores) {
+                               const TestedStores &stores, int32_t longestIncremented) {
   return 1 + int64_t{limits.longestList} * (1 + int64_t{limits.mostStoreTests} * stores.longest) +
-         limits.endfileLed + limits.longestReplacement;
+         limits.endfileLed + limits.longestReplacement +
+         int64_t{limits.mostIncrements} * longestIncremented;
 }
 
 // What a plain run carries from one position to the next, read from the
@@ -508,17 +627,18 @@ struct Followed {
 
 // The words of a replacement that reaches other lines, one at a time as
 // the interpreter walks them: before each, the line callback when its line
-// is not the one last reported; each word counts one unit of work.
+// is not the one last reported (a command's parameter is no word of its
+// own); each word counts one unit of work.
 [[gnu::noinline]] void emitAcrossLines(EngineState &s, StagedOutput &out,
                                        const CandidateIndex::Plain &won, const Followed &followed,
-                                       PlainProgress &p, const Cell *matched) {
+                                       Increments &increments, PlainProgress &p,
+                                       const Cell *matched) {
   const CodeWord *words = s.code.data() + won.replacement;
-  for (int32_t k = 0; k < won.replacementLength; ++k) {
+  for (int32_t k = 0; k < won.replacementLength;) {
     const int32_t line = lineOfPosition(s.lineTable, won.replacement + k);
     if (line != s.currentLine)
       callWithStateKept(s, out, p, followed, s.lineCallback, line);
-    --p.countdown;
-    emitWithDups(out, words + k, 1, matched, won.rest + 1, p.capitalise);
+    k = runWord(s, out, increments, words, k, matched, won.rest + 1, p.capitalise, p.countdown);
   }
 }
 
@@ -530,14 +650,14 @@ struct Followed {
 // caller emits them.
 [[gnu::always_inline]] inline bool followMatch(EngineState &s, StagedOutput &out,
                                                const CandidateIndex::Plain &won,
-                                               const Followed &followed, PlainProgress &p,
-                                               const Cell *matched) {
+                                               const Followed &followed, Increments &increments,
+                                               PlainProgress &p, const Cell *matched) {
   if (s.matchCallback)
     callWithStateKept(s, out, p, followed, s.matchCallback, won.line);
   if (!s.lineCallback || won.replacementLength == 0)
     return false;
   if (!won.wordsOnOneLine) {
-    emitAcrossLines(s, out, won, followed, p, matched);
+    emitAcrossLines(s, out, won, followed, increments, p, matched);
     return true;
   }
   if (won.line != s.currentLine)
@@ -545,14 +665,17 @@ struct Followed {
   return false;
 }
 
-// Takes the positions of the plain group `groupEntry` (group number
-// `group`) from the progress until the window, the progress count or the
-// output room stops it, each counting at most `charge`. The progress is
-// held in locals while it goes. `kFollowed`: a debug callback is set.
+// takePlainPositions() for groups whose replacements have incr or store
+// words: a replacement whose incr would grow its store hands its position
+// to the slow way, and after a store word the room of the store collected
+// into bounds the positions again. (One loop for both cost the groups
+// without commands 3 % more instructions, from how the compiler laid it
+// out.)
 template <bool kFollowed>
-void takePositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
-                   const TestedStores &stores, int32_t charge, StagedOutput &out,
-                   PlainProgress &progress) {
+[[gnu::noinline]] void
+takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
+                     const TestedStores &stores, Increments &increments, int32_t charge,
+                     StagedOutput &out, PlainProgress &progress) {
   const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
   const int32_t emits = std::max(limits.mostEmitted, 1);
   const int32_t endfileLed = limits.endfileLed;
@@ -573,6 +696,169 @@ void takePositions(EngineState &s, int32_t group, const CandidateIndex::Group &g
   Cell folded = progress.folded;
   const CandidateIndex::Plain *lastWon = progress.lastWon;
   const Followed followed{kFollowed ? activeHandle() : nullptr, group};
+
+  bool counted = false; // the next position would count too much
+  while (at < stop && !counted) {
+    if (out.collected() + emits > StagedOutput::kRoom)
+      out.pass();
+    int32_t steps = positionsBeforeLooking(out, capacity, countdown, charge, emits);
+    // Nearer the end of the count than a position may count: one position,
+    // taken only when the work it counts leaves the count above 0 (where
+    // it does not, the slow way calls the progress callback in it).
+    const bool exact = steps <= 0;
+    PlainProgress before{};
+    if (exact) {
+      if (countdown <= 1 || positionsBeforeLooking(out, capacity, INT32_MAX, 1, emits) <= 0)
+        break;
+      steps = 1;
+      before = PlainProgress{at, countdown, capitalise, cell, folded, lastWon};
+    }
+    while (steps > 0 && at < stop) {
+      // What the position starts from, for handing it to the slow way.
+      const PlainProgress start{at, countdown, capitalise, cell, folded, lastWon};
+      cell = window[at];
+      folded = caseless ? toLower(cell) : cell;
+      if (!starts[folded & 0xFF]) {
+        // A stretch of cells no change begins with, passed on together.
+        const int32_t next =
+            endOfUnmatchedCells(window, at + 1, std::min(stop, at + steps), starts, caseless);
+        const int32_t taken = next - at;
+        out.addAll(window + at, taken);
+        cell = window[next - 1];
+        folded = caseless ? toLower(cell) : cell;
+        if (caseless)
+          capitalise = isUpper(cell);
+        countdown -= taken; // each position
+        steps -= taken;
+        at = next;
+        continue;
+      }
+      --steps;
+      if (caseless)
+        capitalise = isUpper(cell);
+      --countdown; // the position itself
+      Trial trial;
+      {
+        const int32_t after = at + 1;
+        const bool hasSecond = after < end;
+        if (firsts && folded < 256 && firsts[folded].alwaysFirst >= 0) {
+          trial = Trial{&index.plainAt(firsts[folded].alwaysFirst), 1};
+        } else {
+          const CandidateIndex::Lookup found = index.candidatesIn(
+              groupEntry, folded, hasSecond, hasSecond ? window[after] : Cell{0});
+          TestContext tests{window, end, false, 0, &stores};
+          if (limits.mostStoreTests > 0)
+            tests.hasNewest = out.newest(tests.newest);
+          // One candidate of one search word: only its tests decide.
+          if (found.changes.size() == 1 && found.plains[0].rest == 0) {
+            const CandidateIndex::Plain &only = found.plains[0];
+            trial = Trial{only.testCount == 0 || tests.pass(only, after) ? &only : nullptr, 1};
+          } else {
+            trial = firstMatching(index, found, code, after, after + 4 <= windowSize, tests);
+          }
+          countdown -= tests.charged;
+        }
+        countdown -= trial.tried + endfileLed; // each change tried
+      }
+      int32_t work = trial.won ? trial.won->replacementLength : 0;
+      // With every incremented store able to take its incr in place, as
+      // they mostly are, only the exact count needs the work.
+      if (trial.won && trial.won->dups && (increments.unready > 0 || exact)) {
+        const int32_t incremented =
+            incrementWork(increments, code + trial.won->replacement, trial.won->replacementLength);
+        if (incremented < 0) { // a store must grow: the slow way's position
+          countdown = start.countdown;
+          capitalise = start.capitalise;
+          cell = start.cell;
+          folded = start.folded;
+          counted = true;
+          break;
+        }
+        work += incremented;
+      }
+      if (exact && countdown - work < 1) {
+        countdown = before.countdown;
+        capitalise = before.capitalise;
+        cell = before.cell;
+        folded = before.folded;
+        counted = true;
+        break;
+      }
+      if (!trial.won) {
+        ++at;
+        out.add(cell);
+        continue;
+      }
+      // The replacement, emitted here: as a function of its own it makes
+      // the compiler lay this loop out measurably worse.
+      const CandidateIndex::Plain &won = *trial.won;
+      lastWon = &won;
+      const int32_t matchedFrom = at;
+      at += won.rest + 1;
+      const int32_t storing = out.storing();
+      bool emitted = false;
+      if constexpr (kFollowed) {
+        PlainProgress now{at, countdown, capitalise, cell, folded, &won};
+        emitted = followMatch(s, out, won, followed, increments, now, window + matchedFrom);
+        capitalise = now.capitalise;
+        countdown = now.countdown;
+      }
+      const CodeWord *words = code + won.replacement;
+      if (emitted) {
+      } else if (won.dups) {
+        runWords(s, out, increments, words, won.replacementLength, window + matchedFrom,
+                 won.rest + 1, capitalise, countdown);
+      } else {
+        countdown -= won.replacementLength; // each replacement word
+        if (won.replacementLength > 0) {
+          out.add(capitalise ? toUpper(static_cast<Cell>(words[0])) : static_cast<Cell>(words[0]));
+          capitalise = false;
+          for (int32_t k = 1; k < won.replacementLength; ++k)
+            out.add(static_cast<Cell>(words[k]));
+        }
+      }
+      if (out.storing() == storing)
+        continue;
+      // Another store is collected into: its room bounds the positions
+      // from here, and it must take them as the first did.
+      if (!s.firstCharSetValid || !storeTakesPlainOutput(s, limits.testedStores) ||
+          limits.incremented.holds(static_cast<int16_t>(s.activeStore)))
+        counted = true;
+      break;
+    }
+  }
+  progress = PlainProgress{at, countdown, capitalise, cell, folded, lastWon};
+}
+
+// Takes the positions of the plain group `groupEntry` (group number
+// `group`) from the progress until the window, the progress count or the
+// output room stops it, each counting at most `charge`. The progress is
+// held in locals while it goes. `kFollowed`: a debug callback is set.
+template <bool kFollowed>
+void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
+                        const TestedStores &stores, int32_t charge, StagedOutput &out,
+                        PlainProgress &progress) {
+  const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
+  const int32_t emits = std::max(limits.mostEmitted, 1);
+  const int32_t endfileLed = limits.endfileLed;
+  const CandidateIndex::View index = s.candidates.view();
+  const CandidateIndex::DirectFirst *firsts = index.directFirsts(groupEntry);
+  const CodeWord *code = s.code.data();
+  const Cell *window = s.inputWindow.data();
+  const int32_t windowSize = static_cast<int32_t>(s.inputWindow.size());
+  const bool *starts = s.firstCharSet.data();
+  const bool caseless = s.caseless;
+  const int32_t capacity = s.outputCapacity;
+  const int32_t end = s.inputEnd;
+  const int32_t stop = windowStop(s);
+  int32_t at = progress.at;
+  int32_t countdown = progress.countdown;
+  bool capitalise = progress.capitalise;
+  Cell cell = progress.cell;
+  Cell folded = progress.folded;
+  const CandidateIndex::Plain *lastWon = progress.lastWon;
+  const Followed followed{kFollowed ? activeHandle() : nullptr, group};
+  Increments noIncrements; // a plain group increments no store
 
   bool counted = false; // the next position would count too much
   while (at < stop && !counted) {
@@ -650,7 +936,8 @@ void takePositions(EngineState &s, int32_t group, const CandidateIndex::Group &g
       at += won.rest + 1;
       if constexpr (kFollowed) {
         PlainProgress now{at, countdown, capitalise, cell, folded, &won};
-        const bool emitted = followMatch(s, out, won, followed, now, window + matchedFrom);
+        const bool emitted =
+            followMatch(s, out, won, followed, noIncrements, now, window + matchedFrom);
         capitalise = now.capitalise;
         countdown = now.countdown;
         if (emitted)
@@ -698,10 +985,14 @@ bool runPlainChanges(EngineState &s) {
   TestedStores stores;
   if (!stores.make(s, entry->plainLimits.testedStores))
     return false;
+  if (!incrementedStoresFree(s, entry->plainLimits.incremented))
+    return false;
+  Increments increments;
+  increments.make(s, entry->plainLimits.incremented);
   // One position counts at most this much work and emits at most
   // mostEmitted cells.
-  const int64_t mostCharged =
-      std::min<int64_t>(mostChargedPerPosition(entry->plainLimits, stores), INT32_MAX);
+  const int64_t mostCharged = std::min<int64_t>(
+      mostChargedPerPosition(entry->plainLimits, stores, increments.longest), INT32_MAX);
   if (s.progressCountdown <= 1)
     return false;
   const CandidateIndex::Group groupEntry = *entry;
@@ -709,12 +1000,18 @@ bool runPlainChanges(EngineState &s) {
   const int32_t from = s.inputCursor;
   PlainProgress progress{from, s.progressCountdown, s.capitaliseNext, s.match.cell,
                          s.match.foldedCell};
-  if (s.matchCallback || s.lineCallback)
-    takePositions<true>(s, group, groupEntry, stores, static_cast<int32_t>(mostCharged), out,
-                        progress);
-  else
-    takePositions<false>(s, group, groupEntry, stores, static_cast<int32_t>(mostCharged), out,
-                         progress);
+  const int32_t charge = static_cast<int32_t>(mostCharged);
+  const bool followed = s.matchCallback || s.lineCallback;
+  if (groupEntry.plainLimits.commands) {
+    if (followed)
+      takeCommandPositions<true>(s, group, groupEntry, stores, increments, charge, out, progress);
+    else
+      takeCommandPositions<false>(s, group, groupEntry, stores, increments, charge, out, progress);
+  } else if (followed) {
+    takePlainPositions<true>(s, group, groupEntry, stores, charge, out, progress);
+  } else {
+    takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress);
+  }
   out.pass();
   const bool windowLow = progress.at >= windowStop(s) && !s.endOfInput;
   if (progress.at == from)

@@ -56,11 +56,10 @@ void emitStoreCell(EngineState &s, Cell cell) {
 
 } // namespace
 
-void appendToStore(int32_t store, Cell cell) {
-  EngineState &s = ws();
+void appendToStore(EngineState &s, int32_t store, Cell cell) {
   if (!validStore(store))
     return;
-  noteStoreChanged(store);
+  noteStoreChanged(s, store);
   if (s.storeEnd[store] >= s.storeBegin[store + 1] && !growRoom(s, store)) {
     if (!s.storeOverflowReported) {
       s.storeOverflowReported = true;
@@ -72,52 +71,56 @@ void appendToStore(int32_t store, Cell cell) {
   s.storeArea[static_cast<size_t>(s.storeEnd[store]++)] = cell;
 }
 
-void emptyStore(int32_t store) {
-  EngineState &s = ws();
+void emptyStore(EngineState &s, int32_t store) {
   if (!validStore(store))
     return;
   s.storeEnd[store] = s.storeBegin[store];
-  noteStoreChanged(store);
+  noteStoreChanged(s, store);
 }
 
-Cell takeLastCell(int32_t store) {
-  EngineState &s = ws();
-  noteStoreChanged(store);
+Cell takeLastCell(EngineState &s, int32_t store) {
+  noteStoreChanged(s, store);
   return s.storeArea[static_cast<size_t>(--s.storeEnd[store])];
 }
 
-std::span<const Cell> storeCells(int32_t store) { return storeCells(ws(), store); }
-
-int32_t storeLength(int32_t store) { return static_cast<int32_t>(storeCells(store).size()); }
-
-bool showsPredefinedText(int32_t store) {
-  return validStore(store) && ws().predefinedStoreKind[store] != 0 && storeLength(store) == 0;
+void incrementStore(EngineState &s, int32_t store) {
+  noteStoreChanged(s, store);
+  const int32_t length = storeLength(s, store);
+  if (length > 0 &&
+      addOneInPlace(s.storeArea.data() + s.storeBegin[static_cast<size_t>(store)], length))
+    return;
+  // Every digit carried (or there were none): one more digit in front.
+  appendToStore(s, store, '0');
+  if (storeLength(s, store) > 0)
+    s.storeArea[static_cast<size_t>(s.storeBegin[static_cast<size_t>(store)])] = '1';
 }
 
-std::vector<Cell> storeText(int32_t store) {
-  if (showsPredefinedText(store)) {
-    const std::string text = predefinedStoreText(ws().predefinedStoreKind[store]);
+int32_t storeLength(const EngineState &s, int32_t store) {
+  return static_cast<int32_t>(storeCells(s, store).size());
+}
+
+bool showsPredefinedText(const EngineState &s, int32_t store) {
+  return validStore(store) && s.predefinedStoreKind[store] != 0 && storeLength(s, store) == 0;
+}
+
+std::vector<Cell> storeText(const EngineState &s, int32_t store) {
+  if (showsPredefinedText(s, store)) {
+    const std::string text = predefinedStoreText(s.predefinedStoreKind[store]);
     return std::vector<Cell>(text.begin(), text.end());
   }
-  const std::span<const Cell> cells = storeCells(store);
+  const std::span<const Cell> cells = storeCells(s, store);
   return std::vector<Cell>(cells.begin(), cells.end());
 }
 
-void noteStoreChanged(int32_t store) { noteStoreChanged(ws(), store); }
-
-void startStoring(int32_t store, bool keepContents) {
-  EngineState &s = ws();
+void startStoring(EngineState &s, int32_t store, bool keepContents) {
   s.activeStore = store;
   if (!keepContents) {
     s.storeOverflowReported = false;
-    emptyStore(store);
+    emptyStore(s, store);
   }
 }
 
-void stopStoring() { ws().activeStore = 0; }
-
-void pushStore() {
-  EngineState &s = ws();
+void pushStore(EngineState &s) {
   if (s.storeStackDepth >= kStoreStackSize) {
     report(Message::StoreStackOverflow);
     return;
@@ -125,8 +128,7 @@ void pushStore() {
   s.storeStack[static_cast<size_t>(s.storeStackDepth++)] = s.activeStore;
 }
 
-void popStore() {
-  EngineState &s = ws();
+void popStore(EngineState &s) {
   if (s.storeStackDepth <= 0) {
     report(Message::StoreStackUnderflow);
     return;
@@ -134,20 +136,19 @@ void popStore() {
   s.activeStore = s.storeStack[static_cast<size_t>(--s.storeStackDepth)];
 }
 
-void outputStore(int32_t store, int32_t position) {
-  EngineState &s = ws();
-  if (showsPredefinedText(store)) {
-    for (Cell cell : storeText(store))
+void outputStore(EngineState &s, int32_t store, int32_t position) {
+  if (showsPredefinedText(s, store)) {
+    for (Cell cell : storeText(s, store))
       emitCell(s, cell);
     return;
   }
   // Emitting may grow other stores (moving this one) or, through an output
   // filter, let the host touch the handle, so the store is read afresh for
   // every cell. A store copied into itself copies what it held at the start.
-  const int32_t count = storeLength(store);
+  const int32_t count = storeLength(s, store);
   for (int32_t i = 0; i < count; ++i) {
     progressTick(s, position);
-    const std::span<const Cell> cells = storeCells(store);
+    const std::span<const Cell> cells = storeCells(s, store);
     if (i >= static_cast<int32_t>(cells.size()))
       break;
     emitStoreCell(s, cells[static_cast<size_t>(i)]);

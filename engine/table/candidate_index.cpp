@@ -34,12 +34,16 @@ CodeWord wordAt(const EngineState &s, int32_t pos) {
   return pos >= 0 && pos < limit ? s.code[static_cast<size_t>(pos)] : kChangeMark;
 }
 
-// Marks a replacement of character words and dup words from `from`, with
-// the cells it emits for a match of `rest` + 1 cells; leaves any other
-// unmarked.
+bool storeInRange(CodeWord store) { return store >= 1 && store <= kMaxNameNumber; }
+
+// Marks a replacement the fast way runs (character words, dup words, incr
+// of stores in range, each store once, and store of a store in range as
+// its last word) from `from`, with the cells it emits for a match of
+// `rest` + 1 cells; leaves any other unmarked.
 void notePlainReplacement(const EngineState &s, int32_t from, CandidateIndex::Plain &plain) {
   int32_t emitted = 0;
   bool dups = false;
+  CandidateIndex::StoreList incremented;
   int32_t q = from;
   for (;; ++q) {
     const CodeWord w = wordAt(s, q);
@@ -50,6 +54,16 @@ void notePlainReplacement(const EngineState &s, int32_t from, CandidateIndex::Pl
       emitted += plain.rest + 1;
     } else if (w >= 0) {
       ++emitted;
+    } else if (w == word(Command::Incr) && storeInRange(wordAt(s, q + 1))) {
+      const int16_t store = static_cast<int16_t>(wordAt(s, q + 1));
+      if (incremented.holds(store) || !incremented.add(store))
+        return;
+      dups = true;
+      ++q;
+    } else if (w == word(Command::Store) && storeInRange(wordAt(s, q + 1)) &&
+               wordAt(s, q + 2) == kChangeMark) {
+      dups = true;
+      ++q;
     } else {
       return;
     }
@@ -58,6 +72,27 @@ void notePlainReplacement(const EngineState &s, int32_t from, CandidateIndex::Pl
   plain.dups = dups;
   plain.emitted = emitted;
   plain.replacementLength = q - from;
+}
+
+// Adds the stores a plain replacement increments to the group's limits;
+// false when the list is full.
+bool noteIncrements(const EngineState &s, const CandidateIndex::Plain &plain,
+                    CandidateIndex::PlainLimits &limits) {
+  int32_t increments = 0;
+  for (int32_t k = 0; k < plain.replacementLength; ++k) {
+    const CodeWord w = wordAt(s, plain.replacement + k);
+    if (w != word(Command::Incr) && w != word(Command::Store))
+      continue;
+    limits.commands = true;
+    ++k;
+    if (w == word(Command::Store))
+      continue;
+    ++increments;
+    if (!limits.incremented.add(static_cast<int16_t>(wordAt(s, plain.replacement + k))))
+      return false;
+  }
+  limits.mostIncrements = std::max(limits.mostIncrements, increments);
+  return true;
 }
 
 // The lines the debug callbacks report for a plain change: the line of its
@@ -212,6 +247,8 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
     if (plain.rest < 0 || !plain.plainReplacement)
       return;
     limits.longestReplacement = std::max(limits.longestReplacement, plain.replacementLength);
+    if (plain.dups && !noteIncrements(s, plain, limits))
+      return;
     limits.mostEmitted = std::max(limits.mostEmitted, plain.emitted);
     int32_t storeTests = 0;
     for (int t = 0; t < plain.testCount; ++t) {
@@ -221,6 +258,10 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
     }
     limits.mostStoreTests = std::max(limits.mostStoreTests, storeTests);
   }
+  // A class that an incr changes would need its bitmap made again.
+  for (const int16_t store : limits.incremented)
+    if (limits.testedStores.holds(store))
+      return;
   for (int32_t r = group.runBegin; r < group.runEnd; ++r) {
     const Run &run = runs_[static_cast<size_t>(r)];
     limits.longestList = std::max(limits.longestList, run.end - run.begin);

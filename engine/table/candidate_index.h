@@ -42,9 +42,10 @@ public:
   // form: character words, then at most kMostPlainTests tests of one cell.
   // `rest` is the number of character words after the first, -1 for any
   // other change.
-  // A replacement of character words and dup words (`plainReplacement`)
-  // is emitted by the fast way itself; a group with any other is left to
-  // the slow way.
+  // A replacement of character words, dup words, incr of stores in range
+  // (each store once) and a store of a store in range as its last word
+  // (`plainReplacement`) is run by the fast way itself; a group with any
+  // other is left to the slow way.
   static constexpr int kMostPlainTests = 3;
   using CellTest = vel::CellTest;
   static constexpr int kMostTestedStores = 16; // per group
@@ -87,8 +88,8 @@ public:
     int32_t replacementLength = 0; // words
     int32_t emitted = 0;           // cells the replacement emits
     uint8_t testCount = 0;
-    bool dups = false;             // the replacement has dup words
-    bool plainReplacement = false; // character words and dup alone
+    bool dups = false;             // the replacement has dup, incr or store words
+    bool plainReplacement = false; // character words, dup, incr and a last store
     // For the debug callbacks: the table line of the replacement position
     // (what the match callback reports), and whether every word of the
     // replacement lies on it (else the line callback follows the words).
@@ -115,6 +116,11 @@ public:
     int32_t mostEmitted = 0;
     int32_t mostStoreTests = 0; // a wd tests its store twice
     StoreList testedStores;
+    // The stores the replacements increment, and the most incr words of
+    // one replacement; whether any replacement has incr or store words.
+    StoreList incremented;
+    int32_t mostIncrements = 0;
+    bool commands = false;
   };
   // A group's stretch of the change list, cut to the list: its changes
   // from `start`, the command-led ones from `commandStart`, up to `end`.
@@ -295,7 +301,8 @@ public:
     const Plain &plainAt(int32_t entry) const { return plains_[entry]; }
 
     // candidatesIn() of the same index.
-    Lookup candidatesIn(const Group &g, uint16_t first, bool hasSecond, uint16_t second) const {
+    [[gnu::always_inline]] Lookup candidatesIn(const Group &g, uint16_t first, bool hasSecond,
+                                               uint16_t second) const {
       if (first < 256 && g.direct >= 0) {
         const DirectFirst &d = direct_[g.direct + first];
         if (!hasSecond)

@@ -12,6 +12,8 @@
 
 #include "executor/plain_run.h"
 #include "run_support.h"
+#include "table/engine_state.h"
+#include "test_support.h"
 
 namespace vel::test {
 namespace {
@@ -106,6 +108,23 @@ const char *const kTables[] = {
     // A class that is the store being written.
     "begin > store(t) 'o'\n'o' prec(t) > 'O'\n'k' fol(t) > 'q'\n' ' wd(t) > '_'\n"
     "endfile > out(t) endfile\n",
+    // The count again with incr carrying across digits in place (0997 to
+    // 1000) and into a new digit (98 to 100, 9999 to 10000), which grows
+    // the store.
+    "begin > store(lines) '98' store(n) '0997' store(other) ',.;:!?abcdefghijklmnopqrstuvwxyzKx'\n"
+    "  store(text)\n"
+    "' ' prec(other) > incr(n) dup\nnl prec(other) > incr(lines) incr(n) store(text)\n"
+    "nl > incr(lines) store(text)\n"
+    "endfile > endstore out(lines) ' ' out(n) '|' out(text) endfile\n",
+    // Store words that switch what is collected into: from the back buffer
+    // to a store, from one store to another, to a class the tests read,
+    // to a store another change increments; incr of a store never set.
+    "begin > store(n) '9' store(held) '19' store(v) 'aeiouK' endstore\n"
+    "'ka' > 'K' incr(n) store(t)\n' ' prec(v) > dup incr(held) store(kept)\n"
+    "nl > incr(n) incr(held) dup store(text)\n'o' > dup dup\n'x' > 'X' incr(lines)\n"
+    "'s' prec(v) > store(v)\n'e' > store(n)\n"
+    "endfile > endstore out(t) '|' out(kept) '|' out(text) '|' out(n) '|' out(held) out(v) "
+    "endfile\n",
 };
 
 TEST(PlainRuns, HostSeesWhatItSeesOnTheSlowWay) {
@@ -204,6 +223,47 @@ TEST(PlainRuns, LongListsOfCandidatesGiveWhatTheSlowWayGives) {
 }
 
 // Output and what the progress callback sees, for one way of calling.
+ObservedRun runWay(TableHandle handle, const std::string &input, CallWay way, int32_t piece);
+
+// A store area of some 30,000 cells (made at reinitialisation while
+// allocations are held small), which the stored lines fill: the overflow
+// is reported, and the cells dropped, as on the slow way.
+TEST(PlainRuns, StoreOverflowIsReportedAsOnTheSlowWay) {
+  LoadedTable loaded(
+      "begin > store(lines) '0' store(n) '99' store(other) 'abcdefghijklmnopqrstuvwxyzKx'\n"
+      "  store(text)\n"
+      "' ' prec(other) > incr(n) dup\nnl prec(other) > incr(lines) incr(n) store(text)\n"
+      "endfile > endstore out(lines) ' ' out(n) '|' out(text) endfile\n");
+  std::string input;
+  for (int line = 0; line < 3; ++line) {
+    for (int word = 0; word < 10000; ++word)
+      input += word % 3 ? "ab " : "kxa  ";
+    input += "k\n";
+  }
+  struct Seen {
+    ObservedRun run;
+    std::string reports;
+  };
+  const auto runOnce = [&] {
+    test::MessageBoxRecorder boxes;
+    setAllocationLimitForTesting(65536);
+    EXPECT_EQ(VelReinitializeTable(loaded), 0);
+    Seen seen{runWay(loaded, input, CallWay::GetBuffer, 1024), ""};
+    setAllocationLimitForTesting(0);
+    seen.reports = boxes.allText();
+    return seen;
+  };
+  const Seen fast = runOnce();
+  setPlainRunsForTesting(false);
+  const Seen slow = runOnce();
+  setPlainRunsForTesting(true);
+  EXPECT_EQ(fast.run.pieces, slow.run.pieces);
+  EXPECT_EQ(fast.run.progress, slow.run.progress);
+  EXPECT_EQ(fast.reports, slow.reports);
+  EXPECT_NE(fast.reports.find("Storage overflow of store text"), std::string::npos);
+}
+
+// Output and what the progress callback sees, for one way of calling.
 ObservedRun runWay(TableHandle handle, const std::string &input, CallWay way, int32_t piece) {
   ObservedRun seen;
   // Set afresh, so that each run starts its count of work at the same place.
@@ -267,6 +327,11 @@ const char *const kLineTables[] = {
     // spreads over three lines.
     "begin > store(v) 'aeiou' store(blank) ' ' endstore\n'ka' prec(v) > 'KA'\n"
     "'e' fol(v) > 'E'\n  'e'\n'o' wd(blank) > dup\n'lo' > 'L'\n  'O'\n  dup\n",
+    // Counting with incr and store words on lines of their own: the line
+    // callback between them sees the stores as each word leaves them.
+    "begin > store(n) '0' store(lines) '9' store(v) 'aeiouKkl' store(t)\n' ' prec(v) > incr(n)\n"
+    "  dup\nnl > incr(lines)\n  incr(n)\n\n  store(text)\n'ka' > 'K'\n  store(t)\n"
+    "endfile > endstore out(n) out(lines) out(t) out(text) endfile\n",
 };
 
 TEST(PlainRuns, DebugCallbacksSeeWhatTheySeeOnTheSlowWay) {
