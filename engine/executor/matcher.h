@@ -19,6 +19,11 @@ namespace vel {
 // winning slot (0 command-led, 1 character-led); otherwise -1.
 int32_t tryGroup(EngineState &s, int32_t group);
 
+// Turns off (on by default) on this thread the group trial's use of the
+// narrowed lists of long candidate lists, so that tests can compare it with
+// the walk over the whole list.
+void setNarrowedTrialsForTesting(bool on);
+
 // Marks the low bytes that can begin a match in the active groups.
 void buildFirstCharSet(EngineState &s);
 
