@@ -308,7 +308,7 @@ void matchLoop(EngineState &s) {
       emitCell(s, s.match.cell);
       passUnmatchedCells(s);
     } else if (s.endOfInput) {
-      endProcessing();
+      endProcessing(s);
     } else {
       return; // nothing to look at until more input comes
     }
