@@ -14,7 +14,7 @@
 #include "executor/output.h"
 #include "executor/progress.h"
 #include "executor/stores.h"
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 #include "table/engine_state.h"
 #include "table/name_lists.h"
 #include "table/report.h"

@@ -14,7 +14,7 @@
 #include "executor/progress.h"
 #include "executor/stores.h"
 #include "executor/unmatched_cells.h"
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 #include "table/report.h"
 #include "table/run_state.h"
 

@@ -20,8 +20,8 @@
 #include "executor/output.h"
 #include "executor/progress.h"
 #include "executor/stores.h"
+#include "instructions/code_reader.h"
 #include "instructions/commands.h"
-#include "table/code_reader.h"
 #include "table/name_lists.h"
 #include "table/report.h"
 
