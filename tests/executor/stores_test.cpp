@@ -16,7 +16,7 @@ class StoreFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     makeCurrent(&table_.state, &table_);
-    ensureRunBuffers();
+    ensureRunBuffers(ws());
     useStoreArea(4096);
     EngineState &s = ws();
     s.outputArea = output_;
