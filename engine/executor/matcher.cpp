@@ -2,7 +2,9 @@
 #include "executor/matcher.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
+#include <span>
 
 #include "executor/progress.h"
 #include "executor/stores.h"
@@ -708,6 +710,62 @@ bool ruledOut(const CandidateIndex::Prefix &prefix, uint64_t ahead, int32_t avai
   return ((ahead ^ prefix.cells) & mask) != 0;
 }
 
+thread_local bool narrowedTrials = true;
+
+// Counts the changes [from, to) of a candidate list as tried, one unit of
+// work each, as the walk over them counts them; the progress callback,
+// when it falls due among them, is called at the change where it does.
+void tickChanges(EngineState &s, std::span<const int32_t> changes, size_t from, size_t to) {
+  while (from < to) {
+    const int64_t count = static_cast<int64_t>(to - from);
+    if (s.progressCountdown > count) {
+      s.progressCountdown -= static_cast<int32_t>(count);
+      return;
+    }
+    const int32_t quiet = std::max(s.progressCountdown, 1) - 1;
+    s.progressCountdown -= quiet;
+    from += static_cast<size_t>(quiet);
+    progressTick(s, changes[from++]);
+  }
+}
+
+// The candidates of a long list that a narrowed list leaves out differ
+// from the cells ahead in a character word, which comes before any test
+// in a plain group, so the walk would count each as tried and pass it
+// over: here they are counted in one step, and only the changes of the
+// narrowed list whose character words match are walked.
+// False, with nothing done, where the list has no narrowing or fewer than
+// four cells follow the first. The few changes walked take matchChange()
+// (the search steps give the same result), which keeps matchSteps()
+// inlined in the common case's loop.
+[[gnu::noinline]] bool tryNarrowed(EngineState &s, int32_t group, std::span<const int32_t> changes,
+                                   int32_t after, MatchSlot &slot) {
+  const int32_t available = s.inputEnd - after;
+  if (!narrowedTrials || available < 4)
+    return false;
+  const Cell *cells = s.inputWindow.data() + after;
+  const int32_t narrow = s.candidates.narrowOf(group, s.match.foldedCell, true, cells[0]);
+  if (narrow < 0)
+    return false;
+  const CandidateIndex::View index = s.candidates.view();
+  const CandidateIndex::Narrowed list = index.narrowed(narrow, cells - 1, available + 1);
+  const CandidateIndex::Ahead ahead = CandidateIndex::aheadOf(cells, available);
+  size_t tried = 0;
+  for (int32_t base = 0; base < list.count; base += 64) {
+    const CandidateIndex::NarrowEntry *entries = list.entries + base;
+    uint64_t hits = CandidateIndex::narrowHits(entries, std::min(list.count - base, 64), ahead);
+    for (; hits != 0; hits &= hits - 1) {
+      const size_t place = entries[std::countr_zero(hits)].place;
+      tickChanges(s, changes, tried, place + 1);
+      tried = place + 1;
+      if (matchChange(s, changes[place] + 1, after, slot))
+        return true;
+    }
+  }
+  tickChanges(s, changes, tried, changes.size());
+  return true;
+}
+
 // The character-led changes of a group at the cursor: the first in the
 // group's order that matches fills the slot. The candidate index gives the
 // changes that the cell at the cursor and the one after it leave; a group
@@ -723,6 +781,9 @@ void tryCharacterLed(EngineState &s, int32_t group, const GroupRange &range, Mat
     // change whose leading character words differ from them, or run past
     // the input, fails in matchChange before it reaches anything else.
     const int32_t after = cursor + 1;
+    if (found.changes.size() >= CandidateIndex::kShortestNarrowedList &&
+        tryNarrowed(s, group, found.changes, after, slot))
+      return;
     // A single candidate is tried at once: packing would cost more.
     const bool packed =
         found.changes.size() > 1 && static_cast<size_t>(after) + 4 <= s.inputWindow.size();
@@ -755,6 +816,8 @@ void tryCharacterLed(EngineState &s, int32_t group, const GroupRange &range, Mat
 }
 
 } // namespace
+
+void setNarrowedTrialsForTesting(bool on) { narrowedTrials = on; }
 
 int32_t tryGroup(int32_t group) { return tryGroup(ws(), group); }
 

@@ -18,6 +18,11 @@ namespace vel {
 int32_t tryGroup(int32_t group);
 int32_t tryGroup(EngineState &s, int32_t group);
 
+// Turns off (on by default) on this thread the group trial's use of the
+// narrowed lists of long candidate lists, so that tests can compare it with
+// the walk over the whole list.
+void setNarrowedTrialsForTesting(bool on);
+
 // Marks the low bytes that can begin a match in the active groups.
 void buildFirstCharSet();
 

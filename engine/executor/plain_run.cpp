@@ -435,28 +435,20 @@ struct Trial {
   const Cell *cells = tests.window + after;
   const int32_t available = tests.end - after;
   const CandidateIndex::Narrowed found = index.narrowed(whole.narrow, cells - 1, available + 1);
-  const uint64_t ahead = packedCells(cells);
-  // The next four cells, those of them that are ahead.
-  uint64_t more = 0;
-  for (int32_t k = 4; k < 8 && k < available; ++k)
-    more |= uint64_t{cells[k]} << (16 * (k - 4));
+  const CandidateIndex::Ahead ahead = CandidateIndex::aheadOf(cells, available);
   for (int32_t base = 0; base < found.count; base += 64) {
-    const int32_t n = std::min(found.count - base, 64);
     const CandidateIndex::NarrowEntry *entries = found.entries + base;
-    uint64_t hits = 0;
-    for (int32_t i = 0; i < n; ++i)
-      hits |= static_cast<uint64_t>(((ahead ^ entries[i].cells) & entries[i].mask) == 0) << i;
+    uint64_t hits = CandidateIndex::narrowHits(entries, std::min(found.count - base, 64), ahead);
     for (; hits != 0; hits &= hits - 1) {
-      const int32_t i = base + std::countr_zero(hits);
-      const CandidateIndex::NarrowCheck &check = found.checks[i];
-      if (check.rest > 4 &&
-          (check.rest > available ||
-           (check.rest <= 8 ? ((more ^ check.cells) & check.mask) != 0
-                            : !sameCells(code + check.position + 5, cells + 4, check.rest - 4))))
+      const CandidateIndex::NarrowEntry &entry = entries[std::countr_zero(hits)];
+      const CandidateIndex::Plain &plain = index.plains()[entry.origin];
+      const int32_t compared = entry.from - 1 + entry.held;
+      if (plain.rest > available ||
+          (plain.rest > compared && !sameCells(code + index.changes()[entry.origin] + 1 + compared,
+                                               cells + compared, plain.rest - compared)))
         continue;
-      const CandidateIndex::Plain &plain = index.plains()[found.entries[i].origin];
-      if (!check.tested || tests.pass(plain, after + plain.rest))
-        return {&plain, found.entries[i].place + 1};
+      if (plain.testCount == 0 || tests.pass(plain, after + plain.rest))
+        return {&plain, entry.place + 1};
     }
   }
   return {nullptr, static_cast<int32_t>(whole.changes.size())};
@@ -977,7 +969,10 @@ void keepProgress(EngineState &s, StagedOutput &out, const PlainProgress &p, int
 
 } // namespace
 
-void setPlainRunsForTesting(bool on) { plainRuns = on; }
+void setPlainRunsForTesting(bool on) {
+  plainRuns = on;
+  setNarrowedTrialsForTesting(on);
+}
 
 bool runPlainChanges(EngineState &s) {
   const CandidateIndex::Group *entry = plainRunGroup(s);

@@ -22,8 +22,9 @@ namespace vel {
 // at is left untouched.
 bool runPlainChanges(EngineState &s);
 
-// Turns the fast way off (on by default) on this thread, so that tests can
-// compare it with the slow way.
+// Turns the fast way off (on by default) on this thread, and with it the
+// slow way's narrowed candidate lists, so that tests can compare both with
+// the slow way's walk.
 void setPlainRunsForTesting(bool on);
 
 } // namespace vel

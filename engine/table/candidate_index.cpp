@@ -23,11 +23,6 @@ constexpr int32_t kMostListEntriesPerChange = 8;
 // Runs at least this long get a table of 256 list numbers (1 KB), so at
 // most one such table per 16 changes.
 constexpr int32_t kShortestTabledRun = 16;
-// Lists of a plain group at least this long are narrowed by their third
-// and fourth cells, and then by the next two; shorter ones are compared
-// whole faster.
-constexpr int32_t kShortestNarrowedList = 32;
-constexpr int32_t kDeepestNarrowing = 8; // the first word of a narrowing pair
 
 CodeWord wordAt(const EngineState &s, int32_t pos) {
   const int32_t limit = std::clamp(s.codeEnd, 0, static_cast<int32_t>(s.code.size()));
@@ -148,6 +143,22 @@ CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
   return plain;
 }
 
+// The narrowed list entry of the change whose first search word is at
+// `pos`, with `rest` character words after it, of which the way to the
+// list has compared the first `known`.
+CandidateIndex::NarrowEntry narrowEntry(const EngineState &s, int32_t pos, int32_t rest,
+                                        int32_t known, int32_t place, int32_t origin) {
+  CandidateIndex::NarrowEntry entry;
+  known = std::min(known, rest);
+  entry.from = static_cast<uint8_t>(known + 1);
+  entry.held = static_cast<uint8_t>(std::min(rest - known, 4));
+  for (int32_t k = 0; k < entry.held; ++k)
+    entry.cells |= uint64_t{static_cast<uint16_t>(wordAt(s, pos + entry.from + k))} << (16 * k);
+  entry.place = static_cast<uint16_t>(place);
+  entry.origin = origin;
+  return entry;
+}
+
 } // namespace
 
 void CandidateIndex::clear() {
@@ -165,7 +176,6 @@ void CandidateIndex::clear() {
   std::vector<Narrow>().swap(narrows_);
   std::vector<NarrowSlot>().swap(narrowSlots_);
   std::vector<NarrowEntry>().swap(narrowEntries_);
-  std::vector<NarrowCheck>().swap(narrowChecks_);
 }
 
 void CandidateIndex::build(const EngineState &s) {
@@ -187,13 +197,26 @@ void CandidateIndex::build(const EngineState &s) {
       prefix.mask = prefix.count == 4 ? ~uint64_t{0} : (uint64_t{1} << (16 * prefix.count)) - 1;
       prefixes_.push_back(prefix);
     }
+    // A change stands in several lists; its plain form is made once, at
+    // its first entry (`plainOf`, by code position).
+    std::vector<int32_t> plainOf(s.code.size(), -1);
     plains_.reserve(changes_.size());
-    for (int32_t pos : changes_)
+    for (int32_t pos : changes_) {
+      int32_t *first = pos >= 0 && static_cast<size_t>(pos) < plainOf.size()
+                           ? &plainOf[static_cast<size_t>(pos)]
+                           : nullptr;
+      if (first && *first >= 0) {
+        plains_.push_back(plains_[static_cast<size_t>(*first)]);
+        continue;
+      }
+      if (first)
+        *first = static_cast<int32_t>(plains_.size());
       plains_.push_back(plainChange(s, pos));
+    }
     // Each test knows its store's place among the stores its group tests.
     for (int32_t g = 1; g < kGroupSlots; ++g) {
       Group &group = groups_[static_cast<size_t>(g)];
-      notePlainGroup(s, group);
+      notePlainGroup(s, group, plainOf);
       if (!group.plain)
         continue;
       placeTestedStores(group);
@@ -242,7 +265,8 @@ void CandidateIndex::indexGroup(const EngineState &s, int32_t g) {
 }
 
 // Marks an indexed group whose changes are all plain, with its limits.
-void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
+void CandidateIndex::notePlainGroup(const EngineState &s, Group &group,
+                                    const std::vector<int32_t> &plainOf) {
   // A group without character-led changes passes every cell on, which the
   // match loop's runs of unmatched cells do best.
   if (!group.indexed || group.range.start == group.range.commandStart)
@@ -256,7 +280,11 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group) {
       return;
   limits.endfileLed = group.range.end - group.range.commandStart;
   for (int32_t e = group.range.start; e < group.range.commandStart; ++e) {
-    const Plain plain = plainChange(s, s.changeList[static_cast<size_t>(e)]);
+    const int32_t pos = s.changeList[static_cast<size_t>(e)];
+    const int32_t made = pos >= 0 && static_cast<size_t>(pos) < plainOf.size()
+                             ? plainOf[static_cast<size_t>(pos)]
+                             : -1;
+    const Plain plain = made >= 0 ? plains_[static_cast<size_t>(made)] : plainChange(s, pos);
     // A replacement with other commands is left to the slow way: running
     // it through the interpreter from the fast way, and entering the fast
     // way again after it, cost more than the slow way's group trial (word
@@ -351,15 +379,14 @@ void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
   // comes once they are all made. Second cells without a list of their own
   // share the run's list of changes of any second word, narrowed once.
   std::map<std::pair<int32_t, int32_t>, int32_t> narrowedAt; // list to its narrow
-  const auto narrowOnce = [&](ListRange &list) {
+  // `known`: the list's changes have the second cell as their first word
+  // after the first.
+  const auto narrowOnce = [&](ListRange &list, int32_t known) {
     const auto [done, fresh] = narrowedAt.try_emplace({list.begin, list.end}, -1);
-    if (fresh) {
+    if (fresh && list.end - list.begin >= kShortestNarrowedList) {
       std::vector<NarrowEntry> entries;
-      for (int32_t k = list.begin; k < list.end; ++k) {
-        const Prefix &prefix = prefixes_[static_cast<size_t>(k)];
-        entries.push_back({prefix.cells, prefix.mask, k - list.begin, k});
-      }
-      narrowLongList(s, std::move(entries), list, 2);
+      if (entriesOf(s, list, known, entries))
+        narrowLongList(s, std::move(entries), list, 2);
       done->second = list.narrow;
     }
     list.narrow = done->second;
@@ -368,11 +395,24 @@ void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
     DirectFirst &d = direct_[static_cast<size_t>(group.direct + first)];
     if (lowRuns_[static_cast<size_t>(group.lowRuns + first)] < 0)
       continue;
-    narrowOnce(d.whole);
+    narrowOnce(d.whole, 0);
     if (d.seconds >= 0)
       for (int32_t second = 0; second < 256; ++second)
-        narrowOnce(directSeconds_[static_cast<size_t>(d.seconds + second)]);
+        narrowOnce(directSeconds_[static_cast<size_t>(d.seconds + second)], 1);
   }
+}
+
+// The narrowed list entries of the changes of `list`, in order, of which
+// the way to the list has compared the first `known` words after the first;
+// false when a place is beyond what an entry holds (too rare to narrow for).
+bool CandidateIndex::entriesOf(const EngineState &s, const ListRange &list, int32_t known,
+                               std::vector<NarrowEntry> &entries) const {
+  if (list.end - list.begin > UINT16_MAX)
+    return false;
+  for (int32_t k = list.begin; k < list.end; ++k)
+    entries.push_back(narrowEntry(s, changes_[static_cast<size_t>(k)],
+                                  plains_[static_cast<size_t>(k)].rest, known, k - list.begin, k));
+  return true;
 }
 
 // Gives a long list its narrowing table by its changes' search words
@@ -394,8 +434,6 @@ void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntr
     const CodeWord third = wordAt(s, pos + offset);
     const CodeWord fourth = wordAt(s, pos + offset + 1);
     const int32_t rest = plains_[static_cast<size_t>(origin)].rest;
-    if (rest > INT16_MAX) // more than a NarrowCheck holds; too rare to narrow for
-      return;
     // A change has these words when its character words reach them.
     if (rest >= offset + 1 && third >= 0 && fourth >= 0)
       keyed.emplace_back(narrowKey(static_cast<uint16_t>(third), static_cast<uint16_t>(fourth)), k);
@@ -409,20 +447,18 @@ void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntr
   if (distinct == 0 ||
       keyed.size() + shorts.size() * distinct > size_t{kMostListEntriesPerChange} * length)
     return;
-  const auto copy = [&](int32_t k) {
-    const NarrowEntry &entry = entries[static_cast<size_t>(k)];
-    const int32_t pos = changes_[static_cast<size_t>(entry.origin)];
-    const Plain &plain = plains_[static_cast<size_t>(entry.origin)];
-    NarrowCheck check;
-    check.position = pos;
-    check.rest = static_cast<int16_t>(plain.rest);
-    check.tested = plain.testCount > 0;
-    for (int32_t w = 0; w < 4 && 5 + w <= plain.rest; ++w) {
-      check.cells |= uint64_t{static_cast<uint16_t>(wordAt(s, pos + 5 + w))} << (16 * w);
-      check.mask |= uint64_t{0xFFFF} << (16 * w);
+  const auto copy = [&](int32_t k) { narrowEntries_.push_back(entries[static_cast<size_t>(k)]); };
+  // A keyed change in the list of its key: when the way to this list has
+  // compared its words up to the key, the key's words are compared too.
+  const auto copyKeyed = [&](int32_t k) {
+    NarrowEntry entry = entries[static_cast<size_t>(k)];
+    if (entry.from >= offset) {
+      const int32_t origin = entry.origin;
+      entry = narrowEntry(s, changes_[static_cast<size_t>(origin)],
+                          plains_[static_cast<size_t>(origin)].rest,
+                          std::max(entry.from - 1, offset + 1), entry.place, origin);
     }
     narrowEntries_.push_back(entry);
-    narrowChecks_.push_back(check);
   };
   const auto here = [this] { return static_cast<int32_t>(narrowEntries_.size()); };
   Narrow narrow;
@@ -449,7 +485,7 @@ void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntr
     for (; j < keyed.size() && keyed[j].first == keyed[i].first; ++j) {
       for (; a < shorts.size() && shorts[a] < keyed[j].second; ++a)
         copy(shorts[a]);
-      copy(keyed[j].second);
+      copyKeyed(keyed[j].second);
     }
     for (; a < shorts.size(); ++a)
       copy(shorts[a]);
@@ -575,7 +611,7 @@ size_t CandidateIndex::bytes() const {
          prefixes_.size() * sizeof(Prefix) + plains_.size() * sizeof(Plain) +
          direct_.size() * sizeof(DirectFirst) + directSeconds_.size() * sizeof(ListRange) +
          narrows_.size() * sizeof(Narrow) + narrowSlots_.size() * sizeof(NarrowSlot) +
-         narrowEntries_.size() * sizeof(NarrowEntry) + narrowChecks_.size() * sizeof(NarrowCheck);
+         narrowEntries_.size() * sizeof(NarrowEntry);
 }
 
 } // namespace vel

@@ -14,7 +14,10 @@
 // Entry points: buildCandidateIndex() after sortGroups(); candidates().
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -173,31 +176,58 @@ public:
     uint32_t key = 0; // narrowKey() of the two cells
     ListRange list;
   };
-  // A change of a narrowed list: its prefix compare, its place in the list
-  // it was first narrowed from (the slow way tries that many changes
-  // before it) and its entry in changes_, prefixes_ and plains_.
+  // Lists of a plain group at least this long are narrowed by their third
+  // and fourth cells, and then by the next two; shorter ones are compared
+  // whole faster.
+  static constexpr int32_t kShortestNarrowedList = 32;
+  static constexpr int32_t kDeepestNarrowing = 8; // the first word of a narrowing pair
+  // A change of a narrowed list, in 16 bytes so that a list is read in few
+  // cache lines. The keys on the way to the list have compared the change's
+  // character words up to `from` (counted from 1 after the first); the
+  // entry holds the next words, up to four (`held`), packed as Prefix packs
+  // them, so that most changes are decided here without reading their code.
+  // `place` is the change's place in the list it was first narrowed from
+  // (the slow way tries that many changes before it), `origin` its entry in
+  // changes_, prefixes_ and plains_.
   struct NarrowEntry {
     uint64_t cells = 0;
-    uint64_t mask = 0;
-    int32_t place = 0;
+    uint16_t place = 0;
+    uint8_t from = 1;
+    uint8_t held = 0;
     int32_t origin = 0;
-  };
-  // What a change of a narrowed list needs beyond its prefix, beside it in
-  // narrowChecks_: its character words five to eight after the first,
-  // packed as the prefix packs the first four, its position, its number of
-  // character words after the first and whether it has tests.
-  struct NarrowCheck {
-    uint64_t cells = 0;
-    uint64_t mask = 0;
-    int32_t position = 0;
-    int16_t rest = 0;
-    bool tested = false;
   };
   struct Narrowed {
     const NarrowEntry *entries = nullptr;
-    const NarrowCheck *checks = nullptr;
     int32_t count = 0;
   };
+  // The cells after the first cell of a position that an entry can hold,
+  // 0 past those ahead.
+  static constexpr int32_t kAheadCells = 16;
+  static_assert(kDeepestNarrowing + 2 + 3 <= kAheadCells);
+  struct Ahead {
+    uint16_t cells[kAheadCells] = {};
+  };
+  static Ahead aheadOf(const uint16_t *cells, int32_t available) {
+    Ahead ahead;
+    if (available >= kAheadCells)
+      std::memcpy(ahead.cells, cells, sizeof ahead.cells);
+    else if (available > 0)
+      std::memcpy(ahead.cells, cells, sizeof(uint16_t) * static_cast<size_t>(available));
+    return ahead;
+  }
+  // Which of up to 64 entries hold words equal to the cells ahead: bit i
+  // for entry i. Compared without a branch; the hits are then taken in
+  // order, and each checked for its words beyond those held and for having
+  // them all ahead (a word compared with a cell past those ahead met a 0).
+  static uint64_t narrowHits(const NarrowEntry *entries, int32_t count, const Ahead &ahead) {
+    uint64_t hits = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      const NarrowEntry &e = entries[i];
+      const uint64_t differ = (packedFour(ahead.cells + e.from - 1) ^ e.cells) & kHeldMasks[e.held];
+      hits |= static_cast<uint64_t>(differ == 0) << i;
+    }
+    return hits;
+  }
   static uint32_t narrowKey(uint16_t third, uint16_t fourth) {
     return uint32_t{third} | uint32_t{fourth} << 16;
   }
@@ -250,6 +280,20 @@ public:
     return candidatesIn(g, first, hasSecond, second);
   }
 
+  // The narrowing (into narrows_) of the list that candidates() gives for
+  // the same cells, or -1 when that list has none.
+  int32_t narrowOf(int32_t group, uint16_t first, bool hasSecond, uint16_t second) const {
+    if (group < 1 || group >= static_cast<int32_t>(groups_.size()))
+      return -1;
+    const Group &g = groups_[static_cast<size_t>(group)];
+    if (g.direct < 0 || first >= 256 || !hasSecond)
+      return -1;
+    const DirectFirst &d = direct_[static_cast<size_t>(g.direct + first)];
+    if (d.seconds < 0)
+      return d.whole.narrow;
+    return second < 256 ? directSeconds_[static_cast<size_t>(d.seconds + second)].narrow : -1;
+  }
+
   // candidates() in an indexed group's entry.
   Lookup candidatesIn(const Group &g, uint16_t first, bool hasSecond, uint16_t second) const {
     const Run *run = nullptr;
@@ -289,8 +333,7 @@ public:
           changes_(index.changes_.data()), prefixes_(index.prefixes_.data()),
           plains_(index.plains_.data()), direct_(index.direct_.data()),
           directSeconds_(index.directSeconds_.data()), narrows_(index.narrows_.data()),
-          narrowSlots_(index.narrowSlots_.data()), narrowEntries_(index.narrowEntries_.data()),
-          narrowChecks_(index.narrowChecks_.data()) {}
+          narrowSlots_(index.narrowSlots_.data()), narrowEntries_(index.narrowEntries_.data()) {}
 
     // The 256 entries of the first cells below 256 of a group with direct
     // tables, or null.
@@ -352,7 +395,7 @@ public:
         }
         narrow = list.narrow;
       } while (narrow >= 0);
-      return {narrowEntries_ + list.begin, narrowChecks_ + list.begin, list.end - list.begin};
+      return {narrowEntries_ + list.begin, list.end - list.begin};
     }
     const int32_t *changes() const { return changes_; }
     const Plain *plains() const { return plains_; }
@@ -381,7 +424,6 @@ public:
     const Narrow *narrows_;
     const NarrowSlot *narrowSlots_;
     const NarrowEntry *narrowEntries_;
-    const NarrowCheck *narrowChecks_;
   };
   View view() const { return View(*this); }
 
@@ -391,9 +433,11 @@ public:
 private:
   void indexGroup(const EngineState &state, int32_t group);
   void addRun(const EngineState &state, CodeWord first, int32_t from, int32_t to);
-  void notePlainGroup(const EngineState &state, Group &group);
+  void notePlainGroup(const EngineState &state, Group &group, const std::vector<int32_t> &plainOf);
   void addDirectTables(const EngineState &state, Group &group);
   void placeTestedStores(const Group &group);
+  bool entriesOf(const EngineState &state, const ListRange &list, int32_t known,
+                 std::vector<NarrowEntry> &entries) const;
   void narrowLongList(const EngineState &state, std::vector<NarrowEntry> entries, ListRange &list,
                       int32_t offset);
   const Run *findRun(const Group &group, uint16_t first) const;
@@ -418,7 +462,19 @@ private:
   std::vector<Narrow> narrows_;
   std::vector<NarrowSlot> narrowSlots_;
   std::vector<NarrowEntry> narrowEntries_;
-  std::vector<NarrowCheck> narrowChecks_; // one per entry of narrowEntries_
+
+  // Four cells packed into 64 bits, the first in the low 16.
+  static uint64_t packedFour(const uint16_t *cells) {
+    uint16_t four[4];
+    std::memcpy(four, cells, sizeof four);
+    uint64_t packed = 0;
+    for (int k = 0; k < 4; ++k)
+      packed |= static_cast<uint64_t>(four[k]) << (16 * k);
+    return packed;
+  }
+  // The bits of a packed word that hold its first `held` cells.
+  static constexpr uint64_t kHeldMasks[5] = {0, 0xFFFF, 0xFFFF'FFFF, 0xFFFF'FFFF'FFFF,
+                                             ~uint64_t{0}};
 };
 
 } // namespace vel

@@ -222,6 +222,23 @@ TEST(PlainRuns, LongListsOfCandidatesGiveWhatTheSlowWayGives) {
   }
 }
 
+// With an output area of one byte every position goes the slow way, whose
+// trial passes over what a narrowed list leaves out in one count: the
+// progress callback must still come at the change the walk reaches it at,
+// also when it comes every few changes.
+TEST(PlainRuns, LongListsTriedTheSlowWayCountAsTheWalkCounts) {
+  std::mt19937 random(9);
+  std::string input;
+  static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2", "a", "b", " ", "\n"};
+  while (input.size() < 3000)
+    input += letters[random() % std::size(letters)];
+  for (int round = 0; round < 2; ++round) {
+    const std::string table = longListTable(random, round == 0);
+    for (int32_t interval : {1, 3, 61, 1009})
+      expectSameBothWays(table, input, 1, interval);
+  }
+}
+
 // Output and what the progress callback sees, for one way of calling.
 ObservedRun runWay(TableHandle handle, const std::string &input, CallWay way, int32_t piece);
 
