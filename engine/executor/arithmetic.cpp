@@ -14,7 +14,7 @@
 #include "executor/output.h"
 #include "executor/progress.h"
 #include "executor/stores.h"
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 #include "table/engine_state.h"
 #include "table/name_lists.h"
 #include "table/report.h"
@@ -43,11 +43,13 @@ constexpr const char *kEmptyStoreText = "an empty store";
 bool isDigit(Cell c) { return c >= '0' && c <= '9'; }
 
 // The cells of a store for writing in place (decr).
-std::span<Cell> mutableStoreCells(int32_t store) { return writableStoreCells(ws(), store); }
+std::span<Cell> mutableStoreCells(EngineState &s, int32_t store) {
+  return writableStoreCells(s, store);
+}
 
 // Reads a text as a number (readOperand).
-Operand readNumber(std::span<const Cell> cells) {
-  progressCharge(ws(), cells.size());
+Operand readNumber(EngineState &s, std::span<const Cell> cells) {
+  progressCharge(s, cells.size());
   Operand operand;
   operand.cells.assign(cells.begin(), cells.end());
   if (cells.empty())
@@ -81,12 +83,11 @@ Operand readNumber(std::span<const Cell> cells) {
 // The second operand at `pos`: cont(t), or a literal of character words in
 // which a high-byte prefix and its word stand for one cell. Moves `pos`
 // past it.
-std::vector<Cell> operandCells(int32_t &pos) {
-  const EngineState &s = ws();
+std::vector<Cell> operandCells(EngineState &s, int32_t &pos) {
   if (codeAt(s, pos) == word(Command::Cont)) {
-    const std::span<const Cell> cells = storeCells(codeAt(s, pos + 1));
+    const std::span<const Cell> cells = storeCells(s, codeAt(s, pos + 1));
     pos += 2;
-    progressCharge(ws(), cells.size());
+    progressCharge(s, cells.size());
     return std::vector<Cell>(cells.begin(), cells.end());
   }
   std::vector<Cell> cells;
@@ -136,22 +137,22 @@ char operatorCharacter(Command command) {
 }
 
 // Messages 19, 20 and 6, in this order.
-void reportArithmeticError(const char *reason, std::span<const Cell> first, char op,
-                           std::span<const Cell> second, int32_t store) {
-  const std::string group = nameOfNumber(ws(), Groups, ws().matchGroup);
+void reportArithmeticError(const EngineState &s, const char *reason, std::span<const Cell> first,
+                           char op, std::span<const Cell> second, int32_t store) {
+  const std::string group = nameOfNumber(s, Groups, s.matchGroup);
   report(Message::ArithmeticError, TextPair{reason, group.c_str()});
   const std::string firstText = first.empty() ? kEmptyStoreText : messageText(first);
   const std::string secondText = second.empty() ? kEmptyStoreText : messageText(second);
   report(Message::ArithmeticOperands, TextCharText{firstText.c_str(), op, secondText.c_str()});
-  const std::string storeName = nameOfNumber(ws(), Stores, store);
+  const std::string storeName = nameOfNumber(s, Stores, store);
   report(Message::StoreUnchanged, storeName.c_str());
 }
 
 // Empties a store and writes a value into it in plain decimal form.
-void storeValue(int32_t store, int64_t value) {
-  emptyStore(store);
+void storeValue(EngineState &s, int32_t store, int64_t value) {
+  emptyStore(s, store);
   for (const char c : std::to_string(value))
-    appendToStore(store, static_cast<Cell>(c));
+    appendToStore(s, store, static_cast<Cell>(c));
 }
 
 // The result of a on b, or the reason it has none.
@@ -199,18 +200,18 @@ int compareCells(std::span<const Cell> a, std::span<const Cell> b) {
 
 // -1, 0 or 1 for store against the operand at `pos`. A side that is not a
 // number, or is too big to be one, makes the comparison one of text.
-int compareOperands(int32_t store, int32_t &pos) {
+int compareOperands(EngineState &s, int32_t store, int32_t &pos) {
   // A predefined store never stored into compares with its current text.
-  const bool predefined = showsPredefinedText(store);
-  const std::vector<Cell> first = storeText(store);
-  const std::vector<Cell> second = operandCells(pos);
-  const Operand a = readNumber(first);
+  const bool predefined = showsPredefinedText(s, store);
+  const std::vector<Cell> first = storeText(s, store);
+  const std::vector<Cell> second = operandCells(s, pos);
+  const Operand a = readNumber(s, first);
   // A predefined store's text counts as a number only when it is all digits.
   const bool firstIsNumber =
       a.kind == OperandKind::Number &&
       (!predefined || (!first.empty() && std::all_of(first.begin(), first.end(), isDigit)));
   if (firstIsNumber) {
-    const Operand b = readNumber(second);
+    const Operand b = readNumber(s, second);
     if (b.kind == OperandKind::Number)
       return a.value > b.value ? 1 : (a.value < b.value ? -1 : 0);
   }
@@ -238,27 +239,25 @@ bool relationHolds(Command command, int r) {
 
 } // namespace
 
-int32_t arithmetic(Command command, int32_t store, int32_t pos) {
+int32_t arithmetic(EngineState &s, Command command, int32_t store, int32_t pos) {
   if (validStore(store))
-    noteStoreChanged(store);
-  const Operand a = readNumber(storeCells(store));
-  const Operand b = readNumber(operandCells(pos));
+    noteStoreChanged(s, store);
+  const Operand a = readNumber(s, storeCells(s, store));
+  const Operand b = readNumber(s, operandCells(s, pos));
   const char op = operatorCharacter(command);
   if (a.kind != OperandKind::Number || b.kind != OperandKind::Number) {
     const bool nonNumber = a.kind == OperandKind::NonNumber || b.kind == OperandKind::NonNumber;
-    reportArithmeticError(nonNumber ? kNonNumber : kTooBig, a.cells, op, b.cells, store);
+    reportArithmeticError(s, nonNumber ? kNonNumber : kTooBig, a.cells, op, b.cells, store);
     return pos;
   }
   int64_t result = 0;
   if (const char *reason = compute(command, a.value, b.value, result)) {
-    reportArithmeticError(reason, a.cells, op, b.cells, store);
+    reportArithmeticError(s, reason, a.cells, op, b.cells, store);
     result = a.value;
   }
-  storeValue(store, result);
+  storeValue(s, store, result);
   return pos;
 }
-
-void increment(int32_t store) { increment(ws(), store); }
 
 void increment(EngineState &s, int32_t store) {
   if (!validStore(store))
@@ -267,12 +266,12 @@ void increment(EngineState &s, int32_t store) {
   incrementStore(s, store);
 }
 
-void decrement(int32_t store) {
+void decrement(EngineState &s, int32_t store) {
   if (!validStore(store))
     return;
-  noteStoreChanged(store);
-  const std::span<Cell> cells = mutableStoreCells(store);
-  progressCharge(ws(), cells.size());
+  noteStoreChanged(s, store);
+  const std::span<Cell> cells = mutableStoreCells(s, store);
+  progressCharge(s, cells.size());
   if (cells.empty()) {
     report(Message::DecrNewStore);
     return;
@@ -290,29 +289,24 @@ void decrement(int32_t store) {
   }
 }
 
-bool comparisonHolds(Command command, int32_t store, int32_t &pos) {
-  return relationHolds(command, compareOperands(store, pos));
+bool comparisonHolds(EngineState &s, Command command, int32_t store, int32_t &pos) {
+  return relationHolds(command, compareOperands(s, store, pos));
 }
 
-bool isSubset(int32_t store, int32_t &pos) {
+bool isSubset(EngineState &s, int32_t store, int32_t &pos) {
   // Sorted, so that each cell of the store is looked up in log time: two
   // large stores compare in time proportional to their lengths.
-  std::vector<Cell> set = operandCells(pos);
+  std::vector<Cell> set = operandCells(s, pos);
   std::sort(set.begin(), set.end());
-  const std::span<const Cell> cells = storeCells(store);
-  progressCharge(ws(), cells.size() + set.size());
+  const std::span<const Cell> cells = storeCells(s, store);
+  progressCharge(s, cells.size() + set.size());
   return std::all_of(cells.begin(), cells.end(),
                      [&](Cell c) { return std::binary_search(set.begin(), set.end(), c); });
 }
 
-void emitLength(int32_t store) {
-  for (const char c : std::to_string(storeCells(store).size()))
-    emitCell(ws(), static_cast<Cell>(c));
-}
-
-int32_t skipOperand(int32_t pos) {
-  operandCells(pos);
-  return pos;
+void emitLength(EngineState &s, int32_t store) {
+  for (const char c : std::to_string(storeCells(s, store).size()))
+    emitCell(s, static_cast<Cell>(c));
 }
 
 } // namespace vel

@@ -13,17 +13,14 @@
 namespace vel {
 
 // add, sub, mul, div or mod on `store`.
-int32_t arithmetic(Command command, int32_t store, int32_t pos);
-void increment(int32_t store);
+int32_t arithmetic(EngineState &s, Command command, int32_t store, int32_t pos);
 void increment(EngineState &s, int32_t store);
-void decrement(int32_t store);
+void decrement(EngineState &s, int32_t store);
 // ifeq, ifneq, ifgt, ifngt, iflt, ifnlt: whether the comparison holds.
-bool comparisonHolds(Command command, int32_t store, int32_t &pos);
+bool comparisonHolds(EngineState &s, Command command, int32_t store, int32_t &pos);
 // ifsubset: whether every cell of `store` occurs among the operand's cells.
-bool isSubset(int32_t store, int32_t &pos);
+bool isSubset(EngineState &s, int32_t store, int32_t &pos);
 // len: emits the number of cells of `store` in decimal.
-void emitLength(int32_t store);
-// The position after the second operand starting at `pos`.
-int32_t skipOperand(int32_t pos);
+void emitLength(EngineState &s, int32_t store);
 
 } // namespace vel

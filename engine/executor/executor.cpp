@@ -14,7 +14,7 @@
 #include "executor/progress.h"
 #include "executor/stores.h"
 #include "executor/unmatched_cells.h"
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 #include "table/report.h"
 #include "table/run_state.h"
 
@@ -308,7 +308,7 @@ void matchLoop(EngineState &s) {
       emitCell(s, s.match.cell);
       passUnmatchedCells(s);
     } else if (s.endOfInput) {
-      endProcessing();
+      endProcessing(s);
     } else {
       return; // nothing to look at until more input comes
     }

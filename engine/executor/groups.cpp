@@ -6,7 +6,7 @@
 #include "base/engine_abort.h"
 #include "executor/input.h"
 #include "executor/interpreter.h"
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 #include "table/name_lists.h"
 #include "table/report.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 
 namespace vel {
 namespace {

@@ -15,16 +15,14 @@ namespace vel {
 // cells (0 for the begin section) and `inBegin` whether the begin section
 // runs. Returns kNoPosition when the replacement has finished, else the
 // position at which to resume it.
-int32_t executeReplacement(int32_t length, int32_t pos, bool inBegin);
-// The same for a caller that holds the working state.
 int32_t executeReplacement(EngineState &s, int32_t length, int32_t pos, bool inBegin);
 
 // Where execution continues after a false condition whose parameters end
 // at `pos`: after the next else or endif at its own block level, or after
 // the end that closes the block it is in.
-int32_t skipBranch(int32_t pos);
+int32_t skipBranch(const EngineState &s, int32_t pos);
 
 // Ends processing: no store, no group, processing finished.
-void endProcessing();
+void endProcessing(EngineState &s);
 
 } // namespace vel

@@ -4,7 +4,7 @@
 #include "executor/input.h"
 #include "executor/output.h"
 #include "executor/stores.h"
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 #include "table/report.h"
 
 namespace vel {

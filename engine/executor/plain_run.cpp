@@ -11,7 +11,7 @@
 #include "executor/output.h"
 #include "executor/stores.h"
 #include "executor/unmatched_cells.h"
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 
 namespace vel {
 namespace {

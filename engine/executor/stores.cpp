@@ -8,7 +8,7 @@
 #include "executor/output.h"
 #include "executor/predefined_store.h"
 #include "executor/progress.h"
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 #include "table/name_lists.h"
 #include "table/report.h"
 

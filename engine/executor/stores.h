@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 #include "table/engine_state.h"
 
 namespace vel {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "table/code_reader.h"
+#include "instructions/code_reader.h"
 
 namespace vel {
 

@@ -10,6 +10,10 @@
 
 namespace vel {
 
+// A text cell: one byte, or in double-byte mode lead byte * 256 + second
+// byte. Character words of table code (0 and above) are cells.
+using Cell = uint16_t;
+
 constexpr CodeWord kChangeMark = word(Command::ChangeMark);
 constexpr CodeWord kWedgeMark = word(Command::WedgeMark);
 

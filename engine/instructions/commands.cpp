@@ -10,7 +10,7 @@ using namespace command_side;
 
 constexpr CommandInfo kCommands[] = {
 #define VEL_COMMAND(id, value, keyword, sides, form, parameter, nameList, usage)                   \
-  {(value), keyword, static_cast<uint8_t>(sides), KeywordForm::form, ParameterKind::parameter,     \
+  {(value),  keyword, static_cast<uint8_t>(sides), KeywordForm::form, ParameterKind::parameter,    \
    nameList, usage},
 #include "instructions/commands.def"
 #undef VEL_COMMAND
@@ -41,34 +41,7 @@ const CommandInfo *commandInfo(CodeWord w) {
 
 int parameterWordCount(CodeWord w) {
   const CommandInfo *info = commandInfo(w);
-  if (!info)
-    return 0;
-  switch (info->parameter) {
-  case ParameterKind::None:
-    return 0;
-  case ParameterKind::StoreValue:
-    return 2;
-  default:
-    return 1;
-  }
-}
-
-bool parameterInRange(ParameterKind kind, CodeWord value) {
-  switch (kind) {
-  case ParameterKind::Store:
-  case ParameterKind::Switch:
-  case ParameterKind::Group:
-  case ParameterKind::Define:
-    return value >= 1 && value <= 1000;
-  case ParameterKind::Count:
-    return value >= 1;
-  case ParameterKind::Byte:
-  case ParameterKind::Packed:
-  case ParameterKind::StoreValue:
-  case ParameterKind::None:
-    return true;
-  }
-  return false;
+  return info ? parameterWords(info->parameter) : 0;
 }
 
 const char *keywordOfCommand(uint8_t opcodeByte, bool searchSide) {

@@ -61,13 +61,42 @@ std::span<const CommandInfo> allCommands();
 // negative word that is no command.
 const CommandInfo *commandInfo(CodeWord w);
 
+// Number of parameter words a command of this kind has: the store value
+// form two (an unused word, then the store), every other kind but None one.
+constexpr int parameterWords(ParameterKind kind) {
+  switch (kind) {
+  case ParameterKind::None:
+    return 0;
+  case ParameterKind::StoreValue:
+    return 2;
+  default:
+    return 1;
+  }
+}
+
 // Number of parameter words that follow the command word w (0 for words
 // that are not commands).
 int parameterWordCount(CodeWord w);
 
 // Whether a parameter word is valid for its kind: names 1-1000, counts
 // 1-32767. Byte and packed words are accepted as they are.
-bool parameterInRange(ParameterKind kind, CodeWord value);
+constexpr bool parameterInRange(ParameterKind kind, CodeWord value) {
+  switch (kind) {
+  case ParameterKind::Store:
+  case ParameterKind::Switch:
+  case ParameterKind::Group:
+  case ParameterKind::Define:
+    return value >= 1 && value <= 1000;
+  case ParameterKind::Count:
+    return value >= 1;
+  case ParameterKind::Byte:
+  case ParameterKind::Packed:
+  case ParameterKind::StoreValue:
+  case ParameterKind::None:
+    return true;
+  }
+  return false;
+}
 
 // The keyword of a command for messages: the first keyword of that side's
 // keyword table whose command has this opcode byte, or "UNKNOWN".

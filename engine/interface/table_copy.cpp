@@ -4,8 +4,6 @@
 // largest block of a handle) is made after the claim has ended.
 #include "interface/table_copy.h"
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
 #include <new>
 
@@ -20,35 +18,13 @@
 namespace vel {
 namespace {
 
-// What a compile leaves in the state: the "Table and compile results" and
-// "Options" of EngineState, less the table source (closed after the
-// compile). The per-run caches built from them (class bitmaps, search
+// What a compile leaves in the state: the compiled table part as a whole,
+// and the current table line, which a load leaves at the number of lines
+// read. The per-run caches built from the table (class bitmaps, search
 // steps, the first-character set) are made again by the copy's first run.
 void copyCompileResults(const EngineState &from, EngineState &to) {
-  std::copy(std::begin(from.tableFileName), std::end(from.tableFileName), to.tableFileName);
-  to.code = from.code;
-  to.codeEnd = from.codeEnd;
-  to.lineTable = from.lineTable;
+  static_cast<CompiledTable &>(to) = from;
   to.currentLine = from.currentLine;
-  to.changeList = from.changeList;
-  to.defineTable = from.defineTable;
-  to.groupStart = from.groupStart;
-  to.groupCommandStart = from.groupCommandStart;
-  to.groupEnd = from.groupEnd;
-  to.candidates = from.candidates;
-  for (int kind = 0; kind < 4; ++kind)
-    to.names[kind] = from.names[kind];
-  to.predefinedStoreKind = from.predefinedStoreKind;
-  to.windowMinimum = from.windowMinimum;
-  to.tableOverflow = from.tableOverflow;
-
-  to.binary = from.binary;
-  to.doublebyte = from.doublebyte;
-  to.unsorted = from.unsorted;
-  to.utf8 = from.utf8;
-  to.caseless = from.caseless;
-  to.leadMinimum = from.leadMinimum;
-  to.trailMinimum = from.trailMinimum;
 }
 
 // Frees a state that will not become a handle and forgets it.

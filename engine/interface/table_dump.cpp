@@ -1,11 +1,11 @@
 // disassembleTable(): the handle checked and claimed like an exported
-// call's, then the compiler's disassembler over the state it owns.
+// call's, then the listing of the compiled table it owns.
 #include "interface/table_dump.h"
 
 #include "interface/api_guard.h"
 #include "interface/table_handle.h"
-#include "table/disassembler.h"
 #include "table/handle_registry.h"
+#include "table/table_listing.h"
 
 namespace vel {
 

@@ -18,9 +18,9 @@
 #include <cstring>
 #include <vector>
 
-namespace vel {
+#include "instructions/code_format.h"
 
-using Cell = uint16_t;
+namespace vel {
 
 constexpr int kBackBufferCells = 20000;
 

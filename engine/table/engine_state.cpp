@@ -31,12 +31,7 @@ bool canAllocate(size_t bytes) {
 
 } // namespace
 
-EngineState::EngineState() {
-  defineTable.fill(kNoPosition);
-  groupStart.fill(kNoPosition);
-  groupCommandStart.fill(kNoPosition);
-  groupEnd.fill(kNoPosition);
-}
+EngineState::EngineState() = default;
 
 EngineState::~EngineState() = default;
 

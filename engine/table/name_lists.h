@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "table/engine_state.h"
+#include "table/compiled_table.h"
 
 namespace vel {
 
 // The name that has `number` in `list`, or the number in decimal.
-std::string nameOfNumber(const EngineState &state, NameListKind list, int32_t number);
+std::string nameOfNumber(const CompiledTable &table, NameListKind list, int32_t number);
 
 // The entry with exactly this name, or null.
-const NameEntry *findName(const EngineState &state, NameListKind list, const std::string &name);
+const NameEntry *findName(const CompiledTable &table, NameListKind list, const std::string &name);
 
 } // namespace vel

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "table/engine_state.h"
+
 namespace vel {
 namespace {
 
 // Cells of the store area a run may have written: every store lies below
 // the end of all rooms, which only grows during a run.
-size_t usedStoreCells(const EngineState &s) {
+size_t usedStoreCells(const RunState &s) {
   const int32_t end = s.storeBegin[kStoreSlots - 1];
   return std::clamp<size_t>(end > 0 ? static_cast<size_t>(end) : 0, 0, s.storeArea.size());
 }
@@ -30,7 +32,7 @@ bool fullStoreAreaObtainable() {
 // area it has and zeroes only the cells the run used, so a run over a small
 // buffer does not pay for filling 4 MB. In any other case the old area is
 // freed before the size is found, as at load.
-void prepareStoreArea(EngineState &s) {
+void prepareStoreArea(RunState &s) {
   const size_t fullCells = static_cast<size_t>(kMaxStoreAreaBytes / 2);
   if (s.storeArea.size() == fullCells && fullStoreAreaObtainable()) {
     std::fill_n(s.storeArea.begin(), usedStoreCells(s), Cell{0});
@@ -41,14 +43,14 @@ void prepareStoreArea(EngineState &s) {
   allocateOrAbort(s.storeArea, static_cast<size_t>(bytes / 2), Cell{0});
 }
 
-void clearSwitchesAndStores(EngineState &s) {
+void clearSwitchesAndStores(RunState &s) {
   s.switches.fill(0);
   prepareStoreArea(s);
   s.storeBegin.fill(0);
   s.storeEnd.fill(0);
 }
 
-void makeGroupOneActive(EngineState &s) {
+void makeGroupOneActive(RunState &s) {
   s.activeGroups[0] = 1;
   s.activeGroupCount = 1;
   s.firstCharSetValid = false;
@@ -56,7 +58,7 @@ void makeGroupOneActive(EngineState &s) {
 
 // Counters, the one starting group and the back buffer, shared by load and
 // reinitialisation.
-void resetRunCounters(EngineState &s) {
+void resetRunCounters(RunState &s) {
   s.activeStore = 0;
   s.storeOverflowReported = false;
   s.storeStackDepth = 0;
@@ -81,7 +83,7 @@ void resetPositionsAndFlags(EngineState &s) {
 
 // Input left unread by an earlier run that was stopped never reaches the
 // new one, and no message may name the last run's group.
-void startFirstStep(EngineState &s) {
+void startFirstStep(RunState &s) {
   s.firstRun = false;
   s.inputConsumed = 0;
   s.endOfInput = false;
@@ -109,7 +111,7 @@ void startFirstStep(EngineState &s) {
 
 } // namespace
 
-void forgetAuxOutput(EngineState &s) {
+void forgetAuxOutput(RunState &s) {
   std::vector<uint8_t>().swap(s.auxOutput);
   s.auxWriteCount = s.auxReadCount = 0;
   s.auxPending = false;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "interface/table_handle.h"
-#include "table/disassembler.h"
+#include "table/table_listing.h"
 #include "test_support.h"
 #include "velora.h"
 

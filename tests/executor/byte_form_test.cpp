@@ -34,6 +34,9 @@ TEST(ByteForm, ParametersOutOfRangeMakeIllegalCommands) {
   const int out = word(Command::Out);
   const int fwd = word(Command::Fwd);
   const int any = word(Command::Any);
+  const int back = word(Command::Back);
+  const int backu = word(Command::Backu);
+  const int group = word(Command::Group);
   const Case cases[] = {
       {"store of a command word",
        byteForm({kChange, 'a', kWedge, store, kChange, 'b', kChange}),
@@ -51,6 +54,19 @@ TEST(ByteForm, ParametersOutOfRangeMakeIllegalCommands) {
        byteForm({kChange, 'a', any, store, kWedge, 'A', kChange}),
        "ax",
        {52}},
+      {"back with a command word as count",
+       byteForm({kChange, 'a', kWedge, back, kWedge, 'z', kChange}),
+       "zx",
+       {49}},
+      {"backu with a command word as count",
+       byteForm({kChange, 'a', kWedge, backu, kWedge, 'z', kChange}),
+       "zx",
+       {49}},
+      // group after the wedge is its own error, whatever its parameter
+      {"group of a command word",
+       byteForm({kChange, 'a', kWedge, group, kWedge, 'z', kChange}),
+       "zx",
+       {41}},
   };
   for (const Case &c : cases) {
     LoadedTable table(c.table);
@@ -74,6 +90,8 @@ TEST(ByteForm, OnlyReplacementCommandsWithANameOrCountReadAParameter) {
   const Case cases[] = {
       {"cont alone", word(Command::Cont), "\x01zx", {49}},
       {"define alone", word(Command::Define), "\x01zx", {49}},
+      {"prec alone", word(Command::Prec), "\x01zx", {49}},
+      {"store value alone", word(Command::StoreValue), "\x01zx", {49}},
       {"wrstore passes its store over", word(Command::Wrstore), "zx", {}},
       {"set takes its switch", word(Command::Set), "zx", {}},
       {"omitu takes its count", word(Command::Omitu), "z", {}},

@@ -7,7 +7,7 @@
 
 #include "interface/table_dump.h"
 #include "interface/table_handle.h"
-#include "table/disassembler.h"
+#include "table/table_listing.h"
 #include "test_support.h"
 
 namespace vel {

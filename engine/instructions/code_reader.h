@@ -9,19 +9,19 @@
 #include <cstdint>
 
 #include "instructions/code_format.h"
-#include "table/engine_state.h"
+#include "instructions/table_code.h"
 
 namespace vel {
 
 // The end of the part of the table code that runs.
-inline int32_t codeLimit(const EngineState &s) {
+inline int32_t codeLimit(const TableCode &s) {
   const int32_t size = static_cast<int32_t>(s.code.size());
   return std::clamp(s.codeEnd, 0, size);
 }
 
 // Below both the code end and the code's size is below codeLimit(), read
 // without computing it: this runs for every word of every walk.
-inline CodeWord codeAt(const EngineState &s, int32_t pos) {
+inline CodeWord codeAt(const TableCode &s, int32_t pos) {
   return pos >= 0 && pos < s.codeEnd && static_cast<size_t>(pos) < s.code.size()
              ? s.code[static_cast<size_t>(pos)]
              : kChangeMark;

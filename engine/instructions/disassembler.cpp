@@ -1,12 +1,10 @@
 // Turning table code back into readable text.
-#include "table/disassembler.h"
+#include "instructions/disassembler.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "instructions/code_format.h"
-#include "table/name_lists.h"
 
 namespace vel {
 namespace {
@@ -32,12 +30,12 @@ std::string hexWord(int value, int digits) {
   return text;
 }
 
-std::string renderParameter(const EngineState &s, ParameterKind kind, CodeWord value) {
+std::string renderParameter(const NameOf &nameOf, ParameterKind kind, CodeWord value) {
   const NameListKind list = listOf(kind);
   if (list != NoList) {
     if (!parameterInRange(kind, value))
       return "?" + std::to_string(value);
-    return nameOfNumber(s, list, value);
+    return nameOf(list, value);
   }
   if (kind == ParameterKind::Packed)
     return hexWord(static_cast<uint16_t>(value) | 0x8000, 4);
@@ -54,7 +52,8 @@ void addPiece(std::string &out, const std::string &piece) {
 bool printable(CodeWord w) { return w >= 32 && w < 127 && w != '\''; }
 
 // A command word with its parameter words; returns the position after them.
-int32_t renderCommand(const EngineState &s, int32_t pos, int32_t to, std::string &out) {
+int32_t renderCommand(const TableCode &s, const NameOf &nameOf, int32_t pos, int32_t to,
+                      std::string &out) {
   const CodeWord w = s.code[static_cast<size_t>(pos)];
   const CommandInfo *info = commandInfo(w);
   if (!info) {
@@ -80,7 +79,7 @@ int32_t renderCommand(const EngineState &s, int32_t pos, int32_t to, std::string
                                    : info->parameter;
     if (!parameters.empty())
       parameters += ',';
-    parameters += renderParameter(s, kind, p);
+    parameters += renderParameter(nameOf, kind, p);
   }
   addPiece(out, text + "(" + parameters + ")");
   return std::min(pos + 1 + count, to);
@@ -88,7 +87,7 @@ int32_t renderCommand(const EngineState &s, int32_t pos, int32_t to, std::string
 
 } // namespace
 
-std::string disassembleWords(const EngineState &s, int32_t from, int32_t to) {
+std::string disassembleWords(const TableCode &s, const NameOf &nameOf, int32_t from, int32_t to) {
   std::string out;
   std::string quoted;
   auto closeQuote = [&] {
@@ -108,7 +107,7 @@ std::string disassembleWords(const EngineState &s, int32_t from, int32_t to) {
       addPiece(out, w == 13 ? "nl" : w == 9 ? "tab" : hexWord(w, w > 0xFF ? 4 : 2));
       ++pos;
     } else {
-      pos = renderCommand(s, pos, to, out);
+      pos = renderCommand(s, nameOf, pos, to, out);
     }
   }
   closeQuote();
@@ -119,7 +118,7 @@ namespace {
 
 // The end of the words that follow `pos`: the next change mark (or wedge
 // mark when `stopAtWedge`), stepping over parameter words.
-int32_t sectionEnd(const EngineState &s, int32_t pos, int32_t end, bool stopAtWedge) {
+int32_t sectionEnd(const TableCode &s, int32_t pos, int32_t end, bool stopAtWedge) {
   while (pos < end) {
     const CodeWord w = s.code[static_cast<size_t>(pos)];
     if (w == kChangeMark || (stopAtWedge && w == kWedgeMark))
@@ -129,7 +128,7 @@ int32_t sectionEnd(const EngineState &s, int32_t pos, int32_t end, bool stopAtWe
   return end;
 }
 
-std::string lineLabel(const EngineState &s, int32_t pos, int32_t linePos) {
+std::string lineLabel(const TableCode &s, int32_t pos, int32_t linePos) {
   std::string label = "@" + std::to_string(pos);
   const int32_t line = lineOfPosition(s.lineTable, linePos);
   if (line > 0 && static_cast<size_t>(line) < s.lineTable.size())
@@ -137,35 +136,15 @@ std::string lineLabel(const EngineState &s, int32_t pos, int32_t linePos) {
   return label + ": ";
 }
 
-// The groups in the order of their changes in the change list.
-void appendGroupOrder(const EngineState &s, std::string &out) {
-  std::vector<int32_t> groups;
-  for (int32_t g = 1; g < kGroupSlots; ++g)
-    if (s.groupStart[g] != kNoPosition && s.groupEnd[g] != kNoPosition)
-      groups.push_back(g);
-  std::stable_sort(groups.begin(), groups.end(),
-                   [&](int32_t a, int32_t b) { return s.groupStart[a] < s.groupStart[b]; });
-  for (int32_t g : groups) {
-    out += "group " + nameOfNumber(s, Groups, g) + ":";
-    const int32_t end = std::min(s.groupEnd[g], static_cast<int32_t>(s.changeList.size()));
-    for (int32_t e = s.groupStart[g]; e < end; ++e) {
-      if (e == s.groupCommandStart[g])
-        out += " |";
-      out += " @" + std::to_string(s.changeList[static_cast<size_t>(e)]);
-    }
-    out += '\n';
-  }
-}
-
 } // namespace
 
-std::string disassemble(const EngineState &s) {
+std::string disassembleCode(const TableCode &s, const NameOf &nameOf) {
   std::string out;
   const int32_t end = std::min(s.codeEnd, static_cast<int32_t>(s.code.size()));
   int32_t pos = 0;
   if (end > 0 && s.code[0] == kWedgeMark) {
     const int32_t stop = sectionEnd(s, 1, end, false);
-    const std::string body = disassembleWords(s, 1, stop);
+    const std::string body = disassembleWords(s, nameOf, 1, stop);
     out += lineLabel(s, 0, 1) + "begin >" + (body.empty() ? "" : " " + body) + "\n";
     pos = stop;
   }
@@ -173,7 +152,7 @@ std::string disassemble(const EngineState &s) {
     if (s.code[static_cast<size_t>(pos)] != kChangeMark) {
       // Byte-form code need not start with a mark: show it as it stands.
       const int32_t stop = sectionEnd(s, pos, end, false);
-      out += lineLabel(s, pos, pos) + disassembleWords(s, pos, stop) + "\n";
+      out += lineLabel(s, pos, pos) + disassembleWords(s, nameOf, pos, stop) + "\n";
       pos = stop;
       continue;
     }
@@ -187,15 +166,15 @@ std::string disassemble(const EngineState &s) {
         s.code[static_cast<size_t>(start)] >= 0) {
       // An indexed group header: change mark, group number, change mark.
       out += lineLabel(s, pos, pos) + "group(" +
-             nameOfNumber(s, Groups, s.code[static_cast<size_t>(start)]) + ")\n";
+             nameOf(Groups, s.code[static_cast<size_t>(start)]) + ")\n";
       pos = searchEnd;
       continue;
     }
-    std::string text = disassembleWords(s, start, searchEnd);
+    std::string text = disassembleWords(s, nameOf, start, searchEnd);
     pos = searchEnd;
     if (pos < end && s.code[static_cast<size_t>(pos)] == kWedgeMark) {
       const int32_t replacementEnd = sectionEnd(s, pos + 1, end, false);
-      const std::string replacement = disassembleWords(s, pos + 1, replacementEnd);
+      const std::string replacement = disassembleWords(s, nameOf, pos + 1, replacementEnd);
       text += text.empty() ? ">" : " >";
       if (!replacement.empty())
         text += " " + replacement;
@@ -205,7 +184,6 @@ std::string disassemble(const EngineState &s) {
   }
   if (end < static_cast<int32_t>(s.code.size()))
     out += "@" + std::to_string(end) + ": font section ignored\n";
-  appendGroupOrder(s, out);
   return out;
 }
 
