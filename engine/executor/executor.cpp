@@ -79,7 +79,7 @@ bool cellCanBeginMatch(EngineState &s) {
   // While a store the set depends on is being stored into, it is not
   // rebuilt and every position tries all groups.
   if (!s.firstCharSetValid && !s.firstCharStores[static_cast<size_t>(s.activeStore)])
-    buildFirstCharSet();
+    buildFirstCharSet(s);
   return !s.firstCharSetValid || s.firstCharSet[c & 0xFF];
 }
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <new>
 #include <span>
 
 #include "executor/progress.h"
@@ -123,8 +122,6 @@ int32_t searchStoreParameter(const EngineState &s, int32_t pos) {
   return 0;
 }
 
-// A run of prec and precu commands starting at pos: one test of the
-// characters before the match, the last command testing the nearest.
 // The cell of output nearest before the match, as PrecedingOutput's first
 // cell: the last cell of the store being stored into, else the newest cell
 // of the back buffer. False when there is none.
@@ -137,17 +134,18 @@ inline bool nearestPrecedingCell(const EngineState &s, Cell &cell) {
   return s.backBuffer.newest(cell);
 }
 
-bool isPrec(CodeWord w) { return w == word(Command::Prec) || w == word(Command::Precu); }
+// The tests of one cell as the group trial makes them: the nearest
+// output cell, and the class test with its work counted.
+struct WalkTests {
+  EngineState &s;
+  bool nearest(Cell &cell) const { return nearestPrecedingCell(s, cell); }
+  bool inStore(int32_t store, Cell cell) const { return classHasCell(s, store, cell); }
+};
 
+// A run of prec and precu commands starting at pos: one test of the
+// characters before the match, the last command testing the nearest.
 bool testPrecRun(EngineState &s, int32_t &pos) {
   const bool characterForm = s.utf8 || codeAt(s, pos) == word(Command::Precu);
-  if (!characterForm && !isPrec(codeAt(s, pos + 2))) {
-    // One prec of one cell, the common case, without the walk.
-    const int32_t store = searchStoreParameter(s, pos);
-    pos += 2;
-    Cell cell = 0;
-    return store != 0 && nearestPrecedingCell(s, cell) && classHasCell(s, store, cell);
-  }
   int32_t stores[kMaxPrecRun];
   int32_t used = 0;
   int32_t total = 0;
@@ -194,15 +192,13 @@ bool testFolRun(EngineState &s, int32_t &pos, int32_t p) {
 
 bool testWd(EngineState &s, int32_t store, int32_t p, bool characterForm) {
   if (!characterForm) {
-    Cell before = ' '; // the value the back buffer is filled with
-    nearestPrecedingCell(s, before);
-    return classHasCell(s, store, before) &&
-           classHasCell(s, store, s.inputWindow[static_cast<size_t>(p)]);
+    WalkTests tests{s};
+    return cellTestHolds(CellTest::Wd, store, tests, s.inputWindow.data(), p, s.inputEnd);
   }
   PrecedingOutput preceding(s);
   PrecedingCharacter c;
   if (!preceding.next(characterForm, c)) {
-    c.cells[0] = ' '; // the value the back buffer is filled with
+    c.cells[0] = CellRing::kFill; // before any output
     c.count = 1;
   }
   int32_t length = 0;
@@ -276,36 +272,18 @@ bool testSearchCommand(EngineState &s, int32_t &pos, int32_t &p, MatchSlot &slot
   }
 }
 
-// A prec, fol or wd of one cell with a valid store, outside UTF-8 mode,
-// tested directly: 1 when it holds, -1 when it does not, 0 when the
-// command is another or needs the general test (a run of prec or fol, a
+// A test of one cell (classifyCellTest()) outside UTF-8 mode, tested
+// directly: 1 when it holds, -1 when it does not, 0 when the command at
+// `pos` is another or needs the general test (a run of prec or fol, a
 // store number out of range).
 inline int testOneCellCommand(EngineState &s, const CodeWord *code, int32_t limit, int32_t pos,
                               int32_t p) {
-  const CodeWord w = code[pos];
-  if (s.utf8 || (w != word(Command::Prec) && w != word(Command::Fol) && w != word(Command::Wd)))
+  CellTest kind = CellTest::Prec;
+  int16_t store = 0;
+  if (s.utf8 || !classifyCellTest(code, limit, pos, kind, store))
     return 0;
-  const CodeWord store = pos + 1 < limit ? code[pos + 1] : kChangeMark;
-  const CodeWord after = pos + 2 < limit ? code[pos + 2] : kChangeMark;
-  if (!validStore(store))
-    return 0;
-  bool holds = false;
-  if (w == word(Command::Prec)) {
-    if (isPrec(after))
-      return 0;
-    Cell cell = 0;
-    holds = nearestPrecedingCell(s, cell) && classHasCell(s, store, cell);
-  } else if (w == word(Command::Fol)) {
-    if (after == word(Command::Fol))
-      return 0;
-    holds = p < s.inputEnd && classHasCell(s, store, s.inputWindow[static_cast<size_t>(p)]);
-  } else {
-    Cell before = ' '; // the value the back buffer is filled with
-    nearestPrecedingCell(s, before);
-    holds = p < s.inputEnd && classHasCell(s, store, before) &&
-            classHasCell(s, store, s.inputWindow[static_cast<size_t>(p)]);
-  }
-  return holds ? 1 : -1;
+  WalkTests tests{s};
+  return cellTestHolds(kind, int32_t{store}, tests, s.inputWindow.data(), p, s.inputEnd) ? 1 : -1;
 }
 
 // Takes the character words from `pos` while they equal the cells from
@@ -394,133 +372,29 @@ inline bool matchChange(EngineState &s, int32_t pos, int32_t p, MatchSlot &slot)
   return matchChangeFromCommand(s, pos, p, slot);
 }
 
-// The search side of a character-led change after its first word as
-// steps: character words, a prec, fol or wd of one cell with a valid store,
-// and the wedge. Each step is taken as matchChange() takes its words, in
-// the same order, so the same class tests are made and counted; the steps
-// only spare the walk its decoding. Changes with anything else (endfile,
-// cont, any, runs of prec or fol, the u forms, a store out of range) and
-// UTF-8 mode go to matchChange().
-enum SearchStepKind : uint8_t { StepCell, StepPrec, StepFol, StepWd, StepEnd };
-constexpr int32_t kStepsNotMade = -1;
-constexpr int32_t kNoSteps = -2;
-constexpr int32_t kMaxStepOffset = 255;
-
-// A step for a search command at pos, or false when the command needs the
-// general walk.
-bool commandStep(const EngineState &s, int32_t pos, int32_t offset, SearchStep &step) {
-  const CodeWord w = codeAt(s, pos);
-  const CodeWord store = codeAt(s, pos + 1);
-  const CodeWord after = codeAt(s, pos + 2);
-  if (!validStore(store))
-    return false;
-  step.offset = static_cast<uint8_t>(offset);
-  step.value = static_cast<uint16_t>(store);
-  if (w == word(Command::Prec) && !isPrec(after))
-    step.kind = StepPrec;
-  else if (w == word(Command::Fol) && after != word(Command::Fol))
-    step.kind = StepFol;
-  else if (w == word(Command::Wd))
-    step.kind = StepWd;
-  else
-    return false;
-  return true;
-}
-
-// Appends the steps of the search side from pos; the index of the first,
-// or kNoSteps.
-int32_t makeSearchSteps(EngineState &s, int32_t pos) {
-  const size_t first = s.searchSteps.size();
-  int32_t offset = 0;
-  for (;;) {
-    if (offset > kMaxStepOffset) // beyond what a step can hold
-      break;
-    const CodeWord w = codeAt(s, pos);
-    SearchStep step;
-    if (w == kWedgeMark) {
-      step.kind = StepEnd;
-      step.offset = static_cast<uint8_t>(offset);
-      step.replacement = pos + 1;
-      s.searchSteps.push_back(step);
-      return static_cast<int32_t>(first);
-    }
-    if (w >= 0) {
-      step.kind = StepCell;
-      step.offset = static_cast<uint8_t>(offset++);
-      step.value = static_cast<uint16_t>(w);
-      ++pos;
-    } else if (commandStep(s, pos, offset, step)) {
-      pos += 2;
-    } else {
-      break;
-    }
-    s.searchSteps.push_back(step);
-  }
-  s.searchSteps.resize(first);
-  return kNoSteps;
-}
-
-// The first step of a change's search side, made on first use; null when
-// the change goes to matchChange(). Valid until steps are next made.
-const SearchStep *searchStepsOf(EngineState &s, int32_t change) {
-  if (s.utf8)
-    return nullptr;
-  try {
-    if (s.searchStepsCode != s.code.data() || s.searchStepsCodeSize != s.code.size()) {
-      s.searchSteps.clear();
-      s.searchStepsAt.assign(s.code.size(), kStepsNotMade);
-      s.searchStepsCode = s.code.data();
-      s.searchStepsCodeSize = s.code.size();
-    }
-    if (change < 0 || static_cast<size_t>(change) >= s.searchStepsAt.size())
-      return nullptr;
-    int32_t &first = s.searchStepsAt[static_cast<size_t>(change)];
-    if (first == kStepsNotMade)
-      first = makeSearchSteps(s, change + 1);
-    return first >= 0 ? &s.searchSteps[static_cast<size_t>(first)] : nullptr;
-  } catch (const std::bad_alloc &) {
-    // Without room for the steps every change takes the general walk.
-    s.searchStepsAt.clear();
-    return nullptr;
-  }
-}
-
-// matchChange() for a change with steps: the input after the first cell
-// starts at `after`.
-bool matchSteps(EngineState &s, const SearchStep *step, int32_t after, MatchSlot &slot) {
+// matchChange() for the change at `change` with a search form
+// (table/search_form.h): the input after the first cell starts at `after`.
+// The steps are taken as matchChange() takes the words, in the same order,
+// so the same class tests are made and counted; the form only spares the
+// walk its decoding.
+bool matchSteps(EngineState &s, int32_t change, const SearchStep *step, int32_t after,
+                MatchSlot &slot) {
   const Cell *window = s.inputWindow.data();
   const int32_t end = s.inputEnd;
+  WalkTests tests{s};
   slot.endfile = false;
-  for (;; ++step) {
-    const int32_t at = after + step->offset;
-    switch (step->kind) {
-    case StepCell:
+  for (int32_t at = after;; ++step) {
+    if (step->kind == StepKind::Cell) {
       if (at >= end || window[at] != step->value)
         return false;
-      break;
-    case StepPrec: {
-      Cell cell = 0;
-      if (!nearestPrecedingCell(s, cell) || !classHasCell(s, step->value, cell))
-        return false;
-      break;
-    }
-    case StepFol:
-      if (at >= end || !classHasCell(s, step->value, window[at]))
-        return false;
-      break;
-    case StepWd: {
-      if (at >= end)
-        return false;
-      Cell before = ' '; // the value the back buffer is filled with
-      nearestPrecedingCell(s, before);
-      if (!classHasCell(s, step->value, before) || !classHasCell(s, step->value, window[at]))
-        return false;
-      break;
-    }
-    default:
+      ++at;
+    } else if (step->kind == StepKind::End) {
       slot.length = at - s.inputCursor;
-      slot.replacement = step->replacement;
+      slot.replacement = replacementOf(change, *step);
       return true;
+    } else if (!cellTestHolds(cellTestOf(step->kind), int32_t{step->value}, tests, window, at,
+                              end)) {
+      return false;
     }
   }
 }
@@ -675,8 +549,6 @@ bool storeHasCell(EngineState &s, int32_t store, Cell cell) {
   return (cls.bits[cell >> 6] >> (cell & 63)) & 1;
 }
 
-bool storeHasCell(int32_t store, Cell cell) { return storeHasCell(ws(), store, cell); }
-
 bool storeHasCharacter(EngineState &s, int32_t store, const Cell *cells, int32_t count) {
   const std::span<const Cell> text = storeCells(s, store);
   const size_t size = text.size();
@@ -691,10 +563,6 @@ bool storeHasCharacter(EngineState &s, int32_t store, const Cell *cells, int32_t
     i += length;
   }
   return false;
-}
-
-bool storeHasCharacter(int32_t store, const Cell *cells, int32_t count) {
-  return storeHasCharacter(ws(), store, cells, count);
 }
 
 namespace {
@@ -797,8 +665,10 @@ void tryCharacterLed(EngineState &s, int32_t group, const GroupRange &range, Mat
       progressTick(s, change);
       if (packed && ruledOut(found.prefixes[i], ahead, available))
         continue;
-      const SearchStep *steps = searchStepsOf(s, change);
-      if (steps ? matchSteps(s, steps, after, slot) : matchChange(s, change + 1, after, slot))
+      // The forms are of cells, which UTF-8 mode makes characters.
+      const SearchStep *steps = s.utf8 ? nullptr : s.candidates.forms().stepsOf(change);
+      if (steps ? matchSteps(s, change, steps, after, slot)
+                : matchChange(s, change + 1, after, slot))
         return;
     }
     return;
@@ -818,8 +688,6 @@ void tryCharacterLed(EngineState &s, int32_t group, const GroupRange &range, Mat
 } // namespace
 
 void setNarrowedTrialsForTesting(bool on) { narrowedTrials = on; }
-
-int32_t tryGroup(int32_t group) { return tryGroup(ws(), group); }
 
 int32_t tryGroup(EngineState &s, int32_t group) {
   MatchRecord &m = s.match;
@@ -916,8 +784,7 @@ bool markCommandLedChange(EngineState &s, int32_t pos) {
 
 } // namespace
 
-void buildFirstCharSet() {
-  EngineState &s = ws();
+void buildFirstCharSet(EngineState &s) {
   s.firstCharSetValid = true;
   s.firstCharSet.fill(false);
   s.firstCharStores.fill(false);

@@ -15,7 +15,7 @@ constexpr int32_t kMaxBackCount = 32767;
 bool canMoveBack(const EngineState &s) {
   if (s.inputCursor <= 0)
     return false;
-  return s.activeStore != 0 ? storeLength(s.activeStore) > 0 : !backBufferEmpty(s);
+  return s.activeStore != 0 ? storeLength(s, s.activeStore) > 0 : !backBufferEmpty(s);
 }
 
 // Takes the newest emitted cell (of the active store, or of the back
@@ -23,7 +23,7 @@ bool canMoveBack(const EngineState &s) {
 void moveOneCellBack(EngineState &s) {
   Cell cell;
   if (s.activeStore != 0) {
-    cell = takeLastCell(s.activeStore);
+    cell = takeLastCell(s, s.activeStore);
   } else {
     cell = s.backBuffer.takeNewest();
   }
@@ -32,8 +32,8 @@ void moveOneCellBack(EngineState &s) {
 
 // Parses a store's text as a decimal number; false when it is none or
 // does not fit 32 bits.
-bool storeNumber(int32_t store, int64_t &value) {
-  const std::vector<Cell> text = storeText(store);
+bool storeNumber(const EngineState &s, int32_t store, int64_t &value) {
+  const std::vector<Cell> text = storeText(s, store);
   size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';
   if (!text.empty() && (text[0] == '-' || text[0] == '+'))
@@ -55,7 +55,7 @@ bool storeNumber(int32_t store, int64_t &value) {
 
 int32_t backCountFromStore(EngineState &s, int32_t store) {
   int64_t value = 0;
-  if (!storeNumber(store, value))
+  if (!storeNumber(s, store, value))
     return 1; // a store that holds no number backs one cell
   if (value < 0 || value > kMaxBackCount) {
     report(Message::BackValueInappropriate, static_cast<intptr_t>(value));
@@ -63,7 +63,7 @@ int32_t backCountFromStore(EngineState &s, int32_t store) {
   }
   int32_t count = static_cast<int32_t>(value);
   if (s.activeStore != 0)
-    return std::min(count, storeLength(s.activeStore));
+    return std::min(count, storeLength(s, s.activeStore));
   if (count > kBackBufferCells) {
     report(Message::BackValueTooLarge, count);
     return 1;

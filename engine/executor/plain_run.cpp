@@ -390,28 +390,18 @@ struct TestContext {
     charged += stores->lengths[slot];
     return stores->has(slot, c);
   }
+  bool nearest(Cell &cell) const {
+    if (hasNewest)
+      cell = newest;
+    return hasNewest;
+  }
 
   // The tests in order, as the search walk makes them, stopping at the
   // first that fails; `p` is the input position after the character words.
   bool pass(const CandidateIndex::Plain &plain, int32_t p) {
     for (int t = 0; t < plain.testCount; ++t) {
       const CandidateIndex::PlainTest &test = plain.tests[t];
-      bool holds = false;
-      switch (test.kind) {
-      case CandidateIndex::CellTest::Prec:
-        holds = hasNewest && inStore(test.slot, newest);
-        break;
-      case CandidateIndex::CellTest::Fol:
-        holds = p < end && inStore(test.slot, window[p]);
-        break;
-      case CandidateIndex::CellTest::Wd:
-        // Before any output the cell before is a blank, the back buffer's
-        // filling.
-        holds = p < end && inStore(test.slot, hasNewest ? newest : CellRing::kFill) &&
-                inStore(test.slot, window[p]);
-        break;
-      }
-      if (!holds)
+      if (!cellTestHolds(test.kind, int{test.slot}, *this, window, p, end))
         return false;
     }
     return true;

@@ -187,23 +187,4 @@ void popStore(EngineState &s);
 // stopped between cells, with `position` (the command's code) as its line.
 void outputStore(EngineState &s, int32_t store, int32_t position = kNoPosition);
 
-// The calls above for callers that do not hold the working state.
-inline void appendToStore(int32_t store, Cell cell) { appendToStore(ws(), store, cell); }
-inline void emptyStore(int32_t store) { emptyStore(ws(), store); }
-inline Cell takeLastCell(int32_t store) { return takeLastCell(ws(), store); }
-inline std::span<const Cell> storeCells(int32_t store) { return storeCells(ws(), store); }
-inline int32_t storeLength(int32_t store) { return storeLength(ws(), store); }
-inline std::vector<Cell> storeText(int32_t store) { return storeText(ws(), store); }
-inline bool showsPredefinedText(int32_t store) { return showsPredefinedText(ws(), store); }
-inline void noteStoreChanged(int32_t store) { noteStoreChanged(ws(), store); }
-inline void startStoring(int32_t store, bool keepContents) {
-  startStoring(ws(), store, keepContents);
-}
-inline void stopStoring() { stopStoring(ws()); }
-inline void pushStore() { pushStore(ws()); }
-inline void popStore() { popStore(ws()); }
-inline void outputStore(int32_t store, int32_t position = kNoPosition) {
-  outputStore(ws(), store, position);
-}
-
 } // namespace vel

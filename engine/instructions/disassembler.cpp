@@ -24,6 +24,14 @@ NameListKind listOf(ParameterKind kind) {
   }
 }
 
+// `head` followed by the decimal form of `value`. Built by appending: GCC 12
+// warns falsely (-Wrestrict) on a literal added to a temporary string.
+std::string withNumber(const char *head, int64_t value) {
+  std::string text(head);
+  text += std::to_string(value);
+  return text;
+}
+
 std::string hexWord(int value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "x%0*X", digits, value);
@@ -34,7 +42,7 @@ std::string renderParameter(const NameOf &nameOf, ParameterKind kind, CodeWord v
   const NameListKind list = listOf(kind);
   if (list != NoList) {
     if (!parameterInRange(kind, value))
-      return "?" + std::to_string(value);
+      return withNumber("?", value);
     return nameOf(list, value);
   }
   if (kind == ParameterKind::Packed)
@@ -57,7 +65,7 @@ int32_t renderCommand(const TableCode &s, const NameOf &nameOf, int32_t pos, int
   const CodeWord w = s.code[static_cast<size_t>(pos)];
   const CommandInfo *info = commandInfo(w);
   if (!info) {
-    addPiece(out, "?command(" + std::to_string(w) + ")");
+    addPiece(out, withNumber("?command(", w) + ")");
     return pos + 1;
   }
   const bool keywordForm = info->form != KeywordForm::NotKeyword;
@@ -129,7 +137,7 @@ int32_t sectionEnd(const TableCode &s, int32_t pos, int32_t end, bool stopAtWedg
 }
 
 std::string lineLabel(const TableCode &s, int32_t pos, int32_t linePos) {
-  std::string label = "@" + std::to_string(pos);
+  std::string label = withNumber("@", pos);
   const int32_t line = lineOfPosition(s.lineTable, linePos);
   if (line > 0 && static_cast<size_t>(line) < s.lineTable.size())
     label += " L" + std::to_string(line);
@@ -158,7 +166,7 @@ std::string disassembleCode(const TableCode &s, const NameOf &nameOf) {
     }
     const int32_t start = pos + 1;
     if (start >= end) {
-      out += "@" + std::to_string(pos) + ": end\n";
+      out += withNumber("@", pos) + ": end\n";
       break;
     }
     const int32_t searchEnd = sectionEnd(s, start, end, true);
@@ -183,7 +191,7 @@ std::string disassembleCode(const TableCode &s, const NameOf &nameOf) {
     out += lineLabel(s, start, start) + text + "\n";
   }
   if (end < static_cast<int32_t>(s.code.size()))
-    out += "@" + std::to_string(end) + ": font section ignored\n";
+    out += withNumber("@", end) + ": font section ignored\n";
   return out;
 }
 

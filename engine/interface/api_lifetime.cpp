@@ -21,7 +21,7 @@ VEL_API int32_t VelUnloadTable(TableHandle handle) {
     if (!claim.granted())
       return -1;
     activate(handle);
-    const int32_t result = releaseState();
+    const int32_t result = releaseState(handle->state);
     claim.unregister();
     clearWorkingState(handle);
     delete handle;

@@ -24,7 +24,7 @@ constexpr size_t kInitialLineTableRoom = 32767;
 // Frees a state that will not become a handle and forgets it.
 void discardState(VelTable &table) {
   makeCurrent(&table.state, nullptr);
-  releaseState();
+  releaseState(table.state);
   makeCurrent(nullptr, nullptr);
 }
 
@@ -60,7 +60,7 @@ int32_t loadTable(const TableSource &source, TableHandle *handle) {
       return -1;
     }
     s.currentLine = 0;
-    ensureRunBuffers();
+    ensureRunBuffers(s);
     compileTable(s, source);
     // A host callback may have loaded or activated another table meanwhile.
     makeCurrent(&s, nullptr);

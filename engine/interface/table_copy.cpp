@@ -30,7 +30,7 @@ void copyCompileResults(const EngineState &from, EngineState &to) {
 // Frees a state that will not become a handle and forgets it.
 void discardState(EngineState &state) {
   makeCurrent(&state, nullptr);
-  releaseState();
+  releaseState(state);
   makeCurrent(nullptr, nullptr);
 }
 
@@ -39,7 +39,7 @@ void prepareRun(EngineState &state) {
   makeCurrent(&state, nullptr);
   try {
     AbortFrame frame;
-    ensureRunBuffers();
+    ensureRunBuffers(state);
     resetRunState(state, RunReset::Load);
   } catch (...) {
     discardState(state);

@@ -29,28 +29,6 @@ CodeWord wordAt(const EngineState &s, int32_t pos) {
   return pos >= 0 && pos < limit ? s.code[static_cast<size_t>(pos)] : kChangeMark;
 }
 
-// The one-cell test at `pos` (prec, fol or wd of a store in range, not
-// followed by another prec or fol that would make a run of them); false
-// for anything else.
-bool plainTestAt(const EngineState &s, int32_t pos, CandidateIndex::PlainTest &test) {
-  const CodeWord w = wordAt(s, pos);
-  const CodeWord store = wordAt(s, pos + 1);
-  const CodeWord after = wordAt(s, pos + 2);
-  if (store < 1 || store > kMaxNameNumber)
-    return false;
-  test.store = static_cast<int16_t>(store);
-  if (w == word(Command::Prec)) {
-    test.kind = CandidateIndex::CellTest::Prec;
-    return after != word(Command::Prec) && after != word(Command::Precu);
-  }
-  if (w == word(Command::Fol)) {
-    test.kind = CandidateIndex::CellTest::Fol;
-    return after != word(Command::Fol);
-  }
-  test.kind = CandidateIndex::CellTest::Wd;
-  return w == word(Command::Wd);
-}
-
 bool storeInRange(CodeWord store) { return store >= 1 && store <= kMaxNameNumber; }
 
 // Marks a replacement the fast way runs (character words, dup words, incr
@@ -121,23 +99,25 @@ void notePlainLines(const EngineState &s, CandidateIndex::Plain &plain) {
       plain.wordsOnOneLine = false;
 }
 
-// The plain form of the change whose first search word is at `pos`.
-CandidateIndex::Plain plainChange(const EngineState &s, int32_t pos) {
+// The plain form of the change whose first search word is at `pos`, made
+// from its search form: character words, then the tests of one cell.
+CandidateIndex::Plain plainChange(const EngineState &s, const SearchForms &forms, int32_t pos) {
   CandidateIndex::Plain plain;
-  int32_t p = pos;
-  while (wordAt(s, p) >= 0)
-    ++p;
-  const int32_t rest = p - pos - 1;
-  if (rest < 0)
+  const SearchStep *step = forms.stepsOf(pos);
+  if (!step)
     return plain;
-  for (; wordAt(s, p) != kWedgeMark; p += 2) {
-    if (plain.testCount == CandidateIndex::kMostPlainTests ||
-        !plainTestAt(s, p, plain.tests[plain.testCount]))
+  int32_t rest = 0;
+  for (; step->kind == StepKind::Cell; ++step)
+    ++rest;
+  for (; step->kind != StepKind::End; ++step) {
+    if (step->kind == StepKind::Cell || plain.testCount == CandidateIndex::kMostPlainTests)
       return CandidateIndex::Plain{};
-    ++plain.testCount;
+    CandidateIndex::PlainTest &test = plain.tests[plain.testCount++];
+    test.kind = cellTestOf(step->kind);
+    test.store = static_cast<int16_t>(step->value);
   }
   plain.rest = rest;
-  plain.replacement = p + 1;
+  plain.replacement = replacementOf(pos, *step);
   notePlainReplacement(s, plain.replacement, plain);
   notePlainLines(s, plain);
   return plain;
@@ -162,6 +142,7 @@ CandidateIndex::NarrowEntry narrowEntry(const EngineState &s, int32_t pos, int32
 } // namespace
 
 void CandidateIndex::clear() {
+  forms_.clear();
   hasPlainGroups_ = false;
   std::vector<Group>().swap(groups_);
   std::vector<Run>().swap(runs_);
@@ -183,6 +164,7 @@ void CandidateIndex::build(const EngineState &s) {
   // Without memory for the index every group is walked whole, as it is
   // without an index: slower, and the same result.
   try {
+    forms_.build(s);
     groups_.assign(kGroupSlots, Group{});
     for (int32_t g = 1; g < kGroupSlots; ++g)
       if (s.groupStart[static_cast<size_t>(g)] >= 0)
@@ -211,7 +193,7 @@ void CandidateIndex::build(const EngineState &s) {
       }
       if (first)
         *first = static_cast<int32_t>(plains_.size());
-      plains_.push_back(plainChange(s, pos));
+      plains_.push_back(plainChange(s, forms_, pos));
     }
     // Each test knows its store's place among the stores its group tests.
     for (int32_t g = 1; g < kGroupSlots; ++g) {
@@ -284,7 +266,8 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group,
     const int32_t made = pos >= 0 && static_cast<size_t>(pos) < plainOf.size()
                              ? plainOf[static_cast<size_t>(pos)]
                              : -1;
-    const Plain plain = made >= 0 ? plains_[static_cast<size_t>(made)] : plainChange(s, pos);
+    const Plain plain =
+        made >= 0 ? plains_[static_cast<size_t>(made)] : plainChange(s, forms_, pos);
     // A replacement with other commands is left to the slow way: running
     // it through the interpreter from the fast way, and entering the fast
     // way again after it, cost more than the slow way's group trial (word
@@ -605,7 +588,7 @@ CandidateIndex::Lookup CandidateIndex::bySecondWord(const Run &run, uint16_t sec
 }
 
 size_t CandidateIndex::bytes() const {
-  return groups_.size() * sizeof(Group) + runs_.size() * sizeof(Run) +
+  return forms_.bytes() + groups_.size() * sizeof(Group) + runs_.size() * sizeof(Run) +
          lowRuns_.size() * sizeof(int32_t) + seconds_.size() * sizeof(SecondList) +
          secondTables_.size() * sizeof(int32_t) + changes_.size() * sizeof(int32_t) +
          prefixes_.size() * sizeof(Prefix) + plains_.size() * sizeof(Plain) +

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "instructions/commands.h"
+#include "table/search_form.h"
 
 namespace vel {
 
@@ -40,16 +41,16 @@ public:
     uint64_t mask = 0; // the low 16 bits of each of the `count` cells
     int32_t count = 0;
   };
-  // A change the match loop can take the fast way: character words, then
-  // at most kMostPlainTests tests of one cell (prec, fol or wd of a store
-  // that needs no other handling), on the search side. `rest` is the
-  // number of character words after the first, -1 for any other change.
+  // A change the match loop can take the fast way, made from its search
+  // form: character words, then at most kMostPlainTests tests of one cell.
+  // `rest` is the number of character words after the first, -1 for any
+  // other change.
   // A replacement of character words, dup words, incr of stores in range
   // (each store once) and a store of a store in range as its last word
   // (`plainReplacement`) is run by the fast way itself; a group with any
   // other is left to the slow way.
   static constexpr int kMostPlainTests = 3;
-  enum class CellTest : uint8_t { Prec, Fol, Wd };
+  using CellTest = vel::CellTest;
   static constexpr int kMostTestedStores = 16; // per group
   // The stores a group tests, each once, in a fixed array: the entry of a
   // plain group is copied into locals at every run of positions.
@@ -427,6 +428,10 @@ public:
   };
   View view() const { return View(*this); }
 
+  // The search forms of the table's character-led changes, made with the
+  // index, from which the plain changes are made.
+  const SearchForms &forms() const { return forms_; }
+
   // Bytes held, for the memory tests.
   size_t bytes() const;
 
@@ -475,6 +480,7 @@ private:
   // The bits of a packed word that hold its first `held` cells.
   static constexpr uint64_t kHeldMasks[5] = {0, 0xFFFF, 0xFFFF'FFFF, 0xFFFF'FFFF'FFFF,
                                              ~uint64_t{0}};
+  SearchForms forms_;
 };
 
 } // namespace vel

@@ -67,8 +67,7 @@ ExportedCallScope::~ExportedCallScope() {
     makeCurrent(state_, handle_);
 }
 
-int32_t releaseState() {
-  EngineState &s = ws();
+int32_t releaseState(EngineState &s) {
   if (s.tableSource) {
     s.tableSource->close();
     s.tableSource.reset();
@@ -96,8 +95,7 @@ int32_t releaseState() {
   return 0;
 }
 
-void ensureRunBuffers() {
-  EngineState &s = ws();
+void ensureRunBuffers(EngineState &s) {
   s.backBuffer.allocate();
   if (s.changeList.capacity() == 0) {
     if (!allocationAllowed((kMaxChanges + 1) * sizeof(int32_t)))

@@ -1,9 +1,10 @@
 // The engine state of one table and the working state of the calling
-// thread. Every compiler and executor routine works on ws(), the state made
-// current by makeCurrent() (the exported calls do it through activate() in
-// interface/table_handle.h). Handles own their state; activation makes a
-// reference to it current instead of copying it, so a call's changes are in
-// the handle the moment they are made.
+// thread. Routines below the exported calls take the state as a parameter;
+// the exported calls make a handle's state current with activate()
+// (interface/table_handle.h), which report() and the host callbacks read.
+// Handles own their state; activation makes a reference to it current
+// instead of copying it, so a call's changes are in the handle the moment
+// they are made.
 #pragma once
 
 #include <cstddef>
@@ -77,10 +78,10 @@ private:
   bool nested_;
 };
 
-// Frees every block the working state owns; 0, or -1 after UnloadFreeFailed.
-int32_t releaseState();
+// Frees every block the state owns; 0, or -1 after UnloadFreeFailed.
+int32_t releaseState(EngineState &s);
 // Allocates the back buffer, change list room and input window if missing.
-void ensureRunBuffers();
+void ensureRunBuffers(EngineState &s);
 // The byte size for the store area (OnlyBytesAvailable and abort when too little).
 int32_t storeAreaSize();
 

@@ -28,15 +28,6 @@ struct StoreClass {
   bool used = false;      // the bits answered a test after the one they were made for
 };
 
-// One step of a character-led change's search side after its first word,
-// in the form the group trial takes it (matcher.cpp).
-struct SearchStep {
-  uint8_t kind = 0;        // what the step tests
-  uint8_t offset = 0;      // the cell it looks at, counted after the first
-  uint16_t value = 0;      // the cell, or the store
-  int32_t replacement = 0; // the last step: the code position after the wedge
-};
-
 struct RunCaches {
   // Raised at every write to a store (append, emptying, taking its last
   // cell, changing it in place), so that its class bitmap can tell it is
@@ -44,14 +35,6 @@ struct RunCaches {
   // lengths, which the bitmap checks as well.
   std::array<uint32_t, kStoreSlots> storeWrites{};
   std::array<StoreClass, kStoreSlots> storeClasses{};
-  // Search sides of character-led changes as steps, made the first time
-  // each change is tried, for the table code they were made from: per code
-  // position the change's first step, -1 not made yet, -2 none (the change
-  // is matched by the general walk).
-  std::vector<int32_t> searchStepsAt;
-  std::vector<SearchStep> searchSteps;
-  const CodeWord *searchStepsCode = nullptr;
-  size_t searchStepsCodeSize = 0;
 };
 
 } // namespace vel

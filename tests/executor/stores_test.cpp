@@ -16,7 +16,7 @@ class StoreFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     makeCurrent(&table_.state, &table_);
-    ensureRunBuffers();
+    ensureRunBuffers(ws());
     useStoreArea(4096);
     EngineState &s = ws();
     s.outputArea = output_;
@@ -33,7 +33,7 @@ protected:
   }
   static std::string text(int32_t store) {
     std::string t;
-    for (Cell c : storeCells(store))
+    for (Cell c : storeCells(ws(), store))
       t += static_cast<char>(c);
     return t;
   }
@@ -47,18 +47,18 @@ protected:
 };
 
 TEST_F(StoreFixture, StoresGrowInTenCellStepsAndKeepTheirNeighbours) {
-  startStoring(2, false);
+  startStoring(ws(), 2, false);
   emit("later");
-  startStoring(1, false);
+  startStoring(ws(), 1, false);
   emit("0123456789abc"); // needs a second step of room
-  stopStoring();
+  stopStoring(ws());
   EXPECT_EQ(text(1), "0123456789abc");
   EXPECT_EQ(text(2), "later");
   EXPECT_EQ(ws().storeBegin[2] - ws().storeBegin[1], 20);
-  startStoring(1, true);
+  startStoring(ws(), 1, true);
   emit("d");
   EXPECT_EQ(text(1), "0123456789abcd");
-  startStoring(1, false); // store empties, its room stays
+  startStoring(ws(), 1, false); // store empties, its room stays
   EXPECT_EQ(text(1), "");
   EXPECT_EQ(ws().storeBegin[2] - ws().storeBegin[1], 20);
 }
@@ -67,15 +67,15 @@ TEST_F(StoreFixture, FullAreaReportsMessage4OnceUntilTheNextStoreCommand) {
   test::MessageBoxRecorder boxes;
   useStoreArea(40);
   ws().names[Stores].entries.push_back({"big", 3, 2});
-  startStoring(3, false);
+  startStoring(ws(), 3, false);
   emit(std::string(40, 'x'));
   std::string reports = boxes.allText();
   EXPECT_EQ(reports, "Storage overflow of store big\n");
   EXPECT_EQ(text(3).size(), 30u); // a room grows while 11 cells stay free
-  startStoring(4, true);          // append does not re-arm the report
+  startStoring(ws(), 4, true);    // append does not re-arm the report
   emit("y");
   EXPECT_EQ(boxes.boxes().size(), 1u);
-  startStoring(5, false);
+  startStoring(ws(), 5, false);
   emit("z");
   EXPECT_EQ(boxes.boxes().size(), 2u);
   EXPECT_EQ(boxes.boxes()[1].text, "Storage overflow of store 5\n");
@@ -83,43 +83,43 @@ TEST_F(StoreFixture, FullAreaReportsMessage4OnceUntilTheNextStoreCommand) {
 
 TEST_F(StoreFixture, StoreStackSavesTenContextsAndReportsOverAndUnderflow) {
   test::MessageBoxRecorder boxes;
-  popStore();
+  popStore(ws());
   EXPECT_EQ(boxes.allText(),
             "Warning, store() content stack underflow.  Current storage context not restored.\n");
   boxes.clear();
   for (int32_t store = 1; store <= 10; ++store) {
-    startStoring(store, false);
-    pushStore();
+    startStoring(ws(), store, false);
+    pushStore(ws());
   }
-  startStoring(11, false);
-  pushStore();
+  startStoring(ws(), 11, false);
+  pushStore(ws());
   EXPECT_EQ(boxes.allText(),
             "Warning, store() content stack overflow.  Current storage context not saved.\n");
-  popStore();
+  popStore(ws());
   EXPECT_EQ(ws().activeStore, 10);
-  popStore();
+  popStore(ws());
   EXPECT_EQ(ws().activeStore, 9);
 }
 
 TEST_F(StoreFixture, OutsCopiesAStoreIntoTheActiveOneAndOutWritesItToOutput) {
-  startStoring(1, false);
+  startStoring(ws(), 1, false);
   emit("ab");
-  startStoring(2, false);
-  outputStore(1);
-  outputStore(2); // a store copied into itself doubles once
+  startStoring(ws(), 2, false);
+  outputStore(ws(), 1);
+  outputStore(ws(), 2); // a store copied into itself doubles once
   EXPECT_EQ(text(2), "abab");
   EXPECT_TRUE(backBufferEmpty(ws()));
-  stopStoring();
-  outputStore(2);
+  stopStoring(ws());
+  outputStore(ws(), 2);
   EXPECT_EQ(backBufferCount(ws()), 4);
 }
 
 TEST_F(StoreFixture, PredefinedStoreShowsItsValueUntilStoredInto) {
   ws().predefinedStoreKind[7] = 3;
-  EXPECT_EQ(storeText(7), std::vector<Cell>{'8'});
-  startStoring(7, false);
+  EXPECT_EQ(storeText(ws(), 7), std::vector<Cell>{'8'});
+  startStoring(ws(), 7, false);
   emit("x");
-  EXPECT_EQ(storeText(7), std::vector<Cell>{'x'});
+  EXPECT_EQ(storeText(ws(), 7), std::vector<Cell>{'x'});
 }
 
 TEST_F(StoreFixture, BackBufferHolds19999CellsAndPassesTheOldestOn) {

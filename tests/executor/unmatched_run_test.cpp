@@ -61,7 +61,7 @@ std::string cellsLetThrough(const std::string &table) {
   LoadedTable loaded(table);
   EngineState &s = loaded.handle()->state;
   makeCurrent(&s, loaded.handle());
-  buildFirstCharSet();
+  buildFirstCharSet(s);
   std::string cells;
   for (int c = 1; c < 256; ++c)
     if (s.firstCharSet[static_cast<size_t>(c)])

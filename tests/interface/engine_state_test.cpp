@@ -53,7 +53,7 @@ TEST(Activation, WorkingStateIsPerThread) {
 TEST(Release, FreesEveryBlockAndCanRunTwice) {
   VelTable table;
   makeCurrent(&table.state, &table);
-  ensureRunBuffers();
+  ensureRunBuffers(ws());
   EngineState &s = ws();
   EXPECT_TRUE(s.backBuffer.allocated());
   EXPECT_EQ(s.backBuffer.slot(123), ' ');
@@ -61,13 +61,13 @@ TEST(Release, FreesEveryBlockAndCanRunTwice) {
   s.names[Stores].entries.push_back({"a", 1000, 1});
   s.lineTable.assign(10, 0);
   s.auxOutput.assign(4096, 0);
-  EXPECT_EQ(releaseState(), 0);
+  EXPECT_EQ(releaseState(ws()), 0);
   EXPECT_FALSE(s.backBuffer.allocated());
   EXPECT_TRUE(s.inputWindow.empty());
   EXPECT_TRUE(s.names[Stores].entries.empty());
   EXPECT_TRUE(s.lineTable.empty());
   EXPECT_TRUE(s.auxOutput.empty());
-  EXPECT_EQ(releaseState(), 0);
+  EXPECT_EQ(releaseState(ws()), 0);
   clearWorkingState(&table);
 }
 
@@ -131,7 +131,7 @@ TEST_F(StoreAreaSize, RunBuffersThatCannotBeHadGiveMessage36) {
   EXPECT_EQ(guardedCall(-1,
                         [] {
                           AbortFrame frame;
-                          ensureRunBuffers();
+                          ensureRunBuffers(ws());
                           return 0;
                         }),
             -1);
