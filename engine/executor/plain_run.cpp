@@ -758,11 +758,11 @@ template <bool kOnlyTests>
     p.capitalise = isUpper(p.cell);
   --p.countdown; // the position itself
   const int32_t after = p.at + 1;
+  const bool hasSecond = after < loop.end;
   Trial trial;
   if (loop.firsts && p.folded < 256 && loop.firsts[p.folded].alwaysFirst >= 0) {
     trial = Trial{&loop.index.plainAt(loop.firsts[p.folded].alwaysFirst), 1};
   } else {
-    const bool hasSecond = after < loop.end;
     const CandidateIndex::Lookup found = loop.index.candidatesIn(
         loop.groupEntry, p.folded, hasSecond, hasSecond ? loop.window[after] : Cell{0});
     TestContext tests{loop.window, loop.end, false, 0, &loop.stores};
