@@ -812,9 +812,8 @@ template <bool kOnlyTests>
 // takePlainPositions() for groups whose replacements have incr or store
 // words: a replacement whose incr would grow its store hands its position
 // to the slow way, and after a store word the room of the store collected
-// into bounds the positions again. (One loop for both cost the groups
-// without commands 3 % more instructions, from how the compiler laid it
-// out.)
+// into bounds the positions again. The two stay separate loops: one loop
+// for both is laid out worse for the groups without commands.
 template <bool kFollowed>
 [[gnu::noinline]] void
 takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
