@@ -668,157 +668,224 @@ struct Followed {
   return false;
 }
 
+// What the loops that take positions read and never change, read from
+// the state at the start of a run of positions.
+struct PlainLoop {
+  const CandidateIndex::Group &groupEntry;
+  const TestedStores &stores;
+  CandidateIndex::View index;
+  const CandidateIndex::DirectFirst *firsts;
+  const CodeWord *code;
+  const Cell *window;
+  const bool *starts;
+  int32_t windowSize;
+  int32_t emits;
+  int32_t endfileLed;
+  int32_t capacity;
+  int32_t end;
+  int32_t stop;
+  int32_t charge;
+  bool caseless;
+  bool storeTests;
+  Followed followed;
+};
+
+[[gnu::always_inline]] inline PlainLoop plainLoop(EngineState &s, int32_t group,
+                                                  const CandidateIndex::Group &groupEntry,
+                                                  const TestedStores &stores, int32_t charge,
+                                                  bool followed) {
+  const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
+  const CandidateIndex::View index = s.candidates.view();
+  return PlainLoop{groupEntry,
+                   stores,
+                   index,
+                   index.directFirsts(groupEntry),
+                   s.code.data(),
+                   s.inputWindow.data(),
+                   s.firstCharSet.data(),
+                   static_cast<int32_t>(s.inputWindow.size()),
+                   std::max(limits.mostEmitted, 1),
+                   limits.endfileLed,
+                   s.outputCapacity,
+                   s.inputEnd,
+                   windowStop(s),
+                   charge,
+                   s.caseless,
+                   limits.mostStoreTests > 0,
+                   Followed{followed ? activeHandle() : nullptr, group}};
+}
+
+// How many positions the next block takes before the counts are looked
+// at again, or 0 when the run stops here. `exact`: the progress count is
+// nearer its end than a position may count, and the block is one
+// position, to be taken only when the work it counts leaves the count
+// above 0 (where it does not, the slow way calls the progress callback in
+// it).
+[[gnu::always_inline]] inline int32_t blockSteps(const PlainLoop &loop, StagedOutput &out,
+                                                 const PlainProgress &p, bool &exact) {
+  if (out.collected() + loop.emits > StagedOutput::kRoom)
+    out.pass();
+  const int32_t steps =
+      positionsBeforeLooking(out, loop.capacity, p.countdown, loop.charge, loop.emits);
+  exact = steps <= 0;
+  if (!exact)
+    return steps;
+  if (p.countdown <= 1 || positionsBeforeLooking(out, loop.capacity, INT32_MAX, 1, loop.emits) <= 0)
+    return 0;
+  return 1;
+}
+
+// Reads the cell at the position; when no change begins with it, takes
+// the stretch of such cells from there (at most `steps` positions) and
+// passes it on together. True when it took the stretch.
+[[gnu::always_inline]] inline bool takeUnmatched(const PlainLoop &loop, StagedOutput &out,
+                                                 PlainProgress &p, int32_t &steps) {
+  p.cell = loop.window[p.at];
+  p.folded = loop.caseless ? toLower(p.cell) : p.cell;
+  if (loop.starts[p.folded & 0xFF])
+    return false;
+  const int32_t next = endOfUnmatchedCells(loop.window, p.at + 1, std::min(loop.stop, p.at + steps),
+                                           loop.starts, loop.caseless);
+  const int32_t taken = next - p.at;
+  out.addAll(loop.window + p.at, taken);
+  p.cell = loop.window[next - 1];
+  p.folded = loop.caseless ? toLower(p.cell) : p.cell;
+  if (loop.caseless)
+    p.capitalise = isUpper(p.cell);
+  p.countdown -= taken; // each position
+  steps -= taken;
+  p.at = next;
+  return true;
+}
+
+// The group trial at a position whose cell begins a change, counting the
+// position itself, the changes tried and their store tests. `kOnlyTests`:
+// a first cell with one candidate of one search word is decided by that
+// candidate's tests alone.
+template <bool kOnlyTests>
+[[gnu::always_inline]] inline Trial tryPosition(const PlainLoop &loop, const StagedOutput &out,
+                                                PlainProgress &p) {
+  if (loop.caseless)
+    p.capitalise = isUpper(p.cell);
+  --p.countdown; // the position itself
+  const int32_t after = p.at + 1;
+  const bool hasSecond = after < loop.end;
+  Trial trial;
+  if (loop.firsts && p.folded < 256 && loop.firsts[p.folded].alwaysFirst >= 0) {
+    trial = Trial{&loop.index.plainAt(loop.firsts[p.folded].alwaysFirst), 1, 0}; // one search word
+  } else {
+    const CandidateIndex::Lookup found = loop.index.candidatesIn(
+        loop.groupEntry, p.folded, hasSecond, hasSecond ? loop.window[after] : Cell{0});
+    TestContext tests{loop.window, loop.end, false, 0, &loop.stores};
+    if (loop.storeTests)
+      tests.hasNewest = out.newest(tests.newest);
+    // One candidate of one search word: only its tests decide.
+    if (kOnlyTests && found.changes.size() == 1 && found.plains[0].rest == 0) {
+      const CandidateIndex::Plain &only = found.plains[0];
+      trial = Trial{only.testCount == 0 || tests.pass(only, after) ? &only : nullptr, 1, 0};
+    } else {
+      trial =
+          firstMatching(loop.index, found, loop.code, after, after + 4 <= loop.windowSize, tests);
+    }
+    p.countdown -= tests.charged;
+  }
+  p.countdown -= trial.tried + loop.endfileLed; // each change tried
+  return trial;
+}
+
+// A replacement of character words alone, the first capitalised where
+// the match asks for it.
+[[gnu::always_inline]] inline void emitCharacters(StagedOutput &out, const CodeWord *words,
+                                                  int32_t count, bool &capitalise) {
+  if (count == 0)
+    return;
+  out.add(capitalise ? toUpper(static_cast<Cell>(words[0])) : static_cast<Cell>(words[0]));
+  capitalise = false;
+  for (int32_t k = 1; k < count; ++k)
+    out.add(static_cast<Cell>(words[k]));
+}
+
+// The debug callbacks of the match `won` taken at `matchedFrom` (the
+// progress is that after the group trial). True when they emitted its
+// words too.
+[[gnu::always_inline]] inline bool followTaken(EngineState &s, const PlainLoop &loop,
+                                               StagedOutput &out, Increments &increments,
+                                               PlainProgress &p, const CandidateIndex::Plain &won,
+                                               int32_t matchedFrom) {
+  PlainProgress now{p.at, p.countdown, p.capitalise, p.cell, p.folded, &won};
+  const bool emitted =
+      followMatch(s, out, won, loop.followed, increments, now, loop.window + matchedFrom);
+  p.capitalise = now.capitalise;
+  p.countdown = now.countdown;
+  return emitted;
+}
+
 // takePlainPositions() for groups whose replacements have incr or store
 // words: a replacement whose incr would grow its store hands its position
 // to the slow way, and after a store word the room of the store collected
-// into bounds the positions again. (One loop for both cost the groups
-// without commands 3 % more instructions, from how the compiler laid it
-// out.)
+// into bounds the positions again. The two stay separate loops: one loop
+// for both is laid out worse for the groups without commands.
 template <bool kFollowed>
 [[gnu::noinline]] void
 takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
                      const TestedStores &stores, Increments &increments, int32_t charge,
                      StagedOutput &out, PlainProgress &progress) {
+  const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
   const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
-  const int32_t emits = std::max(limits.mostEmitted, 1);
-  const int32_t endfileLed = limits.endfileLed;
-  const CandidateIndex::View index = s.candidates.view();
-  const CandidateIndex::DirectFirst *firsts = index.directFirsts(groupEntry);
-  const CodeWord *code = s.code.data();
-  const Cell *window = s.inputWindow.data();
-  const int32_t windowSize = static_cast<int32_t>(s.inputWindow.size());
-  const bool *starts = s.firstCharSet.data();
-  const bool caseless = s.caseless;
-  const int32_t capacity = s.outputCapacity;
-  const int32_t end = s.inputEnd;
-  const int32_t stop = windowStop(s);
-  int32_t at = progress.at;
-  int32_t countdown = progress.countdown;
-  bool capitalise = progress.capitalise;
-  Cell cell = progress.cell;
-  Cell folded = progress.folded;
-  const CandidateIndex::Plain *lastWon = progress.lastWon;
-  const Followed followed{kFollowed ? activeHandle() : nullptr, group};
-
+  PlainProgress p = progress;
   bool counted = false; // the next position would count too much
-  while (at < stop && !counted) {
-    if (out.collected() + emits > StagedOutput::kRoom)
-      out.pass();
-    int32_t steps = positionsBeforeLooking(out, capacity, countdown, charge, emits);
-    // Nearer the end of the count than a position may count: one position,
-    // taken only when the work it counts leaves the count above 0 (where
-    // it does not, the slow way calls the progress callback in it).
-    const bool exact = steps <= 0;
-    PlainProgress before{};
-    if (exact) {
-      if (countdown <= 1 || positionsBeforeLooking(out, capacity, INT32_MAX, 1, emits) <= 0)
-        break;
-      steps = 1;
-      before = PlainProgress{at, countdown, capitalise, cell, folded, lastWon};
-    }
-    while (steps > 0 && at < stop) {
-      // What the position starts from, for handing it to the slow way.
-      const PlainProgress start{at, countdown, capitalise, cell, folded, lastWon};
-      cell = window[at];
-      folded = caseless ? toLower(cell) : cell;
-      if (!starts[folded & 0xFF]) {
-        // A stretch of cells no change begins with, passed on together.
-        const int32_t next =
-            endOfUnmatchedCells(window, at + 1, std::min(stop, at + steps), starts, caseless);
-        const int32_t taken = next - at;
-        out.addAll(window + at, taken);
-        cell = window[next - 1];
-        folded = caseless ? toLower(cell) : cell;
-        if (caseless)
-          capitalise = isUpper(cell);
-        countdown -= taken; // each position
-        steps -= taken;
-        at = next;
+  while (p.at < loop.stop && !counted) {
+    bool exact = false;
+    int32_t steps = blockSteps(loop, out, p, exact);
+    if (steps == 0)
+      break;
+    while (steps > 0 && p.at < loop.stop) {
+      // What the position starts from, for handing it to the slow way
+      // (in an exact block, the block's only position).
+      const PlainProgress start = p;
+      if (takeUnmatched(loop, out, p, steps))
         continue;
-      }
       --steps;
-      if (caseless)
-        capitalise = isUpper(cell);
-      --countdown; // the position itself
-      Trial trial;
-      {
-        const int32_t after = at + 1;
-        const bool hasSecond = after < end;
-        if (firsts && folded < 256 && firsts[folded].alwaysFirst >= 0) {
-          trial = Trial{&index.plainAt(firsts[folded].alwaysFirst), 1, 0}; // one search word
-        } else {
-          const CandidateIndex::Lookup found = index.candidatesIn(
-              groupEntry, folded, hasSecond, hasSecond ? window[after] : Cell{0});
-          TestContext tests{window, end, false, 0, &stores};
-          if (limits.mostStoreTests > 0)
-            tests.hasNewest = out.newest(tests.newest);
-          // One candidate of one search word: only its tests decide.
-          if (found.changes.size() == 1 && found.plains[0].rest == 0) {
-            const CandidateIndex::Plain &only = found.plains[0];
-            trial = Trial{only.testCount == 0 || tests.pass(only, after) ? &only : nullptr, 1, 0};
-          } else {
-            trial = firstMatching(index, found, code, after, after + 4 <= windowSize, tests);
-          }
-          countdown -= tests.charged;
-        }
-        countdown -= trial.tried + endfileLed; // each change tried
-      }
+      const Trial trial = tryPosition<true>(loop, out, p);
       int32_t work = trial.won ? trial.won->replacementLength : 0;
       // With every incremented store able to take its incr in place, as
       // they mostly are, only the exact count needs the work.
       if (trial.won && trial.won->dups && (increments.unready > 0 || exact)) {
-        const int32_t incremented =
-            incrementWork(increments, code + trial.won->replacement, trial.won->replacementLength);
+        const int32_t incremented = incrementWork(increments, loop.code + trial.won->replacement,
+                                                  trial.won->replacementLength);
         if (incremented < 0) { // a store must grow: the slow way's position
-          countdown = start.countdown;
-          capitalise = start.capitalise;
-          cell = start.cell;
-          folded = start.folded;
+          p = start;
           counted = true;
           break;
         }
         work += incremented;
       }
-      if (exact && countdown - work < 1) {
-        countdown = before.countdown;
-        capitalise = before.capitalise;
-        cell = before.cell;
-        folded = before.folded;
+      if (exact && p.countdown - work < 1) {
+        p = start;
         counted = true;
         break;
       }
       if (!trial.won) {
-        ++at;
-        out.add(cell);
+        ++p.at;
+        out.add(p.cell);
         continue;
       }
-      // The replacement, emitted here: as a function of its own it makes
-      // the compiler lay this loop out measurably worse.
       const CandidateIndex::Plain &won = *trial.won;
-      lastWon = &won;
-      const int32_t matchedFrom = at;
-      at += trial.rest + 1;
+      p.lastWon = &won;
+      const int32_t matchedFrom = p.at;
+      p.at += trial.rest + 1;
       const int32_t storing = out.storing();
       bool emitted = false;
-      if constexpr (kFollowed) {
-        PlainProgress now{at, countdown, capitalise, cell, folded, &won};
-        emitted = followMatch(s, out, won, followed, increments, now, window + matchedFrom);
-        capitalise = now.capitalise;
-        countdown = now.countdown;
-      }
-      const CodeWord *words = code + won.replacement;
+      if constexpr (kFollowed)
+        emitted = followTaken(s, loop, out, increments, p, won, matchedFrom);
+      const CodeWord *words = loop.code + won.replacement;
       if (emitted) {
       } else if (won.dups) {
-        runWords(s, out, increments, words, won.replacementLength, window + matchedFrom,
-                 won.rest + 1, capitalise, countdown);
+        runWords(s, out, increments, words, won.replacementLength, loop.window + matchedFrom,
+                 won.rest + 1, p.capitalise, p.countdown);
       } else {
-        countdown -= won.replacementLength; // each replacement word
-        if (won.replacementLength > 0) {
-          out.add(capitalise ? toUpper(static_cast<Cell>(words[0])) : static_cast<Cell>(words[0]));
-          capitalise = false;
-          for (int32_t k = 1; k < won.replacementLength; ++k)
-            out.add(static_cast<Cell>(words[k]));
-        }
+        p.countdown -= won.replacementLength; // each replacement word
+        emitCharacters(out, words, won.replacementLength, p.capitalise);
       }
       if (out.storing() == storing)
         continue;
@@ -830,7 +897,7 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
       break;
     }
   }
-  progress = PlainProgress{at, countdown, capitalise, cell, folded, lastWon};
+  progress = p;
 }
 
 // Takes the positions of the plain group `groupEntry` (group number
@@ -841,127 +908,51 @@ template <bool kFollowed>
 void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
                         const TestedStores &stores, int32_t charge, StagedOutput &out,
                         PlainProgress &progress) {
-  const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
-  const int32_t emits = std::max(limits.mostEmitted, 1);
-  const int32_t endfileLed = limits.endfileLed;
-  const CandidateIndex::View index = s.candidates.view();
-  const CandidateIndex::DirectFirst *firsts = index.directFirsts(groupEntry);
-  const CodeWord *code = s.code.data();
-  const Cell *window = s.inputWindow.data();
-  const int32_t windowSize = static_cast<int32_t>(s.inputWindow.size());
-  const bool *starts = s.firstCharSet.data();
-  const bool caseless = s.caseless;
-  const int32_t capacity = s.outputCapacity;
-  const int32_t end = s.inputEnd;
-  const int32_t stop = windowStop(s);
-  int32_t at = progress.at;
-  int32_t countdown = progress.countdown;
-  bool capitalise = progress.capitalise;
-  Cell cell = progress.cell;
-  Cell folded = progress.folded;
-  const CandidateIndex::Plain *lastWon = progress.lastWon;
-  const Followed followed{kFollowed ? activeHandle() : nullptr, group};
+  const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
   Increments noIncrements; // a plain group increments no store
-
+  PlainProgress p = progress;
   bool counted = false; // the next position would count too much
-  while (at < stop && !counted) {
-    if (out.collected() + emits > StagedOutput::kRoom)
-      out.pass();
-    int32_t steps = positionsBeforeLooking(out, capacity, countdown, charge, emits);
-    // Nearer the end of the count than a position may count: one position,
-    // taken only when the work it counts leaves the count above 0 (where
-    // it does not, the slow way calls the progress callback in it).
-    const bool exact = steps <= 0;
+  while (p.at < loop.stop && !counted) {
+    bool exact = false;
+    int32_t steps = blockSteps(loop, out, p, exact);
+    if (steps == 0)
+      break;
     PlainProgress before{};
-    if (exact) {
-      if (countdown <= 1 || positionsBeforeLooking(out, capacity, INT32_MAX, 1, emits) <= 0)
-        break;
-      steps = 1;
-      before = PlainProgress{at, countdown, capitalise, cell, folded, lastWon};
-    }
-    while (steps > 0 && at < stop) {
-      cell = window[at];
-      folded = caseless ? toLower(cell) : cell;
-      if (!starts[folded & 0xFF]) {
-        // A stretch of cells no change begins with, passed on together.
-        const int32_t next =
-            endOfUnmatchedCells(window, at + 1, std::min(stop, at + steps), starts, caseless);
-        const int32_t taken = next - at;
-        out.addAll(window + at, taken);
-        cell = window[next - 1];
-        folded = caseless ? toLower(cell) : cell;
-        if (caseless)
-          capitalise = isUpper(cell);
-        countdown -= taken; // each position
-        steps -= taken;
-        at = next;
+    if (exact)
+      before = p;
+    while (steps > 0 && p.at < loop.stop) {
+      if (takeUnmatched(loop, out, p, steps))
         continue;
-      }
       --steps;
-      if (caseless)
-        capitalise = isUpper(cell);
-      --countdown; // the position itself
-      Trial trial;
-      {
-        const int32_t after = at + 1;
-        const bool hasSecond = after < end;
-        if (firsts && folded < 256 && firsts[folded].alwaysFirst >= 0) {
-          trial = Trial{&index.plainAt(firsts[folded].alwaysFirst), 1, 0}; // one search word
-        } else {
-          const CandidateIndex::Lookup found = index.candidatesIn(
-              groupEntry, folded, hasSecond, hasSecond ? window[after] : Cell{0});
-          TestContext tests{window, end, false, 0, &stores};
-          if (limits.mostStoreTests > 0)
-            tests.hasNewest = out.newest(tests.newest);
-          trial = firstMatching(index, found, code, after, after + 4 <= windowSize, tests);
-          countdown -= tests.charged;
-        }
-        countdown -= trial.tried + endfileLed; // each change tried
-      }
-      if (exact && countdown - (trial.won ? trial.won->replacementLength : 0) < 1) {
-        countdown = before.countdown;
-        capitalise = before.capitalise;
-        cell = before.cell;
-        folded = before.folded;
+      const Trial trial = tryPosition<false>(loop, out, p);
+      if (exact && p.countdown - (trial.won ? trial.won->replacementLength : 0) < 1) {
+        p = before;
         counted = true;
         break;
       }
       if (!trial.won) {
-        ++at;
-        out.add(cell);
+        ++p.at;
+        out.add(p.cell);
         continue;
       }
-      // The replacement, emitted here: as a function of its own it makes
-      // the compiler lay this loop out measurably worse.
       const CandidateIndex::Plain &won = *trial.won;
-      lastWon = &won;
-      const int32_t matchedFrom = at;
-      at += trial.rest + 1;
+      p.lastWon = &won;
+      const int32_t matchedFrom = p.at;
+      p.at += trial.rest + 1;
       if constexpr (kFollowed) {
-        PlainProgress now{at, countdown, capitalise, cell, folded, &won};
-        const bool emitted =
-            followMatch(s, out, won, followed, noIncrements, now, window + matchedFrom);
-        capitalise = now.capitalise;
-        countdown = now.countdown;
-        if (emitted)
+        if (followTaken(s, loop, out, noIncrements, p, won, matchedFrom))
           continue;
       }
-      countdown -= won.replacementLength; // each replacement word
-      const CodeWord *words = code + won.replacement;
-      if (won.dups) {
-        emitWithDups(out, words, won.replacementLength, window + matchedFrom, won.rest + 1,
-                     capitalise);
-        continue;
-      }
-      if (won.replacementLength == 0)
-        continue;
-      out.add(capitalise ? toUpper(static_cast<Cell>(words[0])) : static_cast<Cell>(words[0]));
-      capitalise = false;
-      for (int32_t k = 1; k < won.replacementLength; ++k)
-        out.add(static_cast<Cell>(words[k]));
+      p.countdown -= won.replacementLength; // each replacement word
+      const CodeWord *words = loop.code + won.replacement;
+      if (won.dups)
+        emitWithDups(out, words, won.replacementLength, loop.window + matchedFrom, won.rest + 1,
+                     p.capitalise);
+      else
+        emitCharacters(out, words, won.replacementLength, p.capitalise);
     }
   }
-  progress = PlainProgress{at, countdown, capitalise, cell, folded, lastWon};
+  progress = p;
 }
 
 // Puts the progress of a plain run that took positions back into the state.
