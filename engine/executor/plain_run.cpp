@@ -409,11 +409,17 @@ struct TestContext {
 };
 
 // The first of the candidates whose search side matches the cells from
-// `after`, and how many were tried; null when none matches.
+// `after`, and how many were tried; null when none matches. `rest` is the
+// winner's, taken where it is known without reading the winner, so that
+// the next position's search need not wait for it.
 struct Trial {
   const CandidateIndex::Plain *won = nullptr;
   int32_t tried = 0;
+  int32_t rest = 0;
 };
+Trial wonBy(const CandidateIndex::Plain &plain, int32_t tried) {
+  return {&plain, tried, plain.rest};
+}
 
 // firstMatching() in a long list narrowed by the cells after the next,
 // with four cells ahead; a change counts as tried with all those before it
@@ -433,12 +439,17 @@ struct Trial {
       const CandidateIndex::NarrowEntry &entry = entries[std::countr_zero(hits)];
       const CandidateIndex::Plain &plain = index.plains()[entry.origin];
       const int32_t compared = entry.from - 1 + entry.held;
+      if (entry.decides) {
+        if (compared > available)
+          continue;
+        return {&plain, entry.place + 1, compared};
+      }
       if (plain.rest > available ||
           (plain.rest > compared && !sameCells(code + index.changes()[entry.origin] + 1 + compared,
                                                cells + compared, plain.rest - compared)))
         continue;
       if (plain.testCount == 0 || tests.pass(plain, after + plain.rest))
-        return {&plain, entry.place + 1};
+        return wonBy(plain, entry.place + 1);
     }
   }
   return {nullptr, static_cast<int32_t>(whole.changes.size())};
@@ -477,7 +488,7 @@ struct Trial {
       if ((plain.rest <= 4 || (plain.rest <= available && sameCells(code + found.changes[i] + 5,
                                                                     cells + 4, plain.rest - 4))) &&
           holds(i))
-        return {&plain, i + 1};
+        return wonBy(plain, i + 1);
     }
     return {nullptr, count};
   }
@@ -485,7 +496,7 @@ struct Trial {
     const CandidateIndex::Plain &plain = found.plains[i];
     if (plain.rest <= available && sameCells(code + found.changes[i] + 1, cells, plain.rest) &&
         holds(i))
-      return {&plain, i + 1};
+      return wonBy(plain, i + 1);
   }
   return {nullptr, count};
 }
@@ -761,7 +772,7 @@ template <bool kOnlyTests>
   const bool hasSecond = after < loop.end;
   Trial trial;
   if (loop.firsts && p.folded < 256 && loop.firsts[p.folded].alwaysFirst >= 0) {
-    trial = Trial{&loop.index.plainAt(loop.firsts[p.folded].alwaysFirst), 1};
+    trial = Trial{&loop.index.plainAt(loop.firsts[p.folded].alwaysFirst), 1, 0}; // one search word
   } else {
     const CandidateIndex::Lookup found = loop.index.candidatesIn(
         loop.groupEntry, p.folded, hasSecond, hasSecond ? loop.window[after] : Cell{0});
@@ -771,7 +782,7 @@ template <bool kOnlyTests>
     // One candidate of one search word: only its tests decide.
     if (kOnlyTests && found.changes.size() == 1 && found.plains[0].rest == 0) {
       const CandidateIndex::Plain &only = found.plains[0];
-      trial = Trial{only.testCount == 0 || tests.pass(only, after) ? &only : nullptr, 1};
+      trial = Trial{only.testCount == 0 || tests.pass(only, after) ? &only : nullptr, 1, 0};
     } else {
       trial =
           firstMatching(loop.index, found, loop.code, after, after + 4 <= loop.windowSize, tests);
@@ -862,7 +873,7 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
       const CandidateIndex::Plain &won = *trial.won;
       p.lastWon = &won;
       const int32_t matchedFrom = p.at;
-      p.at += won.rest + 1;
+      p.at += trial.rest + 1;
       const int32_t storing = out.storing();
       bool emitted = false;
       if constexpr (kFollowed)
@@ -927,7 +938,7 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
       const CandidateIndex::Plain &won = *trial.won;
       p.lastWon = &won;
       const int32_t matchedFrom = p.at;
-      p.at += won.rest + 1;
+      p.at += trial.rest + 1;
       if constexpr (kFollowed) {
         if (followTaken(s, loop, out, noIncrements, p, won, matchedFrom))
           continue;

@@ -124,11 +124,13 @@ CandidateIndex::Plain plainChange(const EngineState &s, const SearchForms &forms
 }
 
 // The narrowed list entry of the change whose first search word is at
-// `pos`, with `rest` character words after it, of which the way to the
-// list has compared the first `known`.
-CandidateIndex::NarrowEntry narrowEntry(const EngineState &s, int32_t pos, int32_t rest,
-                                        int32_t known, int32_t place, int32_t origin) {
+// `pos`, with the plain form `plain`, of whose character words after the
+// first the way to the list has compared the first `known`.
+CandidateIndex::NarrowEntry narrowEntry(const EngineState &s, int32_t pos,
+                                        const CandidateIndex::Plain &plain, int32_t known,
+                                        int32_t place, int32_t origin) {
   CandidateIndex::NarrowEntry entry;
+  const int32_t rest = plain.rest;
   known = std::min(known, rest);
   entry.from = static_cast<uint8_t>(known + 1);
   entry.held = static_cast<uint8_t>(std::min(rest - known, 4));
@@ -136,6 +138,7 @@ CandidateIndex::NarrowEntry narrowEntry(const EngineState &s, int32_t pos, int32
     entry.cells |= uint64_t{static_cast<uint16_t>(wordAt(s, pos + entry.from + k))} << (16 * k);
   entry.place = static_cast<uint16_t>(place);
   entry.origin = origin;
+  entry.decides = plain.testCount == 0 && rest == known + entry.held;
   return entry;
 }
 
@@ -394,7 +397,7 @@ bool CandidateIndex::entriesOf(const EngineState &s, const ListRange &list, int3
     return false;
   for (int32_t k = list.begin; k < list.end; ++k)
     entries.push_back(narrowEntry(s, changes_[static_cast<size_t>(k)],
-                                  plains_[static_cast<size_t>(k)].rest, known, k - list.begin, k));
+                                  plains_[static_cast<size_t>(k)], known, k - list.begin, k));
   return true;
 }
 
@@ -438,7 +441,7 @@ void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntr
     if (entry.from >= offset) {
       const int32_t origin = entry.origin;
       entry = narrowEntry(s, changes_[static_cast<size_t>(origin)],
-                          plains_[static_cast<size_t>(origin)].rest,
+                          plains_[static_cast<size_t>(origin)],
                           std::max(entry.from - 1, offset + 1), entry.place, origin);
     }
     narrowEntries_.push_back(entry);

@@ -189,14 +189,19 @@ public:
   // them, so that most changes are decided here without reading their code.
   // `place` is the change's place in the list it was first narrowed from
   // (the slow way tries that many changes before it), `origin` its entry in
-  // changes_, prefixes_ and plains_.
+  // changes_, prefixes_ and plains_. `decides` is set when a hit alone
+  // makes the change the winner (the keys and the entry compare all its
+  // character words and it has no tests), so that the caller learns the
+  // match's length without waiting for the change's Plain.
   struct NarrowEntry {
     uint64_t cells = 0;
     uint16_t place = 0;
     uint8_t from = 1;
     uint8_t held = 0;
-    int32_t origin = 0;
+    int32_t origin : 31 = 0;
+    uint32_t decides : 1 = 0;
   };
+  static_assert(sizeof(NarrowEntry) == 16);
   struct Narrowed {
     const NarrowEntry *entries = nullptr;
     int32_t count = 0;
