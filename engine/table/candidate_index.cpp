@@ -273,9 +273,7 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group,
         made >= 0 ? plains_[static_cast<size_t>(made)] : plainChange(s, forms_, pos);
     // A replacement with other commands is left to the slow way: running
     // it through the interpreter from the fast way, and entering the fast
-    // way again after it, cost more than the slow way's group trial (word
-    // count table: 170 million instructions per MB that way, 186 million
-    // with the fast way handing each such match to the interpreter).
+    // way again after it, costs more than the slow way's group trial.
     if (plain.rest < 0 || !plain.plainReplacement)
       return;
     limits.longestReplacement = std::max(limits.longestReplacement, plain.replacementLength);

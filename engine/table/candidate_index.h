@@ -77,8 +77,8 @@ public:
       return true;
     }
   };
-  // Four bytes, so that a Plain stays as small as it was before the lines
-  // of the debug callbacks were added to it.
+  // Four bytes, so that a Plain with its tests and the line positions of
+  // the debug callbacks stays small.
   struct PlainTest {
     CellTest kind = CellTest::Prec;
     uint8_t slot = 0; // the store's place in its group's testedStores
