@@ -205,13 +205,6 @@ int32_t copySingleBytes(EngineState &s, int32_t fill) {
 
 } // namespace
 
-int32_t readInputCell(EngineState &s) {
-  const int32_t cell = nextCell(s);
-  if (cell == kInputEnded)
-    return kEndCode;
-  return cell == kNoByte ? kNoCellNow : cell;
-}
-
 void refillWindow(EngineState &s) {
   const int32_t ahead = s.inputEnd - s.inputCursor;
   // Cells moved back in front of the window start by back can be more than

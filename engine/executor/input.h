@@ -1,7 +1,7 @@
 // The input half of the executor: input bytes become text cells (text,
 // binary, double-byte and UTF-8 rules) and are kept in the input window
-// ahead of the cursor. Entry points: fillWindow() before matching and
-// moving; readInputCell() for one cell.
+// ahead of the cursor. Entry point: fillWindow() before matching and
+// moving.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +9,6 @@
 #include "table/engine_state.h"
 
 namespace vel {
-
-constexpr int32_t kEndCode = 26;   // the cell read once the input has ended
-constexpr int32_t kNoCellNow = -1; // more input is needed first
-
-// The next input cell, kEndCode once the input has ended, or kNoCellNow
-// when the current source is used up and is not the last (needInput set).
-int32_t readInputCell(EngineState &s);
 
 // Keeps at least windowMinimum cells ahead of the cursor while input lasts.
 void refillWindow(EngineState &s);
