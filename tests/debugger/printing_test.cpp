@@ -133,7 +133,12 @@ private Q_SLOTS:
   }
 
   void threePagesWithHeadersAndFooters() {
-    Fixture f;
+    // How many lines a page holds depends on the fonts the machine has:
+    // a text of two and a half pages, measured by a full first page.
+    const int perPage = countOf(Fixture().print()[0], QStringLiteral("line "));
+    QVERIFY(perPage > 2);
+    const int lines = 2 * perPage + perPage / 2;
+    Fixture f(lines);
     const QStringList pages = f.print();
     QCOMPARE(pages.size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -141,7 +146,7 @@ private Q_SLOTS:
       QVERIFY(pages[i].contains(QStringLiteral("Page: %1").arg(i + 1)));
     }
     QVERIFY(pages[0].contains(QStringLiteral("line 1\n")));
-    QVERIFY(pages[2].contains(QStringLiteral("line 150")));
+    QVERIFY2(pages[2].contains(QStringLiteral("line %1").arg(lines)), qPrintable(pages[2]));
     // A new table has no path: its title stands in.
     const QStringList untitled = f.print({QString(), QStringLiteral("Untitled")});
     QVERIFY(untitled[0].contains(QStringLiteral("File: Untitled")));
