@@ -180,10 +180,41 @@ int32_t widenTextBytes(const uint8_t *source, int32_t &consumed, int32_t length,
   return fill;
 }
 
+// In UTF-8 mode the cells after the block copy, up to the fill limit, as
+// refillWindow()'s careful loop takes them: a character at a time, its
+// lead cell followed by as many cells as the lead announces, even past the
+// limit. A character the source does not hold to its end is left to the
+// careful loop (which may refill the source in the middle of it). Returns
+// the new fill position and sets `consumed` past the bytes used.
+int32_t takeCharactersToLimit(const uint8_t *source, int32_t &consumed, int32_t length,
+                              Cell *window, int32_t fill, bool binary) {
+  while (fill < kWindowFillLimit) {
+    const int32_t characterFill = fill;
+    const int32_t characterStart = consumed;
+    int32_t cellsLeft = 1;
+    bool lead = true;
+    while (cellsLeft > 0) {
+      if (consumed >= length) {
+        consumed = characterStart;
+        return characterFill;
+      }
+      const uint8_t b = source[consumed++];
+      if (!binary && droppedTextByte(b))
+        continue;
+      const Cell cell = binary ? Cell{b} : textCellOf(b);
+      window[fill++] = cell;
+      --cellsLeft;
+      if (lead && (cell & 0xC0) == 0xC0)
+        cellsLeft = continuationCount(cell);
+      lead = false;
+    }
+  }
+  return fill;
+}
+
 // The fast way to fill the window when every byte is a cell of its own:
-// straight from the source, up to the fill limit (in UTF-8 mode short of
-// it, so that the last character is completed the careful way). Returns
-// the new fill position.
+// straight from the source, up to the fill limit (in UTF-8 mode in blocks
+// short of it, then a character at a time). Returns the new fill position.
 int32_t copySingleBytes(EngineState &s, int32_t fill) {
   if (s.hasPushedBackByte || s.endOfInput || s.needInput)
     return fill;
@@ -195,10 +226,13 @@ int32_t copySingleBytes(EngineState &s, int32_t fill) {
   if (s.binary) {
     const int32_t n = std::max(0, std::min(limit - fill, length - consumed));
     std::copy(source + consumed, source + consumed + n, window + fill);
-    s.inputConsumed = consumed + n;
-    return fill + n;
+    consumed += n;
+    fill += n;
+  } else {
+    fill = widenTextBytes(source, consumed, length, window, fill, limit);
   }
-  fill = widenTextBytes(source, consumed, length, window, fill, limit);
+  if (s.utf8 && fill >= limit)
+    fill = takeCharactersToLimit(source, consumed, length, window, fill, s.binary);
   s.inputConsumed = consumed;
   return fill;
 }
