@@ -160,6 +160,7 @@ void CandidateIndex::clear() {
   std::vector<Narrow>().swap(narrows_);
   std::vector<NarrowSlot>().swap(narrowSlots_);
   std::vector<NarrowEntry>().swap(narrowEntries_);
+  std::vector<LevelSlot>().swap(levelSlots_);
 }
 
 void CandidateIndex::build(const EngineState &s) {
@@ -371,6 +372,8 @@ void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
       std::vector<NarrowEntry> entries;
       if (entriesOf(s, list, known, entries))
         narrowLongList(s, std::move(entries), list, 2);
+      if (list.narrow >= 0)
+        addLevelSlots(list.narrow);
       done->second = list.narrow;
     }
     list.narrow = done->second;
@@ -493,6 +496,73 @@ void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntr
   }
 }
 
+// The first two levels of the narrowing `narrow` (a list's first) as
+// LevelSlot tables: its keys, and the keys of the level below each key
+// whose list is narrowed further, with the first key in front.
+void CandidateIndex::addLevelSlots(int32_t narrow) {
+  std::vector<LevelSlot> pairs, quads;
+  const auto slotsOf = [this](const Narrow &n) {
+    return std::span<const NarrowSlot>(narrowSlots_.data() + n.slots, size_t{n.mask} + 1);
+  };
+  for (const NarrowSlot &slot : slotsOf(narrows_[static_cast<size_t>(narrow)])) {
+    if (slot.list.begin == slot.list.end)
+      continue;
+    LevelSlot pair;
+    pair.key = slot.key;
+    if (slot.list.narrow < 0) {
+      pair.kind = kLeafSlot;
+      pair.begin = slot.list.begin;
+      pair.count = static_cast<uint16_t>(slot.list.end - slot.list.begin);
+      pairs.push_back(pair);
+      continue;
+    }
+    const Narrow &next = narrows_[static_cast<size_t>(slot.list.narrow)];
+    pair.kind = kDeeperSlot;
+    pair.begin = next.shorts.begin;
+    pair.count = static_cast<uint16_t>(next.shorts.end - next.shorts.begin);
+    pairs.push_back(pair);
+    for (const NarrowSlot &below : slotsOf(next)) {
+      if (below.list.begin == below.list.end)
+        continue;
+      LevelSlot quad;
+      quad.key = slot.key | uint64_t{below.key} << 32;
+      if (below.list.narrow < 0) {
+        quad.kind = kLeafSlot;
+        quad.begin = below.list.begin;
+        quad.count = static_cast<uint16_t>(below.list.end - below.list.begin);
+      } else {
+        quad.kind = kDeeperSlot;
+        quad.begin = below.list.narrow;
+      }
+      quads.push_back(quad);
+    }
+  }
+  Narrow &n = narrows_[static_cast<size_t>(narrow)];
+  n.pairs = placeLevel(pairs, n.pairMask, n.pairShift);
+  if (!quads.empty())
+    n.quads = placeLevel(quads, n.quadMask, n.quadShift);
+}
+
+// Places `slots` in a fresh table of levelSlots_ at most half full, by
+// levelHash(); returns where the table starts.
+int32_t CandidateIndex::placeLevel(const std::vector<LevelSlot> &slots, uint32_t &mask,
+                                   uint8_t &shift) {
+  int32_t bits = 1;
+  while ((size_t{1} << bits) < 2 * slots.size())
+    ++bits;
+  mask = (uint32_t{1} << bits) - 1;
+  shift = static_cast<uint8_t>(64 - bits);
+  const size_t start = levelSlots_.size();
+  levelSlots_.resize(start + mask + 1);
+  for (const LevelSlot &slot : slots) {
+    uint32_t h = levelHash(slot.key, shift);
+    while (levelSlots_[start + (h & mask)].kind != kEmptySlot)
+      ++h;
+    levelSlots_[start + (h & mask)] = slot;
+  }
+  return static_cast<int32_t>(start);
+}
+
 // Adds the run of change list entries [from, to), which share `first`.
 void CandidateIndex::addRun(const EngineState &s, CodeWord first, int32_t from, int32_t to) {
   Run run{};
@@ -595,7 +665,7 @@ size_t CandidateIndex::bytes() const {
          prefixes_.size() * sizeof(Prefix) + plains_.size() * sizeof(Plain) +
          direct_.size() * sizeof(DirectFirst) + directSeconds_.size() * sizeof(ListRange) +
          narrows_.size() * sizeof(Narrow) + narrowSlots_.size() * sizeof(NarrowSlot) +
-         narrowEntries_.size() * sizeof(NarrowEntry);
+         narrowEntries_.size() * sizeof(NarrowEntry) + levelSlots_.size() * sizeof(LevelSlot);
 }
 
 } // namespace vel
