@@ -382,8 +382,10 @@ void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
     DirectFirst &d = direct_[static_cast<size_t>(group.direct + first)];
     if (lowRuns_[static_cast<size_t>(group.lowRuns + first)] < 0)
       continue;
-    narrowOnce(d.whole, 0);
-    if (d.seconds >= 0)
+    // A run with lists by second cell is looked up by them alone.
+    if (d.seconds < 0)
+      narrowOnce(d.whole, 0);
+    else
       for (int32_t second = 0; second < 256; ++second)
         narrowOnce(directSeconds_[static_cast<size_t>(d.seconds + second)], 1);
   }
