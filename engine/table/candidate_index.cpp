@@ -94,9 +94,11 @@ bool noteIncrements(const EngineState &s, const CandidateIndex::Plain &plain,
 // replacement position, and whether each replacement word lies on it.
 void notePlainLines(const EngineState &s, CandidateIndex::Plain &plain) {
   plain.line = lineOfPosition(s.lineTable, plain.replacement);
-  for (int32_t k = 1; k < plain.replacementLength; ++k)
-    if (lineOfPosition(s.lineTable, plain.replacement + k) != plain.line)
-      plain.wordsOnOneLine = false;
+  // A later word is never on an earlier line: the words are on one line
+  // when the last is on the first's.
+  if (plain.replacementLength > 1)
+    plain.wordsOnOneLine =
+        lineOfPosition(s.lineTable, plain.replacement + plain.replacementLength - 1) == plain.line;
 }
 
 // The plain form of the change whose first search word is at `pos`, made
