@@ -374,8 +374,7 @@ public:
           changes_(index.changes_.data()), prefixes_(index.prefixes_.data()),
           plains_(index.plains_.data()), direct_(index.direct_.data()),
           directSeconds_(index.directSeconds_.data()), narrows_(index.narrows_.data()),
-          narrowSlots_(index.narrowSlots_.data()), narrowEntries_(index.narrowEntries_.data()),
-          levelSlots_(index.levelSlots_.data()) {}
+          narrowSlots_(index.narrowSlots_.data()), narrowEntries_(index.narrowEntries_.data()) {}
 
     // The 256 entries of the first cells below 256 of a group with direct
     // tables, or null.
@@ -421,6 +420,9 @@ public:
     // reach it are those left: the others need cells past the input.
     Narrowed narrowed(int32_t narrow, const uint16_t *first, int32_t available) const {
       const Narrow &n = narrows_[narrow];
+      // Read from the index, not kept in the view: the loops that copy the
+      // view are laid out worse with one more pointer in it.
+      const LevelSlot *levels = index_->levelSlots_.data();
       const uint64_t pair = narrowKey(first[2], first[3]);
       const bool quadAhead = available >= 6 && n.quads >= 0;
       uint64_t quad = 0;
@@ -428,15 +430,15 @@ public:
       if (quadAhead) {
         quad = pair | uint64_t{narrowKey(first[4], first[5])} << 32;
         quadAt = levelHash(quad, n.quadShift);
-        __builtin_prefetch(levelSlots_ + n.quads + (quadAt & n.quadMask));
+        __builtin_prefetch(levels + n.quads + (quadAt & n.quadMask));
       }
       const LevelSlot &p =
-          levelSlot(levelSlots_ + n.pairs, n.pairMask, levelHash(pair, n.pairShift), pair);
+          levelSlot(levels + n.pairs, n.pairMask, levelHash(pair, n.pairShift), pair);
       if (p.kind == kEmptySlot)
         return listOf(n.shorts);
       if (p.kind == kLeafSlot || !quadAhead)
         return {narrowEntries_ + p.begin, p.count};
-      const LevelSlot &q = levelSlot(levelSlots_ + n.quads, n.quadMask, quadAt, quad);
+      const LevelSlot &q = levelSlot(levels + n.quads, n.quadMask, quadAt, quad);
       if (q.kind == kEmptySlot)
         return {narrowEntries_ + p.begin, p.count};
       if (q.kind == kLeafSlot)
@@ -493,7 +495,6 @@ public:
     const Narrow *narrows_;
     const NarrowSlot *narrowSlots_;
     const NarrowEntry *narrowEntries_;
-    const LevelSlot *levelSlots_;
   };
   View view() const { return View(*this); }
 
