@@ -295,9 +295,19 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group,
   for (const int16_t store : limits.incremented)
     if (limits.testedStores.holds(store))
       return;
+  // A run with lists by second word is never tried whole: a position
+  // tries one of those lists or the list of changes of any second word.
   for (int32_t r = group.runBegin; r < group.runEnd; ++r) {
     const Run &run = runs_[static_cast<size_t>(r)];
-    limits.longestList = std::max(limits.longestList, run.end - run.begin);
+    if (run.secondBegin == run.secondEnd) {
+      limits.longestList = std::max(limits.longestList, run.end - run.begin);
+      continue;
+    }
+    limits.longestList = std::max(limits.longestList, run.anyEnd - run.anyBegin);
+    for (int32_t l = run.secondBegin; l < run.secondEnd; ++l) {
+      const SecondList &list = seconds_[static_cast<size_t>(l)];
+      limits.longestList = std::max(limits.longestList, list.end - list.begin);
+    }
   }
   group.plain = true;
   hasPlainGroups_ = true;
