@@ -94,11 +94,13 @@ bool noteIncrements(const EngineState &s, const CandidateIndex::Plain &plain,
 // replacement position, and whether each replacement word lies on it.
 void notePlainLines(const EngineState &s, CandidateIndex::Plain &plain) {
   plain.line = lineOfPosition(s.lineTable, plain.replacement);
-  // A later word is never on an earlier line: the words are on one line
-  // when the last is on the first's.
-  if (plain.replacementLength > 1)
+  // The line is the number of line-table entries not greater than the
+  // position, and the entries never decrease: the words lie on it when the
+  // next entry, if any, is past the last of them.
+  const size_t next = static_cast<size_t>(plain.line);
+  if (plain.replacementLength > 1 && next < s.lineTable.size())
     plain.wordsOnOneLine =
-        lineOfPosition(s.lineTable, plain.replacement + plain.replacementLength - 1) == plain.line;
+        s.lineTable[next] > static_cast<uint32_t>(plain.replacement + plain.replacementLength - 1);
 }
 
 // The plain form of the change whose first search word is at `pos`, made
