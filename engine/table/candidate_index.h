@@ -176,9 +176,9 @@ public:
     // in LevelSlot tables (into levelSlots_): one by the cells two and
     // three after the first, one by the cells two to five. Both slots a
     // position needs are found from its cells alone, so they are read
-    // together, and a slot holds its list itself: a lookup waits on two
-    // reads, the slot and the list, where the levels one after another
-    // would wait on each level's header and slot.
+    // together, and a slot gives the place of its list itself: a lookup
+    // waits on two reads, the slot and the list, where the levels one after
+    // another would wait on each level's header and slot.
     int32_t pairs = -1, quads = -1;
     uint32_t pairMask = 0, quadMask = 0;
     uint8_t pairShift = 0, quadShift = 0; // 64 less the bits of the masks
