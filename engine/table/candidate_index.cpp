@@ -94,9 +94,13 @@ bool noteIncrements(const EngineState &s, const CandidateIndex::Plain &plain,
 // replacement position, and whether each replacement word lies on it.
 void notePlainLines(const EngineState &s, CandidateIndex::Plain &plain) {
   plain.line = lineOfPosition(s.lineTable, plain.replacement);
-  for (int32_t k = 1; k < plain.replacementLength; ++k)
-    if (lineOfPosition(s.lineTable, plain.replacement + k) != plain.line)
-      plain.wordsOnOneLine = false;
+  // The line is the number of line-table entries not greater than the
+  // position, and the entries never decrease: the words lie on it when the
+  // next entry, if any, is past the last of them.
+  const size_t next = static_cast<size_t>(plain.line);
+  if (plain.replacementLength > 1 && next < s.lineTable.size())
+    plain.wordsOnOneLine =
+        s.lineTable[next] > static_cast<uint32_t>(plain.replacement + plain.replacementLength - 1);
 }
 
 // The plain form of the change whose first search word is at `pos`, made
@@ -160,6 +164,7 @@ void CandidateIndex::clear() {
   std::vector<Narrow>().swap(narrows_);
   std::vector<NarrowSlot>().swap(narrowSlots_);
   std::vector<NarrowEntry>().swap(narrowEntries_);
+  std::vector<LevelSlot>().swap(levelSlots_);
 }
 
 void CandidateIndex::build(const EngineState &s) {
@@ -292,9 +297,19 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group,
   for (const int16_t store : limits.incremented)
     if (limits.testedStores.holds(store))
       return;
+  // A run with lists by second word is never tried whole: a position
+  // tries one of those lists or the list of changes of any second word.
   for (int32_t r = group.runBegin; r < group.runEnd; ++r) {
     const Run &run = runs_[static_cast<size_t>(r)];
-    limits.longestList = std::max(limits.longestList, run.end - run.begin);
+    if (run.secondBegin == run.secondEnd) {
+      limits.longestList = std::max(limits.longestList, run.end - run.begin);
+      continue;
+    }
+    limits.longestList = std::max(limits.longestList, run.anyEnd - run.anyBegin);
+    for (int32_t l = run.secondBegin; l < run.secondEnd; ++l) {
+      const SecondList &list = seconds_[static_cast<size_t>(l)];
+      limits.longestList = std::max(limits.longestList, list.end - list.begin);
+    }
   }
   group.plain = true;
   hasPlainGroups_ = true;
@@ -371,6 +386,8 @@ void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
       std::vector<NarrowEntry> entries;
       if (entriesOf(s, list, known, entries))
         narrowLongList(s, std::move(entries), list, 2);
+      if (list.narrow >= 0)
+        addLevelSlots(list.narrow);
       done->second = list.narrow;
     }
     list.narrow = done->second;
@@ -379,8 +396,10 @@ void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
     DirectFirst &d = direct_[static_cast<size_t>(group.direct + first)];
     if (lowRuns_[static_cast<size_t>(group.lowRuns + first)] < 0)
       continue;
-    narrowOnce(d.whole, 0);
-    if (d.seconds >= 0)
+    // A run with lists by second cell is looked up by them alone.
+    if (d.seconds < 0)
+      narrowOnce(d.whole, 0);
+    else
       for (int32_t second = 0; second < 256; ++second)
         narrowOnce(directSeconds_[static_cast<size_t>(d.seconds + second)], 1);
   }
@@ -493,6 +512,73 @@ void CandidateIndex::narrowLongList(const EngineState &s, std::vector<NarrowEntr
   }
 }
 
+// The first two levels of the narrowing `narrow` (a list's first) as
+// LevelSlot tables: its keys, and the keys of the level below each key
+// whose list is narrowed further, with the first key in front.
+void CandidateIndex::addLevelSlots(int32_t narrow) {
+  std::vector<LevelSlot> pairs, quads;
+  const auto slotsOf = [this](const Narrow &n) {
+    return std::span<const NarrowSlot>(narrowSlots_.data() + n.slots, size_t{n.mask} + 1);
+  };
+  for (const NarrowSlot &slot : slotsOf(narrows_[static_cast<size_t>(narrow)])) {
+    if (slot.list.begin == slot.list.end)
+      continue;
+    LevelSlot pair;
+    pair.key = slot.key;
+    if (slot.list.narrow < 0) {
+      pair.kind = kLeafSlot;
+      pair.begin = slot.list.begin;
+      pair.count = static_cast<uint16_t>(slot.list.end - slot.list.begin);
+      pairs.push_back(pair);
+      continue;
+    }
+    const Narrow &next = narrows_[static_cast<size_t>(slot.list.narrow)];
+    pair.kind = kDeeperSlot;
+    pair.begin = next.shorts.begin;
+    pair.count = static_cast<uint16_t>(next.shorts.end - next.shorts.begin);
+    pairs.push_back(pair);
+    for (const NarrowSlot &below : slotsOf(next)) {
+      if (below.list.begin == below.list.end)
+        continue;
+      LevelSlot quad;
+      quad.key = slot.key | uint64_t{below.key} << 32;
+      if (below.list.narrow < 0) {
+        quad.kind = kLeafSlot;
+        quad.begin = below.list.begin;
+        quad.count = static_cast<uint16_t>(below.list.end - below.list.begin);
+      } else {
+        quad.kind = kDeeperSlot;
+        quad.begin = below.list.narrow;
+      }
+      quads.push_back(quad);
+    }
+  }
+  Narrow &n = narrows_[static_cast<size_t>(narrow)];
+  n.pairs = placeLevel(pairs, n.pairMask, n.pairShift);
+  if (!quads.empty())
+    n.quads = placeLevel(quads, n.quadMask, n.quadShift);
+}
+
+// Places `slots` in a fresh table of levelSlots_ at most half full, by
+// levelHash(); returns where the table starts.
+int32_t CandidateIndex::placeLevel(const std::vector<LevelSlot> &slots, uint32_t &mask,
+                                   uint8_t &shift) {
+  int32_t bits = 1;
+  while ((size_t{1} << bits) < 2 * slots.size())
+    ++bits;
+  mask = (uint32_t{1} << bits) - 1;
+  shift = static_cast<uint8_t>(64 - bits);
+  const size_t start = levelSlots_.size();
+  levelSlots_.resize(start + mask + 1);
+  for (const LevelSlot &slot : slots) {
+    uint32_t h = levelHash(slot.key, shift);
+    while (levelSlots_[start + (h & mask)].kind != kEmptySlot)
+      ++h;
+    levelSlots_[start + (h & mask)] = slot;
+  }
+  return static_cast<int32_t>(start);
+}
+
 // Adds the run of change list entries [from, to), which share `first`.
 void CandidateIndex::addRun(const EngineState &s, CodeWord first, int32_t from, int32_t to) {
   Run run{};
@@ -595,7 +681,7 @@ size_t CandidateIndex::bytes() const {
          prefixes_.size() * sizeof(Prefix) + plains_.size() * sizeof(Plain) +
          direct_.size() * sizeof(DirectFirst) + directSeconds_.size() * sizeof(ListRange) +
          narrows_.size() * sizeof(Narrow) + narrowSlots_.size() * sizeof(NarrowSlot) +
-         narrowEntries_.size() * sizeof(NarrowEntry);
+         narrowEntries_.size() * sizeof(NarrowEntry) + levelSlots_.size() * sizeof(LevelSlot);
 }
 
 } // namespace vel

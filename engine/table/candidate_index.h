@@ -172,11 +172,33 @@ public:
     uint32_t mask = 0;
     int32_t shift = 0; // 32 less the bits of mask
     ListRange shorts;
+    // A list's first narrowing (`offset` 2) also has its first two levels
+    // in LevelSlot tables (into levelSlots_): one by the cells two and
+    // three after the first, one by the cells two to five. Both slots a
+    // position needs are found from its cells alone, so they are read
+    // together, and a slot gives the place of its list itself: a lookup
+    // waits on two reads, the slot and the list, where the levels one after
+    // another would wait on each level's header and slot.
+    int32_t pairs = -1, quads = -1;
+    uint32_t pairMask = 0, quadMask = 0;
+    uint8_t pairShift = 0, quadShift = 0; // 64 less the bits of the masks
   };
   struct NarrowSlot {
     uint32_t key = 0; // narrowKey() of the two cells
     ListRange list;
   };
+  // A slot of the first two levels: a key's narrowed list (kLeafSlot), or,
+  // where the key's list is narrowed further (kDeeperSlot), the changes of
+  // that list too short to reach the next key's cells and, on the second
+  // level, the next level's Narrow in `begin`.
+  static constexpr uint8_t kEmptySlot = 0, kLeafSlot = 1, kDeeperSlot = 2;
+  struct LevelSlot {
+    uint64_t key = 0; // narrowKey() of each pair, the first in the low 32 bits
+    int32_t begin = 0;
+    uint16_t count = 0;
+    uint8_t kind = kEmptySlot;
+  };
+  static_assert(sizeof(LevelSlot) == 16);
   // Lists of a plain group at least this long are narrowed by their third
   // and fourth cells, and then by the next two; shorter ones are compared
   // whole faster.
@@ -238,6 +260,19 @@ public:
     return uint32_t{third} | uint32_t{fourth} << 16;
   }
   static uint32_t narrowHash(uint32_t key, int32_t shift) { return (key * 0x9E3779B1u) >> shift; }
+  static uint32_t levelHash(uint64_t key, uint8_t shift) {
+    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15u) >> shift);
+  }
+  // The slot of `key`, or the empty slot where its probe ends (a level's
+  // table is at most half full).
+  static const LevelSlot &levelSlot(const LevelSlot *table, uint32_t mask, uint32_t h,
+                                    uint64_t key) {
+    for (;; ++h) {
+      const LevelSlot &slot = table[h & mask];
+      if (slot.kind == kEmptySlot || slot.key == key)
+        return slot;
+    }
+  }
   // What a first cell below 256 leads to in one lookup: the lists of its
   // run without a second cell and when no second list is kept, and the
   // 256 lists by second cell (into directSeconds_), -1 when there are none.
@@ -380,33 +415,63 @@ public:
 
     // The changes of a long list (`found.narrow` set) that the cells from
     // `first` leave, in the list's order: narrowed as far as the
-    // `available` cells from `first` reach (at least the first four).
+    // `available` cells from `first` reach (at least the first five).
+    // Where the cells do not reach a level's key, the changes too short to
+    // reach it are those left: the others need cells past the input.
     Narrowed narrowed(int32_t narrow, const uint16_t *first, int32_t available) const {
-      ListRange list;
-      do {
-        const Narrow &n = narrows_[narrow];
-        if (n.offset + 1 >= available)
-          break;
-        const uint32_t key = narrowKey(first[n.offset], first[n.offset + 1]);
-        for (uint32_t h = narrowHash(key, n.shift);; ++h) {
-          const NarrowSlot &slot = narrowSlots_[n.slots + (h & n.mask)];
-          if (slot.list.begin == slot.list.end) {
-            list = n.shorts;
-            break;
-          }
-          if (slot.key == key) {
-            list = slot.list;
-            break;
-          }
-        }
-        narrow = list.narrow;
-      } while (narrow >= 0);
-      return {narrowEntries_ + list.begin, list.end - list.begin};
+      const Narrow &n = narrows_[narrow];
+      // Read from the index, not kept in the view: the loops that copy the
+      // view are laid out worse with one more pointer in it.
+      const LevelSlot *levels = index_->levelSlots_.data();
+      const uint64_t pair = narrowKey(first[2], first[3]);
+      const bool quadAhead = available >= 6 && n.quads >= 0;
+      uint64_t quad = 0;
+      uint32_t quadAt = 0;
+      if (quadAhead) {
+        quad = pair | uint64_t{narrowKey(first[4], first[5])} << 32;
+        quadAt = levelHash(quad, n.quadShift);
+        __builtin_prefetch(levels + n.quads + (quadAt & n.quadMask));
+      }
+      const LevelSlot &p =
+          levelSlot(levels + n.pairs, n.pairMask, levelHash(pair, n.pairShift), pair);
+      if (p.kind == kEmptySlot)
+        return listOf(n.shorts);
+      if (p.kind == kLeafSlot || !quadAhead)
+        return {narrowEntries_ + p.begin, p.count};
+      const LevelSlot &q = levelSlot(levels + n.quads, n.quadMask, quadAt, quad);
+      if (q.kind == kEmptySlot)
+        return {narrowEntries_ + p.begin, p.count};
+      if (q.kind == kLeafSlot)
+        return {narrowEntries_ + q.begin, q.count};
+      return deeper(q.begin, first, available);
     }
     const int32_t *changes() const { return changes_; }
     const Plain *plains() const { return plains_; }
 
   private:
+    Narrowed listOf(const ListRange &list) const {
+      return {narrowEntries_ + list.begin, list.end - list.begin};
+    }
+    // narrowed() from the third level on, one level after another.
+    Narrowed deeper(int32_t narrow, const uint16_t *first, int32_t available) const {
+      for (;;) {
+        const Narrow &n = narrows_[narrow];
+        if (n.offset + 1 >= available)
+          return listOf(n.shorts);
+        const uint32_t key = narrowKey(first[n.offset], first[n.offset + 1]);
+        for (uint32_t h = narrowHash(key, n.shift);; ++h) {
+          const NarrowSlot &slot = narrowSlots_[n.slots + (h & n.mask)];
+          if (slot.list.begin == slot.list.end)
+            return listOf(n.shorts);
+          if (slot.key == key) {
+            if (slot.list.narrow < 0)
+              return listOf(slot.list);
+            narrow = slot.list.narrow;
+            break;
+          }
+        }
+      }
+    }
     Lookup listed(int32_t begin, int32_t end) const {
       return {true, std::span<const int32_t>(changes_ + begin, static_cast<size_t>(end - begin)),
               prefixes_ + begin, plains_ + begin};
@@ -450,6 +515,8 @@ private:
                  std::vector<NarrowEntry> &entries) const;
   void narrowLongList(const EngineState &state, std::vector<NarrowEntry> entries, ListRange &list,
                       int32_t offset);
+  void addLevelSlots(int32_t narrow);
+  int32_t placeLevel(const std::vector<LevelSlot> &slots, uint32_t &mask, uint8_t &shift);
   const Run *findRun(const Group &group, uint16_t first) const;
   Lookup bySecondWord(const Run &run, uint16_t second) const;
   Lookup listed(int32_t begin, int32_t end) const {
@@ -472,6 +539,7 @@ private:
   std::vector<Narrow> narrows_;
   std::vector<NarrowSlot> narrowSlots_;
   std::vector<NarrowEntry> narrowEntries_;
+  std::vector<LevelSlot> levelSlots_;
 
   // Four cells packed into 64 bits, the first in the low 16.
   static uint64_t packedFour(const uint16_t *cells) {

@@ -222,6 +222,23 @@ TEST(PlainRuns, LongListsOfCandidatesGiveWhatTheSlowWayGives) {
   }
 }
 
+// Inputs that end within the cells a narrowed list is found by, at every
+// depth: the changes left are those too short to reach the cells missing.
+TEST(PlainRuns, LongListsAtTheEndOfTheInputGiveWhatTheSlowWayGives) {
+  std::mt19937 random(13);
+  static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2"};
+  for (int round = 0; round < 2; ++round) {
+    const std::string table = longListTable(random, round == 0);
+    for (int inputs = 0; inputs < 27; ++inputs) {
+      std::string input = random() % 2 ? "ab" : "ba";
+      for (int n = 2 + inputs % 9; n > 2; --n)
+        input += letters[random() % std::size(letters)];
+      for (int32_t area : {1, 1024})
+        expectSameBothWays(table, input, area, 65536);
+    }
+  }
+}
+
 // With an output area of one byte every position goes the slow way, whose
 // trial passes over what a narrowed list leaves out in one count: the
 // progress callback must still come at the change the walk reaches it at,
