@@ -2,6 +2,7 @@
 #include "executor/input.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "instructions/code_reader.h"
@@ -119,23 +120,45 @@ int32_t nextCell(EngineState &s) {
   }
 }
 
-// Text-mode cells of a block of N bytes, fixed in size so that the loops
-// become vector code: whether any of the bytes is dropped (0 and 13), and
-// the cells of bytes none of which is (10 becomes the line-end cell 13).
-// Unrolled into the loop that calls them, the compiler would make them N
-// scalar steps instead (it does so at -O3), hence the unroll hints.
-template <int32_t N> bool blockHasDroppedByte(const uint8_t *__restrict bytes) {
-  uint8_t dropped = 0;
-#pragma GCC unroll 1
-  for (int32_t k = 0; k < N; ++k)
-    dropped |= static_cast<uint8_t>(droppedTextByte(bytes[k]));
-  return dropped != 0;
+// Text-mode cells of a block of N bytes: false when any of the bytes is
+// dropped (0 and 13), else the block's cells are written (10 becomes the
+// line-end cell 13). Blocks of 16 are made in the compiler's vector types
+// from one load (on a little-endian target, where a cell's low byte comes
+// first); the others in loops the compiler may make vector code of, which
+// it does only out of line (at -O3 it unrolls them into scalar steps
+// otherwise, hence the unroll hints).
+typedef uint8_t SixteenBytes __attribute__((vector_size(16)));
+typedef uint16_t SixteenCells __attribute__((vector_size(32)));
+
+inline bool widenSixteen(const uint8_t *bytes, Cell *cells) {
+  SixteenBytes block;
+  std::memcpy(&block, bytes, sizeof block);
+  const auto dropped = (block == 0) | (block == 13);
+  uint64_t halves[2];
+  std::memcpy(halves, &dropped, sizeof halves);
+  if ((halves[0] | halves[1]) != 0)
+    return false;
+  block += reinterpret_cast<SixteenBytes>(block == 10) & 3; // 10 + 3
+  const SixteenCells widened = __builtin_convertvector(block, SixteenCells);
+  std::memcpy(cells, &widened, sizeof widened);
+  return true;
 }
 
-template <int32_t N> void widenTextBlock(const uint8_t *__restrict bytes, Cell *__restrict cells) {
+template <int32_t N> bool widenTextBlock(const uint8_t *__restrict bytes, Cell *__restrict cells) {
+  if constexpr (N == 16 && std::endian::native == std::endian::little) {
+    return widenSixteen(bytes, cells);
+  } else {
+    uint8_t dropped = 0;
 #pragma GCC unroll 1
-  for (int32_t k = 0; k < N; ++k)
-    cells[k] = textCellOf(bytes[k]);
+    for (int32_t k = 0; k < N; ++k)
+      dropped |= static_cast<uint8_t>(droppedTextByte(bytes[k]));
+    if (dropped != 0)
+      return false;
+#pragma GCC unroll 1
+    for (int32_t k = 0; k < N; ++k)
+      cells[k] = textCellOf(bytes[k]);
+    return true;
+  }
 }
 
 // Blocks of N bytes from source[consumed] into cells from window[fill],
@@ -148,8 +171,7 @@ int32_t widenTextBlocks(const uint8_t *source, int32_t &consumed, int32_t length
   for (int32_t blocks = std::min(limit - fill, length - consumed) / N; blocks > 0; --blocks) {
     const uint8_t *bytes = source + consumed;
     consumed += N;
-    if (!blockHasDroppedByte<N>(bytes)) {
-      widenTextBlock<N>(bytes, window + fill);
+    if (widenTextBlock<N>(bytes, window + fill)) {
       fill += N;
       continue;
     }
@@ -162,14 +184,14 @@ int32_t widenTextBlocks(const uint8_t *source, int32_t &consumed, int32_t length
 
 // Text-mode bytes from source[consumed] into cells from window[fill], as
 // nextCell() would make them one by one, until `limit` cells are filled or
-// `length` bytes are used: blocks of 32 bytes, then of 8 near the limits,
+// `length` bytes are used: blocks of 16 bytes, then of 8 near the limits,
 // then single bytes. Returns the new fill position and sets `consumed`
 // past the bytes used.
 int32_t widenTextBytes(const uint8_t *source, int32_t &consumed, int32_t length, Cell *window,
                        int32_t fill, int32_t limit) {
   while (fill < limit && consumed < length) {
     const int32_t before = consumed;
-    fill = widenTextBlocks<32>(source, consumed, length, window, fill, limit);
+    fill = widenTextBlocks<16>(source, consumed, length, window, fill, limit);
     fill = widenTextBlocks<8>(source, consumed, length, window, fill, limit);
     if (consumed != before)
       continue; // blocks with bytes to drop may have left room for more
