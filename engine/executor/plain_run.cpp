@@ -11,6 +11,7 @@
 #include "executor/output.h"
 #include "executor/stores.h"
 #include "executor/unmatched_cells.h"
+#include "executor/wide_cells.h"
 #include "instructions/code_reader.h"
 
 namespace vel {
@@ -66,6 +67,12 @@ public:
   int32_t storing() const { return store_; }
 
   void add(Cell cell) { sink_[collected_++] = cell; }
+  // Where the next collected cell goes, for cells written in place and
+  // then counted by took().
+  Cell *end() const { return sink_ + collected_; }
+  void took(int32_t n) { collected_ += n; }
+  // How many cells can be written from end() on.
+  int32_t writable() const { return store_ != 0 ? room_.left() - collected_ : kRoom - collected_; }
   void addAll(const Cell *cells, int32_t n) {
     if (n <= 8) { // most stretches between letters that begin changes
       for (int32_t k = 0; k < n; ++k)
@@ -900,6 +907,250 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
   progress = p;
 }
 
+// The tests of a change of one search word at a first cell, made as the
+// group trial makes them: the output cell nearest before the position,
+// the stores, and the work of the store tests made.
+struct FirstCellTests {
+  const TestedStores &stores;
+  bool hasNewest;
+  Cell newest;
+  int32_t charged = 0;
+
+  bool inStore(int slot, Cell c) {
+    charged += stores.lengths[slot];
+    return stores.has(slot, c);
+  }
+  bool nearest(Cell &cell) const {
+    if (hasNewest)
+      cell = newest;
+    return hasNewest;
+  }
+  bool pass(const CandidateIndex::Plain &plain, const Cell *window, int32_t after, int32_t end) {
+    for (int t = 0; t < plain.testCount; ++t) {
+      const CandidateIndex::PlainTest &test = plain.tests[t];
+      if (!cellTestHolds(test.kind, int{test.slot}, *this, window, after, end))
+        return false;
+    }
+    return true;
+  }
+};
+
+// What the changes of one first cell do in a run of positions, worked out
+// at its first use there: each candidate with its tests and, for when it
+// wins, what its replacement emits (dup emits the first cell itself), the
+// slots of the stores it increments, the store it ends with and the work
+// its words count (each word, and each incr the cells of its store: no
+// incremented store grows or shrinks while the run goes). The order of the
+// words does not matter here: no incremented store is the one collected
+// into, and the work is looked at only between blocks of positions.
+struct FirstCellPlan {
+  static constexpr int32_t kMostCandidates = 4;
+  static constexpr int32_t kMostEmitted = 4;
+  static constexpr int32_t kMostIncrements = 4;
+  struct Choice {
+    const CandidateIndex::Plain *plain = nullptr;
+    int32_t work = 0;  // of the words, when it wins
+    int32_t store = 0; // stored into after it, 0 for none
+    int8_t emitted = 0;
+    int8_t increments = 0;
+    uint8_t slots[kMostIncrements] = {};
+    Cell cells[kMostEmitted] = {};
+  };
+  enum class State : uint8_t { Unknown, Ready, Unplanned };
+  State state = State::Unknown;
+  int8_t count = 0;
+  Choice choices[kMostCandidates];
+};
+
+// Works out the choice of `plain` at the first cell `cell`; false when it
+// emits or increments more than a plan holds.
+bool planChoice(const CodeWord *code, const Increments &increments, Cell cell,
+                const CandidateIndex::Plain &plain, FirstCellPlan::Choice &choice) {
+  choice.plain = &plain;
+  const CodeWord *words = code + plain.replacement;
+  for (int32_t k = 0; k < plain.replacementLength; ++k) {
+    const CodeWord w = words[k];
+    ++choice.work;
+    if (w >= 0 || w == word(Command::Dup)) {
+      if (choice.emitted == FirstCellPlan::kMostEmitted)
+        return false;
+      choice.cells[choice.emitted++] = w >= 0 ? static_cast<Cell>(w) : cell;
+      continue;
+    }
+    const CodeWord store = words[++k];
+    if (w == word(Command::Store)) {
+      choice.store = store;
+      continue;
+    }
+    if (choice.increments == FirstCellPlan::kMostIncrements)
+      return false;
+    const int32_t slot = increments.slot(store);
+    choice.slots[choice.increments++] = static_cast<uint8_t>(slot);
+    choice.work += increments.lengths[slot];
+  }
+  return true;
+}
+
+// Works out the plan of the first cell `cell` (below 256): its candidate
+// list must be the same whatever follows (changes of one search word) and
+// short.
+void makePlan(const PlainLoop &loop, const Increments &increments, Cell cell, FirstCellPlan &plan) {
+  plan.state = FirstCellPlan::State::Unplanned;
+  const CandidateIndex::DirectFirst &first = loop.firsts[cell];
+  const CandidateIndex::Plain *plains = loop.index.plains();
+  int32_t begin = first.alwaysFirst;
+  int32_t count = 1;
+  if (begin < 0) {
+    const CandidateIndex::ListRange &list = first.whole;
+    if (first.seconds >= 0 || list.narrow >= 0 ||
+        first.any.end - first.any.begin != list.end - list.begin)
+      return;
+    begin = list.begin;
+    count = list.end - list.begin;
+  }
+  if (count > FirstCellPlan::kMostCandidates)
+    return;
+  for (int32_t i = 0; i < count; ++i) {
+    plan.choices[i] = FirstCellPlan::Choice{};
+    if (!planChoice(loop.code, increments, cell, plains[begin + i], plan.choices[i]))
+      return;
+  }
+  plan.count = static_cast<int8_t>(count);
+  plan.state = FirstCellPlan::State::Ready;
+}
+
+// Whether takeFirstCellPositions() can take the positions of the run:
+// the first-character set's bytes are few enough to compare at once, and
+// no capital is carried from a folded cell.
+bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Group &groupEntry,
+                                const PlainProgress &p) {
+  return !s.caseless && !p.capitalise && s.firstCharByteCount > 0 && groupEntry.direct >= 0;
+}
+
+// An incr in place, as Increments::addOne() makes it, the common case
+// (the last digit neither an 8 nor a 9) without its walk.
+[[gnu::always_inline]] inline void addOneQuickly(Increments &increments, int32_t slot) {
+  Cell &last = increments.cells[slot][increments.lengths[slot] - 1];
+  if (last < '8' || last > '9')
+    ++last;
+  else
+    increments.addOne(slot);
+}
+
+// takeCommandPositions() for the positions that its general steps are not
+// needed for: the stretches between the cells that begin changes are found
+// and copied eight cells at a time, and a first cell whose changes have one
+// search word each (the same list whatever follows) is decided by their
+// tests alone, in order, with what the winner does planned once per run.
+// Blocks of positions are as long as the progress count and the room
+// allow for the most that any position counts and emits. It stops before a
+// position that needs more (a cell above 255, a list that depends on the
+// next cell, an incremented store near another digit) and where a block
+// would be exact, for takeCommandPositions() to go on from there; false
+// when the run must stop (another store is collected into that cannot take
+// the output in place).
+[[gnu::noinline]] bool takeFirstCellPositions(EngineState &s,
+                                              const CandidateIndex::Group &groupEntry,
+                                              const TestedStores &stores, Increments &increments,
+                                              int32_t charge, StagedOutput &out,
+                                              PlainProgress &progress) {
+  const PlainLoop loop = plainLoop(s, s.activeGroups[0], groupEntry, stores, charge, false);
+  const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
+  const WideBytes bytes(s.firstCharBytes, s.firstCharByteCount);
+  const int32_t byteCount = s.firstCharByteCount;
+  FirstCellPlan plans[4];
+  const Cell *window = loop.window;
+  PlainProgress p = progress;
+  while (p.at < loop.stop) {
+    if (out.collected() + loop.emits > StagedOutput::kRoom)
+      out.pass();
+    const int32_t room = std::min(out.room(loop.capacity), StagedOutput::kRoom - out.collected());
+    const int32_t steps = std::min((p.countdown - 1) / loop.charge, room / loop.emits);
+    if (steps <= 0)
+      break;
+    // Each position here is one cell.
+    const int32_t limit = std::min(loop.stop, p.at + steps);
+    const int32_t storing = out.storing();
+    while (p.at < limit) {
+      // The wide copy may write kCells - 1 cells past the stretch.
+      const int32_t wideEnd = std::min(loop.windowSize, p.at + out.writable()) - WideBytes::kCells;
+      const int32_t next = bytes.copyStretch(window, p.at, limit, wideEnd, out.end());
+      if (next > p.at) {
+        const int32_t taken = next - p.at;
+        out.took(taken);
+        p.countdown -= taken; // each position
+        p.at = next;
+        p.cell = window[next - 1];
+        p.folded = p.cell;
+        if (next == limit)
+          break;
+      }
+      const Cell cell = window[p.at];
+      int32_t k = 0;
+      while (k < byteCount - 1 && s.firstCharBytes[static_cast<size_t>(k)] != cell)
+        ++k;
+      FirstCellPlan &plan = plans[k];
+      if (plan.state == FirstCellPlan::State::Unknown && cell < 256)
+        makePlan(loop, increments, cell, plan);
+      if (plan.state != FirstCellPlan::State::Ready ||
+          s.firstCharBytes[static_cast<size_t>(k)] != cell) {
+        progress = p;
+        return true;
+      }
+      // The group trial: the candidates' tests in order.
+      FirstCellTests tests{stores, false, 0};
+      if (loop.storeTests)
+        tests.hasNewest = out.newest(tests.newest);
+      const FirstCellPlan::Choice *won = nullptr;
+      int32_t tried = 0;
+      while (tried < plan.count) {
+        const FirstCellPlan::Choice &choice = plan.choices[tried++];
+        const CandidateIndex::Plain &plain = *choice.plain;
+        if (plain.testCount == 0 || tests.pass(plain, window, p.at + 1, loop.end)) {
+          won = &choice;
+          break;
+        }
+      }
+      if (won && won->increments > 0 && increments.unready > 0) {
+        progress = p;
+        return true;
+      }
+      // The position, the changes tried and their store tests.
+      p.countdown -= 1 + tried + loop.endfileLed + tests.charged;
+      p.cell = cell;
+      p.folded = cell;
+      ++p.at;
+      if (!won) {
+        out.add(cell);
+        continue;
+      }
+      p.lastWon = won->plain;
+      p.countdown -= won->work;
+      for (int32_t e = 0; e < won->emitted; ++e)
+        out.add(won->cells[e]);
+      for (int32_t i = 0; i < won->increments; ++i)
+        addOneQuickly(increments, won->slots[i]);
+      if (won->store == 0)
+        continue;
+      out.pass();
+      out.store(s);
+      startStoring(s, won->store, false);
+      out.target(s);
+      if (out.storing() == storing)
+        continue;
+      // Another store is collected into: as in takeCommandPositions().
+      if (!s.firstCharSetValid || !storeTakesPlainOutput(s, limits.testedStores) ||
+          limits.incremented.holds(static_cast<int16_t>(s.activeStore))) {
+        progress = p;
+        return false;
+      }
+      break;
+    }
+  }
+  progress = p;
+  return true;
+}
+
 // Takes the positions of the plain group `groupEntry` (group number
 // `group`) from the progress until the window, the progress count or the
 // output room stops it, each counting at most `charge`. The progress is
@@ -1002,7 +1253,8 @@ bool runPlainChanges(EngineState &s) {
   if (groupEntry.plainLimits.commands) {
     if (followed)
       takeCommandPositions<true>(s, group, groupEntry, stores, increments, charge, out, progress);
-    else
+    else if (!firstCellPositionsPossible(s, groupEntry, progress) ||
+             takeFirstCellPositions(s, groupEntry, stores, increments, charge, out, progress))
       takeCommandPositions<false>(s, group, groupEntry, stores, increments, charge, out, progress);
   } else if (followed) {
     takePlainPositions<true>(s, group, groupEntry, stores, charge, out, progress);
