@@ -947,18 +947,33 @@ struct FirstCellPlan {
   static constexpr int32_t kMostCandidates = 4;
   static constexpr int32_t kMostEmitted = 4;
   static constexpr int32_t kMostIncrements = 4;
+  // Set by makePlan() from Choice{} (all 0), so that a plan of a run is
+  // not cleared before it is used.
   struct Choice {
-    const CandidateIndex::Plain *plain = nullptr;
-    int32_t work = 0;  // of the words, when it wins
-    int32_t store = 0; // stored into after it, 0 for none
-    int8_t emitted = 0;
-    int8_t increments = 0;
-    uint8_t slots[kMostIncrements] = {};
-    Cell cells[kMostEmitted] = {};
+    const CandidateIndex::Plain *plain;
+    int32_t work;  // of the words, when it wins
+    int32_t store; // stored into after it, 0 for none
+    int8_t emitted;
+    int8_t increments;
+    uint8_t slots[kMostIncrements];
+    Cell cells[kMostEmitted];
   };
+  // Where every test is a prec of one store (or there is none), the
+  // trial depends only on the output cell before the position: none, in
+  // that store, or not. `outcomes` holds each: the winner (or null) and
+  // all the position counts with it (its tick, the changes tried, the
+  // store tests made, the winner's words).
+  struct Outcome {
+    const Choice *won;
+    int32_t work;
+  };
+  enum Before : uint8_t { kNothing, kInStore, kOutside };
   enum class State : uint8_t { Unknown, Ready, Unplanned };
   State state = State::Unknown;
+  bool byNewest = false;
+  uint8_t slot = 0; // the store the prec tests test
   int8_t count = 0;
+  Outcome outcomes[3];
   Choice choices[kMostCandidates];
 };
 
@@ -991,10 +1006,54 @@ bool planChoice(const CodeWord *code, const Increments &increments, Cell cell,
   return true;
 }
 
+// Works out the plan's outcomes when every test of its candidates is a
+// prec of one and the same store: with nothing before the position a prec
+// fails without testing the store; otherwise each tests it (counting its
+// cells) and all hold or all fail alike.
+void planOutcomes(const PlainLoop &loop, const TestedStores &stores, FirstCellPlan &plan) {
+  int32_t slot = -1;
+  for (int32_t i = 0; i < plan.count; ++i) {
+    const CandidateIndex::Plain &plain = *plan.choices[i].plain;
+    for (int32_t t = 0; t < plain.testCount; ++t) {
+      if (plain.tests[t].kind != CellTest::Prec || (slot >= 0 && plain.tests[t].slot != slot))
+        return;
+      slot = plain.tests[t].slot;
+    }
+  }
+  const int32_t length = slot >= 0 ? stores.lengths[slot] : 0;
+  for (int32_t before = 0; before < 3; ++before) {
+    FirstCellPlan::Outcome &outcome = plan.outcomes[before];
+    outcome.won = nullptr;
+    outcome.work = 1 + loop.endfileLed; // the position itself
+    for (int32_t i = 0; i < plan.count; ++i) {
+      const FirstCellPlan::Choice &choice = plan.choices[i];
+      const CandidateIndex::Plain &plain = *choice.plain;
+      ++outcome.work; // tried
+      bool holds = true;
+      for (int32_t t = 0; t < plain.testCount && holds; ++t) {
+        if (before == FirstCellPlan::kNothing) {
+          holds = false;
+          continue;
+        }
+        outcome.work += length;
+        holds = before == FirstCellPlan::kInStore;
+      }
+      if (holds) {
+        outcome.won = &choice;
+        outcome.work += choice.work;
+        break;
+      }
+    }
+  }
+  plan.slot = static_cast<uint8_t>(std::max(slot, 0));
+  plan.byNewest = true;
+}
+
 // Works out the plan of the first cell `cell` (below 256): its candidate
 // list must be the same whatever follows (changes of one search word) and
 // short.
-void makePlan(const PlainLoop &loop, const Increments &increments, Cell cell, FirstCellPlan &plan) {
+void makePlan(const PlainLoop &loop, const TestedStores &stores, const Increments &increments,
+              Cell cell, FirstCellPlan &plan) {
   plan.state = FirstCellPlan::State::Unplanned;
   const CandidateIndex::DirectFirst &first = loop.firsts[cell];
   const CandidateIndex::Plain *plains = loop.index.plains();
@@ -1017,6 +1076,7 @@ void makePlan(const PlainLoop &loop, const Increments &increments, Cell cell, Fi
   }
   plan.count = static_cast<int8_t>(count);
   plan.state = FirstCellPlan::State::Ready;
+  planOutcomes(loop, stores, plan);
 }
 
 // Whether takeFirstCellPositions() can take the positions of the run:
@@ -1035,6 +1095,17 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
     ++last;
   else
     increments.addOne(slot);
+}
+
+// Hands the positions taken back in `progress`: the cell of the last
+// position taken (one cell each) is the one before the cursor.
+[[gnu::always_inline]] inline void keepCell(PlainProgress &p, const Cell *window,
+                                            PlainProgress &progress) {
+  if (p.at != progress.at) {
+    p.cell = window[p.at - 1];
+    p.folded = p.cell;
+  }
+  progress = p;
 }
 
 // takeCommandPositions() for the positions that its general steps are not
@@ -1058,9 +1129,13 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
   const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
   const WideBytes bytes(s.firstCharBytes, s.firstCharByteCount);
   const int32_t byteCount = s.firstCharByteCount;
+  const std::array<uint8_t, 4> firstBytes = s.firstCharBytes;
+  const int32_t windowWideEnd = loop.windowSize - WideBytes::kCells;
   FirstCellPlan plans[4];
   const Cell *window = loop.window;
   PlainProgress p = progress;
+  // Each position taken here is one cell, which the progress's cell is:
+  // it is set once, where the positions are handed back.
   while (p.at < loop.stop) {
     if (out.collected() + loop.emits > StagedOutput::kRoom)
       out.pass();
@@ -1071,61 +1146,71 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
     // Each position here is one cell.
     const int32_t limit = std::min(loop.stop, p.at + steps);
     const int32_t storing = out.storing();
+    // The end of what can be written from out.end(): the room's end, which
+    // stays where it is while the block is taken.
+    const Cell *const writableEnd = out.end() + out.writable();
     while (p.at < limit) {
       // The wide copy may write kCells - 1 cells past the stretch.
-      const int32_t wideEnd = std::min(loop.windowSize, p.at + out.writable()) - WideBytes::kCells;
-      const int32_t next = bytes.copyStretch(window, p.at, limit, wideEnd, out.end());
+      Cell *const to = out.end();
+      const int32_t wideEnd = std::min(
+          windowWideEnd, p.at + static_cast<int32_t>(writableEnd - to) - WideBytes::kCells);
+      const int32_t next = bytes.copyStretch(window, p.at, limit, wideEnd, to);
       if (next > p.at) {
         const int32_t taken = next - p.at;
         out.took(taken);
         p.countdown -= taken; // each position
         p.at = next;
-        p.cell = window[next - 1];
-        p.folded = p.cell;
         if (next == limit)
           break;
       }
       const Cell cell = window[p.at];
       int32_t k = 0;
-      while (k < byteCount - 1 && s.firstCharBytes[static_cast<size_t>(k)] != cell)
+      while (k < byteCount - 1 && firstBytes[static_cast<size_t>(k)] != cell)
         ++k;
       FirstCellPlan &plan = plans[k];
       if (plan.state == FirstCellPlan::State::Unknown && cell < 256)
-        makePlan(loop, increments, cell, plan);
-      if (plan.state != FirstCellPlan::State::Ready ||
-          s.firstCharBytes[static_cast<size_t>(k)] != cell) {
-        progress = p;
+        makePlan(loop, stores, increments, cell, plan);
+      if (plan.state != FirstCellPlan::State::Ready || firstBytes[static_cast<size_t>(k)] != cell) {
+        keepCell(p, window, progress);
         return true;
       }
       // The group trial: the candidates' tests in order.
-      FirstCellTests tests{stores, false, 0};
-      if (loop.storeTests)
-        tests.hasNewest = out.newest(tests.newest);
       const FirstCellPlan::Choice *won = nullptr;
-      int32_t tried = 0;
-      while (tried < plan.count) {
-        const FirstCellPlan::Choice &choice = plan.choices[tried++];
-        const CandidateIndex::Plain &plain = *choice.plain;
-        if (plain.testCount == 0 || tests.pass(plain, window, p.at + 1, loop.end)) {
-          won = &choice;
-          break;
+      int32_t work = 0; // the position's
+      if (plan.byNewest) {
+        Cell newest = 0;
+        const int32_t before = !out.newest(newest)             ? FirstCellPlan::kNothing
+                               : stores.has(plan.slot, newest) ? FirstCellPlan::kInStore
+                                                               : FirstCellPlan::kOutside;
+        won = plan.outcomes[before].won;
+        work = plan.outcomes[before].work;
+      } else {
+        FirstCellTests tests{stores, false, 0};
+        if (loop.storeTests)
+          tests.hasNewest = out.newest(tests.newest);
+        int32_t tried = 0;
+        while (tried < plan.count) {
+          const FirstCellPlan::Choice &choice = plan.choices[tried++];
+          const CandidateIndex::Plain &plain = *choice.plain;
+          if (plain.testCount == 0 || tests.pass(plain, window, p.at + 1, loop.end)) {
+            won = &choice;
+            break;
+          }
         }
+        // The position, the changes tried and their store tests.
+        work = 1 + tried + loop.endfileLed + tests.charged + (won ? won->work : 0);
       }
       if (won && won->increments > 0 && increments.unready > 0) {
-        progress = p;
+        keepCell(p, window, progress);
         return true;
       }
-      // The position, the changes tried and their store tests.
-      p.countdown -= 1 + tried + loop.endfileLed + tests.charged;
-      p.cell = cell;
-      p.folded = cell;
+      p.countdown -= work;
       ++p.at;
       if (!won) {
         out.add(cell);
         continue;
       }
       p.lastWon = won->plain;
-      p.countdown -= won->work;
       for (int32_t e = 0; e < won->emitted; ++e)
         out.add(won->cells[e]);
       for (int32_t i = 0; i < won->increments; ++i)
@@ -1141,13 +1226,13 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
       // Another store is collected into: as in takeCommandPositions().
       if (!s.firstCharSetValid || !storeTakesPlainOutput(s, limits.testedStores) ||
           limits.incremented.holds(static_cast<int16_t>(s.activeStore))) {
-        progress = p;
+        keepCell(p, window, progress);
         return false;
       }
       break;
     }
   }
-  progress = p;
+  keepCell(p, window, progress);
   return true;
 }
 
@@ -1254,7 +1339,8 @@ bool runPlainChanges(EngineState &s) {
     if (followed)
       takeCommandPositions<true>(s, group, groupEntry, stores, increments, charge, out, progress);
     else if (!firstCellPositionsPossible(s, groupEntry, progress) ||
-             takeFirstCellPositions(s, groupEntry, stores, increments, charge, out, progress))
+             (takeFirstCellPositions(s, groupEntry, stores, increments, charge, out, progress) &&
+              progress.at < windowStop(s)))
       takeCommandPositions<false>(s, group, groupEntry, stores, increments, charge, out, progress);
   } else if (followed) {
     takePlainPositions<true>(s, group, groupEntry, stores, charge, out, progress);
