@@ -1265,6 +1265,8 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
   const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
   const WideBytes bytes(s.firstCharBytes, s.firstCharByteCount);
   const int32_t byteCount = s.firstCharByteCount;
+  // Past the set's count the bytes are left from an earlier set: a first
+  // cell is found among the first `byteCount`, or handed on.
   const std::array<uint8_t, 4> firstBytes = s.firstCharBytes;
   const int32_t windowWideEnd = loop.windowSize - WideBytes::kCells;
   FirstCellPlan plans[4];
@@ -1282,45 +1284,61 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
     // Each position here is one cell.
     const int32_t limit = std::min(loop.stop, p.at + steps);
     const int32_t storing = out.storing();
-    // The end of what can be written from out.end(): the room's end, which
-    // stays where it is while the block is taken.
-    const Cell *const writableEnd = out.end() + out.writable();
-    while (p.at < limit) {
+    // The block's cells are written from `sink` on, its position and count
+    // kept in locals and put into `out` and `p` where those are used.
+    Cell *sink = out.end();
+    Cell *counted = sink;    // what `out` has counted up to
+    Cell *blockStart = sink; // the output cell before it is `before`
+    const Cell *writableEnd = sink + out.writable();
+    Cell before = 0;
+    bool hasBefore = out.newest(before);
+    int32_t at = p.at;
+    int32_t countdown = p.countdown;
+    const auto sync = [&] {
+      out.took(static_cast<int32_t>(sink - counted));
+      counted = sink;
+      p.at = at;
+      p.countdown = countdown;
+    };
+    while (at < limit) {
       // The wide copy may write kCells - 1 cells past the stretch.
-      Cell *const to = out.end();
       const int32_t wideEnd = std::min(
-          windowWideEnd, p.at + static_cast<int32_t>(writableEnd - to) - WideBytes::kCells);
-      const int32_t next = bytes.copyStretch(window, p.at, limit, wideEnd, to);
-      if (next > p.at) {
-        const int32_t taken = next - p.at;
-        out.took(taken);
-        p.countdown -= taken; // each position
-        p.at = next;
-        if (next == limit)
-          break;
-      }
-      const Cell cell = window[p.at];
-      int32_t k = 0;
-      while (k < byteCount - 1 && firstBytes[static_cast<size_t>(k)] != cell)
-        ++k;
+          windowWideEnd, at + static_cast<int32_t>(writableEnd - sink) - WideBytes::kCells);
+      const int32_t next = bytes.copyStretch(window, at, limit, wideEnd, sink);
+      sink += next - at;
+      countdown -= next - at; // each position
+      at = next;
+      if (at == limit)
+        break;
+      const Cell cell = window[at];
+      const int32_t k = cell == firstBytes[0]   ? 0
+                        : cell == firstBytes[1] ? 1
+                        : cell == firstBytes[2] ? 2
+                                                : 3;
       FirstCellPlan &plan = plans[k];
-      if (plan.state == FirstCellPlan::State::Unknown && cell < 256)
-        makePlan(loop, stores, increments, cell, plan);
-      if (plan.state != FirstCellPlan::State::Ready || firstBytes[static_cast<size_t>(k)] != cell) {
-        keepCell(p, window, progress);
-        return true;
+      if (plan.state != FirstCellPlan::State::Ready) {
+        if (plan.state == FirstCellPlan::State::Unknown && k < byteCount && cell < 256)
+          makePlan(loop, stores, increments, cell, plan);
+        if (plan.state != FirstCellPlan::State::Ready || k >= byteCount ||
+            firstBytes[static_cast<size_t>(k)] != cell) {
+          sync();
+          keepCell(p, window, progress);
+          return true;
+        }
       }
       // The group trial: the candidates' tests in order.
       const FirstCellPlan::Choice *won = nullptr;
       int32_t work = 0; // the position's
       if (plan.byNewest) {
-        Cell newest = 0;
-        const int32_t before = !out.newest(newest)             ? FirstCellPlan::kNothing
-                               : stores.has(plan.slot, newest) ? FirstCellPlan::kInStore
-                                                               : FirstCellPlan::kOutside;
-        won = plan.outcomes[before].won;
-        work = plan.outcomes[before].work;
+        const bool hasNewest = sink != blockStart || hasBefore;
+        const Cell newest = sink != blockStart ? sink[-1] : before;
+        const int32_t kind = !hasNewest                      ? FirstCellPlan::kNothing
+                             : stores.has(plan.slot, newest) ? FirstCellPlan::kInStore
+                                                             : FirstCellPlan::kOutside;
+        won = plan.outcomes[kind].won;
+        work = plan.outcomes[kind].work;
       } else {
+        sync();
         FirstCellTests tests{stores, false, 0};
         if (loop.storeTests)
           tests.hasNewest = out.newest(tests.newest);
@@ -1328,7 +1346,7 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
         while (tried < plan.count) {
           const FirstCellPlan::Choice &choice = plan.choices[tried++];
           const CandidateIndex::Plain &plain = *choice.plain;
-          if (plain.testCount == 0 || tests.pass(plain, window, p.at + 1, loop.end)) {
+          if (plain.testCount == 0 || tests.pass(plain, window, at + 1, loop.end)) {
             won = &choice;
             break;
           }
@@ -1337,28 +1355,36 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
         work = 1 + tried + loop.endfileLed + tests.charged + (won ? won->work : 0);
       }
       if (won && won->increments > 0 && increments.unready > 0) {
+        sync();
         keepCell(p, window, progress);
         return true;
       }
-      p.countdown -= work;
-      ++p.at;
+      countdown -= work;
+      ++at;
       if (!won) {
-        out.add(cell);
+        *sink++ = cell;
         continue;
       }
       p.lastWon = won->plain;
       for (int32_t e = 0; e < won->emitted; ++e)
-        out.add(won->cells[e]);
+        *sink++ = won->cells[e];
       for (int32_t i = 0; i < won->increments; ++i)
         addOneQuickly(increments, won->slots[i]);
       if (won->store == 0)
         continue;
+      sync();
       out.pass();
       out.store(s);
       startStoring(s, won->store, false);
       out.target(s);
-      if (out.storing() == storing)
+      if (out.storing() == storing) {
+        sink = out.end();
+        counted = sink;
+        blockStart = sink;
+        writableEnd = sink + out.writable();
+        hasBefore = out.newest(before);
         continue;
+      }
       // Another store is collected into: as in takeCommandPositions().
       if (!s.firstCharSetValid || !storeTakesPlainOutput(s, limits.testedStores) ||
           limits.incremented.holds(static_cast<int16_t>(s.activeStore))) {
@@ -1367,6 +1393,7 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
       }
       break;
     }
+    sync();
   }
   keepCell(p, window, progress);
   return true;
