@@ -1281,9 +1281,17 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
         positionsBeforeLooking(out, loop.capacity, p.countdown, loop.charge, loop.emits);
     if (steps <= 0)
       break;
-    // Each position here is one cell.
-    const int32_t limit = std::min(loop.stop, p.at + steps);
+    // Each position here is one cell. While storing, the positions the
+    // progress count allows bound the block, and the store's room, which
+    // store words that empty the store make larger again.
     const int32_t storing = out.storing();
+    const int32_t countLimit =
+        storing != 0 ? p.at + std::min((p.countdown - 1) / loop.charge, loop.stop - p.at) : 0;
+    const auto storeLimit = [&](int32_t from) {
+      const int32_t room = std::min(out.writable(), StagedOutput::kRoom - out.collected());
+      return std::min(countLimit, from + room / loop.emits);
+    };
+    int32_t limit = std::min(loop.stop, storing != 0 ? storeLimit(p.at) : p.at + steps);
     // The block's cells are written from `sink` on, its position and count
     // kept in locals and put into `out` and `p` where those are used.
     Cell *sink = out.end();
@@ -1378,6 +1386,7 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
       startStoring(s, won->store, false);
       out.target(s);
       if (out.storing() == storing) {
+        limit = storeLimit(at);
         sink = out.end();
         counted = sink;
         blockStart = sink;
