@@ -799,6 +799,7 @@ void listFirstCharBytes(EngineState &s) {
 
 void buildFirstCharSet(EngineState &s) {
   s.firstCharSetValid = true;
+  ++s.firstCharBuilds;
   s.firstCharSet.fill(false);
   s.firstCharStores.fill(false);
   s.firstCharByteCount = -1;

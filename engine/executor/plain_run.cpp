@@ -1071,48 +1071,6 @@ struct FirstCellTests {
   }
 };
 
-// What the changes of one first cell do in a run of positions, worked out
-// at its first use there: each candidate with its tests and, for when it
-// wins, what its replacement emits (dup emits the first cell itself), the
-// slots of the stores it increments, the store it ends with and the work
-// its words count (each word, and each incr the cells of its store: no
-// incremented store grows or shrinks while the run goes). The order of the
-// words does not matter here: no incremented store is the one collected
-// into, and the work is looked at only between blocks of positions.
-struct FirstCellPlan {
-  static constexpr int32_t kMostCandidates = 4;
-  static constexpr int32_t kMostEmitted = 4;
-  static constexpr int32_t kMostIncrements = 4;
-  // Set by makePlan() from Choice{} (all 0), so that a plan of a run is
-  // not cleared before it is used.
-  struct Choice {
-    const CandidateIndex::Plain *plain;
-    int32_t work;  // of the words, when it wins
-    int32_t store; // stored into after it, 0 for none
-    int8_t emitted;
-    int8_t increments;
-    uint8_t slots[kMostIncrements];
-    Cell cells[kMostEmitted];
-  };
-  // Where every test is a prec of one store (or there is none), the
-  // trial depends only on the output cell before the position: none, in
-  // that store, or not. `outcomes` holds each: the winner (or null) and
-  // all the position counts with it (its tick, the changes tried, the
-  // store tests made, the winner's words).
-  struct Outcome {
-    const Choice *won;
-    int32_t work;
-  };
-  enum Before : uint8_t { kNothing, kInStore, kOutside };
-  enum class State : uint8_t { Unknown, Ready, Unplanned };
-  State state = State::Unknown;
-  bool byNewest = false;
-  uint8_t slot = 0; // the store the prec tests test
-  int8_t count = 0;
-  Outcome outcomes[3];
-  Choice choices[kMostCandidates];
-};
-
 // Works out the choice of `plain` at the first cell `cell`; false when it
 // emits or increments more than a plan holds.
 bool planChoice(const CodeWord *code, const Increments &increments, Cell cell,
@@ -1159,7 +1117,7 @@ void planOutcomes(const PlainLoop &loop, const TestedStores &stores, FirstCellPl
   const int32_t length = slot >= 0 ? stores.lengths[slot] : 0;
   for (int32_t before = 0; before < 3; ++before) {
     FirstCellPlan::Outcome &outcome = plan.outcomes[before];
-    outcome.won = nullptr;
+    outcome.won = -1;
     outcome.work = 1 + loop.endfileLed; // the position itself
     for (int32_t i = 0; i < plan.count; ++i) {
       const FirstCellPlan::Choice &choice = plan.choices[i];
@@ -1175,7 +1133,7 @@ void planOutcomes(const PlainLoop &loop, const TestedStores &stores, FirstCellPl
         holds = before == FirstCellPlan::kInStore;
       }
       if (holds) {
-        outcome.won = &choice;
+        outcome.won = static_cast<int8_t>(i);
         outcome.work += choice.work;
         break;
       }
@@ -1213,6 +1171,36 @@ void makePlan(const PlainLoop &loop, const TestedStores &stores, const Increment
   plan.count = static_cast<int8_t>(count);
   plan.state = FirstCellPlan::State::Ready;
   planOutcomes(loop, stores, plan);
+}
+
+// The plans of the first cells kept in the state, cleared first unless
+// they were made for the first-character set in use, the same code and
+// index, and stores of the lengths they count.
+FirstCellPlan *keptPlans(EngineState &s, const PlainLoop &loop, const TestedStores &stores,
+                         const Increments &increments) {
+  FirstCellPlans &kept = s.firstCellPlans;
+  const CandidateIndex::StoreList &tested = loop.groupEntry.plainLimits.testedStores;
+  bool fits = kept.build == s.firstCharBuilds && kept.plains == loop.index.plains() &&
+              kept.code == loop.code && kept.tested == tested.size() &&
+              kept.incremented == increments.count;
+  for (int32_t k = 0; fits && k < tested.size(); ++k)
+    fits = kept.testedLengths[static_cast<size_t>(k)] == stores.lengths[k];
+  for (int32_t k = 0; fits && k < increments.count; ++k)
+    fits = kept.incrementedLengths[static_cast<size_t>(k)] == increments.lengths[k];
+  if (fits)
+    return kept.plans;
+  kept.build = s.firstCharBuilds;
+  kept.plains = loop.index.plains();
+  kept.code = loop.code;
+  kept.tested = tested.size();
+  kept.incremented = increments.count;
+  for (int32_t k = 0; k < tested.size(); ++k)
+    kept.testedLengths[static_cast<size_t>(k)] = stores.lengths[k];
+  for (int32_t k = 0; k < increments.count; ++k)
+    kept.incrementedLengths[static_cast<size_t>(k)] = increments.lengths[k];
+  for (FirstCellPlan &plan : kept.plans)
+    plan.state = FirstCellPlan::State::Unknown;
+  return kept.plans;
 }
 
 // Whether takeFirstCellPositions() can take the positions of the run:
@@ -1269,7 +1257,7 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
   // cell is found among the first `byteCount`, or handed on.
   const std::array<uint8_t, 4> firstBytes = s.firstCharBytes;
   const int32_t windowWideEnd = loop.windowSize - WideBytes::kCells;
-  FirstCellPlan plans[4];
+  FirstCellPlan *const plans = keptPlans(s, loop, stores, increments);
   const Cell *window = loop.window;
   PlainProgress p = progress;
   // Each position taken here is one cell, which the progress's cell is:
@@ -1287,11 +1275,22 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
     const int32_t storing = out.storing();
     const int32_t countLimit =
         storing != 0 ? p.at + std::min((p.countdown - 1) / loop.charge, loop.stop - p.at) : 0;
+    // The wide copy writes up to kCells - 1 cells past a stretch: where the
+    // room leaves that much past the block's cells (`slack`), it need not
+    // look at the room for each stretch.
+    bool slack = false;
     const auto storeLimit = [&](int32_t from) {
       const int32_t room = std::min(out.writable(), StagedOutput::kRoom - out.collected());
-      return std::min(countLimit, from + room / loop.emits);
+      slack = room - WideBytes::kCells >= loop.emits;
+      return std::min(countLimit, from + (slack ? room - WideBytes::kCells : room) / loop.emits);
     };
-    int32_t limit = std::min(loop.stop, storing != 0 ? storeLimit(p.at) : p.at + steps);
+    int32_t limit = loop.stop;
+    if (storing != 0) {
+      limit = std::min(limit, storeLimit(p.at));
+    } else {
+      limit = std::min(limit, p.at + steps);
+      slack = out.writable() - WideBytes::kCells >= steps * loop.emits;
+    }
     // The block's cells are written from `sink` on, its position and count
     // kept in locals and put into `out` and `p` where those are used.
     Cell *sink = out.end();
@@ -1309,9 +1308,10 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
       p.countdown = countdown;
     };
     while (at < limit) {
-      // The wide copy may write kCells - 1 cells past the stretch.
-      const int32_t wideEnd = std::min(
-          windowWideEnd, at + static_cast<int32_t>(writableEnd - sink) - WideBytes::kCells);
+      const int32_t wideEnd =
+          slack ? windowWideEnd
+                : std::min(windowWideEnd,
+                           at + static_cast<int32_t>(writableEnd - sink) - WideBytes::kCells);
       const int32_t next = bytes.copyStretch(window, at, limit, wideEnd, sink);
       sink += next - at;
       countdown -= next - at; // each position
@@ -1343,8 +1343,9 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
         const int32_t kind = !hasNewest                      ? FirstCellPlan::kNothing
                              : stores.has(plan.slot, newest) ? FirstCellPlan::kInStore
                                                              : FirstCellPlan::kOutside;
-        won = plan.outcomes[kind].won;
-        work = plan.outcomes[kind].work;
+        const FirstCellPlan::Outcome &outcome = plan.outcomes[kind];
+        won = outcome.won >= 0 ? &plan.choices[outcome.won] : nullptr;
+        work = outcome.work;
       } else {
         sync();
         FirstCellTests tests{stores, false, 0};
