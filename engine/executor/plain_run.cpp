@@ -1221,6 +1221,14 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
     increments.addOne(slot);
 }
 
+// The most positions, up to `most`, that each counting `charge` leave
+// `budget` at least 0; without a division where all of them do.
+inline int32_t positionsWithin(int32_t budget, int32_t charge, int32_t most) {
+  if (int64_t{most} * charge <= budget)
+    return most;
+  return std::max(budget, 0) / charge;
+}
+
 // Hands the positions taken back in `progress`: the cell of the last
 // position taken (one cell each) is the one before the cursor.
 [[gnu::always_inline]] inline void keepCell(PlainProgress &p, const Cell *window,
@@ -1265,16 +1273,13 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
   while (p.at < loop.stop) {
     if (out.collected() + loop.emits > StagedOutput::kRoom)
       out.pass();
-    const int32_t steps =
-        positionsBeforeLooking(out, loop.capacity, p.countdown, loop.charge, loop.emits);
-    if (steps <= 0)
-      break;
     // Each position here is one cell. While storing, the positions the
     // progress count allows bound the block, and the store's room, which
-    // store words that empty the store make larger again.
+    // store words that empty the store make larger again; the block is
+    // empty where positionsBeforeLooking() would give none.
     const int32_t storing = out.storing();
     const int32_t countLimit =
-        storing != 0 ? p.at + std::min((p.countdown - 1) / loop.charge, loop.stop - p.at) : 0;
+        storing != 0 ? p.at + positionsWithin(p.countdown - 1, loop.charge, loop.stop - p.at) : 0;
     // The wide copy writes up to kCells - 1 cells past a stretch: where the
     // room leaves that much past the block's cells (`slack`), it need not
     // look at the room for each stretch.
@@ -1282,12 +1287,19 @@ bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Grou
     const auto storeLimit = [&](int32_t from) {
       const int32_t room = std::min(out.writable(), StagedOutput::kRoom - out.collected());
       slack = room - WideBytes::kCells >= loop.emits;
-      return std::min(countLimit, from + (slack ? room - WideBytes::kCells : room) / loop.emits);
+      const int32_t cells = slack ? room - WideBytes::kCells : room;
+      return std::min(countLimit, from + (loop.emits == 1 ? cells : cells / loop.emits));
     };
     int32_t limit = loop.stop;
     if (storing != 0) {
       limit = std::min(limit, storeLimit(p.at));
+      if (limit <= p.at)
+        break;
     } else {
+      const int32_t steps =
+          positionsBeforeLooking(out, loop.capacity, p.countdown, loop.charge, loop.emits);
+      if (steps <= 0)
+        break;
       limit = std::min(limit, p.at + steps);
       slack = out.writable() - WideBytes::kCells >= steps * loop.emits;
     }
