@@ -1264,7 +1264,6 @@ inline int32_t positionsWithin(int32_t budget, int32_t charge, int32_t most) {
   // Past the set's count the bytes are left from an earlier set: a first
   // cell is found among the first `byteCount`, or handed on.
   const std::array<uint8_t, 4> firstBytes = s.firstCharBytes;
-  const int32_t windowWideEnd = loop.windowSize - WideBytes::kCells;
   FirstCellPlan *const plans = keptPlans(s, loop, stores, increments);
   const Cell *window = loop.window;
   PlainProgress p = progress;
@@ -1320,11 +1319,12 @@ inline int32_t positionsWithin(int32_t budget, int32_t charge, int32_t most) {
       p.countdown = countdown;
     };
     while (at < limit) {
-      const int32_t wideEnd =
-          slack ? windowWideEnd
-                : std::min(windowWideEnd,
-                           at + static_cast<int32_t>(writableEnd - sink) - WideBytes::kCells);
-      const int32_t next = bytes.copyStretch(window, at, limit, wideEnd, sink);
+      // Past the stretch the wide copy writes up to the room's end.
+      const int32_t end =
+          slack ? loop.windowSize
+                : std::min(loop.windowSize, at + static_cast<int32_t>(writableEnd - sink));
+      const int32_t next = byteCount <= 2 ? bytes.copyStretch<2>(window, at, limit, end, sink)
+                                          : bytes.copyStretch<4>(window, at, limit, end, sink);
       sink += next - at;
       countdown -= next - at; // each position
       at = next;
