@@ -1140,6 +1140,7 @@ void planOutcomes(const PlainLoop &loop, const TestedStores &stores, FirstCellPl
     }
   }
   plan.slot = static_cast<uint8_t>(std::max(slot, 0));
+  plan.tested = slot >= 0;
   plan.byNewest = true;
 }
 
@@ -1352,7 +1353,7 @@ inline int32_t positionsWithin(int32_t budget, int32_t charge, int32_t most) {
       if (plan.byNewest) {
         const bool hasNewest = sink != blockStart || hasBefore;
         const Cell newest = sink != blockStart ? sink[-1] : before;
-        const int32_t kind = !hasNewest                      ? FirstCellPlan::kNothing
+        const int32_t kind = !plan.tested || !hasNewest      ? FirstCellPlan::kNothing
                              : stores.has(plan.slot, newest) ? FirstCellPlan::kInStore
                                                              : FirstCellPlan::kOutside;
         const FirstCellPlan::Outcome &outcome = plan.outcomes[kind];

@@ -61,7 +61,8 @@ struct FirstCellPlan {
   enum class State : uint8_t { Unknown, Ready, Unplanned };
   State state = State::Unknown;
   bool byNewest = false;
-  uint8_t slot = 0; // the store the prec tests test
+  bool tested = false; // some candidate has a test
+  uint8_t slot = 0;    // the store the prec tests test
   int8_t count = 0;
   Outcome outcomes[3];
   Choice choices[kMostCandidates];

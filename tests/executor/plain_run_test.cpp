@@ -133,6 +133,9 @@ const char *const kTables[] = {
     "' ' prec(v) > dup incr(n)\n' ' fol(w) > incr(held) dup\n'k' wd(v) > 'K' incr(n) store(t)\n"
     "nl > incr(n) incr(held) dup store(text)\n's' prec(v) > store(v)\n"
     "endfile > endstore out(t) '|' out(text) '|' out(n) '|' out(held) '|' out(v) endfile\n",
+    // A count without tests: every blank and line end is counted.
+    "begin > store(n) '0' store(lines) '0' endstore\n' ' > incr(n) dup\nnl > incr(lines) dup\n"
+    "endfile > out(lines) ' ' out(n) endfile\n",
 };
 
 TEST(PlainRuns, HostSeesWhatItSeesOnTheSlowWay) {
