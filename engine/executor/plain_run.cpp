@@ -1332,10 +1332,13 @@ inline int32_t positionsWithin(int32_t budget, int32_t charge, int32_t most) {
       if (at == limit)
         break;
       const Cell cell = window[at];
+      // A cell of 256 or above whose low byte begins changes is none of the
+      // bytes: its plan, the fifth, is never made.
       const int32_t k = cell == firstBytes[0]   ? 0
                         : cell == firstBytes[1] ? 1
                         : cell == firstBytes[2] ? 2
-                                                : 3;
+                        : cell == firstBytes[3] ? 3
+                                                : 4;
       FirstCellPlan &plan = plans[k];
       if (plan.state != FirstCellPlan::State::Ready) {
         if (plan.state == FirstCellPlan::State::Unknown && k < byteCount && cell < 256)

@@ -80,7 +80,7 @@ struct FirstCellPlans {
   int32_t tested = 0, incremented = 0;
   std::array<int32_t, CandidateIndex::kMostTestedStores> testedLengths{};
   std::array<int32_t, CandidateIndex::kMostTestedStores> incrementedLengths{};
-  FirstCellPlan plans[4];
+  FirstCellPlan plans[5]; // the fifth for a cell that is none of them, never made
 };
 
 struct RunCaches {
