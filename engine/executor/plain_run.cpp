@@ -827,222 +827,6 @@ template <bool kOnlyTests>
   return emitted;
 }
 
-bool firstCellPositionsPossible(const EngineState &s, const CandidateIndex::Group &groupEntry,
-                                const PlainProgress &p);
-[[gnu::noinline]] bool takeFirstCellPositions(EngineState &s,
-                                              const CandidateIndex::Group &groupEntry,
-                                              const TestedStores &stores, Increments &increments,
-                                              int32_t charge, StagedOutput &out,
-                                              PlainProgress &progress);
-
-// takePlainPositions() for groups whose replacements have incr or store
-// words: a replacement whose incr would grow its store hands its position
-// to the slow way, and after a store word the room of the store collected
-// into bounds the positions again. The two stay separate loops: one loop
-// for both is laid out worse for the groups without commands.
-template <bool kFollowed>
-[[gnu::noinline]] void
-takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
-                     const TestedStores &stores, Increments &increments, int32_t charge,
-                     StagedOutput &out, PlainProgress &progress) {
-  if constexpr (!kFollowed) {
-    // Most positions of a count's run need none of the steps below.
-    if (firstCellPositionsPossible(s, groupEntry, progress) &&
-        (!takeFirstCellPositions(s, groupEntry, stores, increments, charge, out, progress) ||
-         progress.at >= windowStop(s)))
-      return;
-  }
-  const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
-  const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
-  PlainProgress p = progress;
-  bool counted = false; // the next position would count too much
-  while (p.at < loop.stop && !counted) {
-    bool exact = false;
-    int32_t steps = blockSteps(loop, out, p, exact);
-    if (steps == 0)
-      break;
-    while (steps > 0 && p.at < loop.stop) {
-      // What the position starts from, for handing it to the slow way
-      // (in an exact block, the block's only position).
-      const PlainProgress start = p;
-      if (takeUnmatched(loop, out, p, steps))
-        continue;
-      --steps;
-      const Trial trial = tryPosition<true>(loop, out, p);
-      int32_t work = trial.won ? trial.won->replacementLength : 0;
-      // With every incremented store able to take its incr in place, as
-      // they mostly are, only the exact count needs the work.
-      if (trial.won && trial.won->dups && (increments.unready > 0 || exact)) {
-        const int32_t incremented = incrementWork(increments, loop.code + trial.won->replacement,
-                                                  trial.won->replacementLength);
-        if (incremented < 0) { // a store must grow: the slow way's position
-          p = start;
-          counted = true;
-          break;
-        }
-        work += incremented;
-      }
-      if (exact && p.countdown - work < 1) {
-        p = start;
-        counted = true;
-        break;
-      }
-      if (!trial.won) {
-        ++p.at;
-        out.add(p.cell);
-        continue;
-      }
-      const CandidateIndex::Plain &won = *trial.won;
-      p.lastWon = &won;
-      const int32_t matchedFrom = p.at;
-      p.at += trial.rest + 1;
-      const int32_t storing = out.storing();
-      bool emitted = false;
-      if constexpr (kFollowed)
-        emitted = followTaken(s, loop, out, increments, p, won, matchedFrom);
-      const CodeWord *words = loop.code + won.replacement;
-      if (emitted) {
-      } else if (won.dups) {
-        runWords(s, out, increments, words, won.replacementLength, loop.window + matchedFrom,
-                 won.rest + 1, p.capitalise, p.countdown);
-      } else {
-        p.countdown -= won.replacementLength; // each replacement word
-        emitCharacters(out, words, won.replacementLength, p.capitalise);
-      }
-      if (out.storing() == storing)
-        continue;
-      // Another store is collected into: its room bounds the positions
-      // from here, and it must take them as the first did.
-      if (!s.firstCharSetValid || !storeTakesPlainOutput(s, limits.testedStores) ||
-          limits.incremented.holds(static_cast<int16_t>(s.activeStore)))
-        counted = true;
-      break;
-    }
-  }
-  progress = p;
-}
-
-// Takes the positions of the plain group `groupEntry` (group number
-// `group`) from the progress until the window, the progress count or the
-// output room stops it, each counting at most `charge`. The progress is
-// held in locals while it goes. `kFollowed`: a debug callback is set.
-template <bool kFollowed>
-void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
-                        const TestedStores &stores, int32_t charge, StagedOutput &out,
-                        PlainProgress &progress) {
-  const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
-  Increments noIncrements; // a plain group increments no store
-  PlainProgress p = progress;
-  bool counted = false; // the next position would count too much
-  while (p.at < loop.stop && !counted) {
-    bool exact = false;
-    int32_t steps = blockSteps(loop, out, p, exact);
-    if (steps == 0)
-      break;
-    PlainProgress before{};
-    if (exact)
-      before = p;
-    while (steps > 0 && p.at < loop.stop) {
-      if (takeUnmatched(loop, out, p, steps))
-        continue;
-      --steps;
-      const Trial trial = tryPosition<false>(loop, out, p);
-      if (exact && p.countdown - (trial.won ? trial.won->replacementLength : 0) < 1) {
-        p = before;
-        counted = true;
-        break;
-      }
-      if (!trial.won) {
-        ++p.at;
-        out.add(p.cell);
-        continue;
-      }
-      const CandidateIndex::Plain &won = *trial.won;
-      p.lastWon = &won;
-      const int32_t matchedFrom = p.at;
-      p.at += trial.rest + 1;
-      if constexpr (kFollowed) {
-        if (followTaken(s, loop, out, noIncrements, p, won, matchedFrom))
-          continue;
-      }
-      p.countdown -= won.replacementLength; // each replacement word
-      const CodeWord *words = loop.code + won.replacement;
-      if (won.dups)
-        emitWithDups(out, words, won.replacementLength, loop.window + matchedFrom, won.rest + 1,
-                     p.capitalise);
-      else
-        emitCharacters(out, words, won.replacementLength, p.capitalise);
-    }
-  }
-  progress = p;
-}
-
-// Puts the progress of a plain run that took positions back into the state.
-void keepProgress(EngineState &s, StagedOutput &out, const PlainProgress &p, int32_t group) {
-  s.inputCursor = p.at;
-  out.store(s);
-  s.progressCountdown = p.countdown;
-  s.capitaliseNext = p.capitalise;
-  s.match.cell = p.cell;
-  s.match.foldedCell = p.folded;
-  if (p.lastWon)
-    noteWinner(s, group, *p.lastWon);
-}
-
-} // namespace
-
-void setPlainRunsForTesting(bool on) {
-  plainRuns = on;
-  setNarrowedTrialsForTesting(on);
-}
-
-bool runPlainChanges(EngineState &s) {
-  const CandidateIndex::Group *entry = plainRunGroup(s);
-  if (!entry)
-    return false;
-  const int32_t group = s.activeGroups[0];
-  TestedStores stores;
-  if (!stores.make(s, entry->plainLimits.testedStores))
-    return false;
-  if (!incrementedStoresFree(s, entry->plainLimits.incremented))
-    return false;
-  Increments increments;
-  increments.make(s, entry->plainLimits.incremented);
-  // One position counts at most this much work and emits at most
-  // mostEmitted cells.
-  const int64_t mostCharged = std::min<int64_t>(
-      mostChargedPerPosition(entry->plainLimits, stores, increments.longest), INT32_MAX);
-  if (s.progressCountdown <= 1)
-    return false;
-  const CandidateIndex::Group groupEntry = *entry;
-  StagedOutput out(s);
-  const int32_t from = s.inputCursor;
-  PlainProgress progress{from, s.progressCountdown, s.capitaliseNext, s.match.cell,
-                         s.match.foldedCell};
-  const int32_t charge = static_cast<int32_t>(mostCharged);
-  const bool followed = s.matchCallback || s.lineCallback;
-  if (groupEntry.plainLimits.commands) {
-    if (followed)
-      takeCommandPositions<true>(s, group, groupEntry, stores, increments, charge, out, progress);
-    else
-      takeCommandPositions<false>(s, group, groupEntry, stores, increments, charge, out, progress);
-  } else if (followed) {
-    takePlainPositions<true>(s, group, groupEntry, stores, charge, out, progress);
-  } else {
-    takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress);
-  }
-  out.pass();
-  const bool windowLow = progress.at >= windowStop(s) && !s.endOfInput;
-  if (progress.at == from)
-    return windowLow && refillAhead(s);
-  keepProgress(s, out, progress, group);
-  if (windowLow)
-    refillAhead(s);
-  return true;
-}
-
-namespace {
-
 // The tests of a change of one search word at a first cell, made as the
 // group trial makes them: the output cell nearest before the position,
 // the stores, and the work of the store tests made.
@@ -1425,6 +1209,210 @@ inline int32_t positionsWithin(int32_t budget, int32_t charge, int32_t most) {
   return true;
 }
 
+// takePlainPositions() for groups whose replacements have incr or store
+// words: a replacement whose incr would grow its store hands its position
+// to the slow way, and after a store word the room of the store collected
+// into bounds the positions again. The two stay separate loops: one loop
+// for both is laid out worse for the groups without commands.
+template <bool kFollowed>
+[[gnu::noinline]] void
+takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
+                     const TestedStores &stores, Increments &increments, int32_t charge,
+                     StagedOutput &out, PlainProgress &progress) {
+  if constexpr (!kFollowed) {
+    // Most positions of a count's run need none of the steps below.
+    if (firstCellPositionsPossible(s, groupEntry, progress) &&
+        (!takeFirstCellPositions(s, groupEntry, stores, increments, charge, out, progress) ||
+         progress.at >= windowStop(s)))
+      return;
+  }
+  const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
+  const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
+  PlainProgress p = progress;
+  bool counted = false; // the next position would count too much
+  while (p.at < loop.stop && !counted) {
+    bool exact = false;
+    int32_t steps = blockSteps(loop, out, p, exact);
+    if (steps == 0)
+      break;
+    while (steps > 0 && p.at < loop.stop) {
+      // What the position starts from, for handing it to the slow way
+      // (in an exact block, the block's only position).
+      const PlainProgress start = p;
+      if (takeUnmatched(loop, out, p, steps))
+        continue;
+      --steps;
+      const Trial trial = tryPosition<true>(loop, out, p);
+      int32_t work = trial.won ? trial.won->replacementLength : 0;
+      // With every incremented store able to take its incr in place, as
+      // they mostly are, only the exact count needs the work.
+      if (trial.won && trial.won->dups && (increments.unready > 0 || exact)) {
+        const int32_t incremented = incrementWork(increments, loop.code + trial.won->replacement,
+                                                  trial.won->replacementLength);
+        if (incremented < 0) { // a store must grow: the slow way's position
+          p = start;
+          counted = true;
+          break;
+        }
+        work += incremented;
+      }
+      if (exact && p.countdown - work < 1) {
+        p = start;
+        counted = true;
+        break;
+      }
+      if (!trial.won) {
+        ++p.at;
+        out.add(p.cell);
+        continue;
+      }
+      const CandidateIndex::Plain &won = *trial.won;
+      p.lastWon = &won;
+      const int32_t matchedFrom = p.at;
+      p.at += trial.rest + 1;
+      const int32_t storing = out.storing();
+      bool emitted = false;
+      if constexpr (kFollowed)
+        emitted = followTaken(s, loop, out, increments, p, won, matchedFrom);
+      const CodeWord *words = loop.code + won.replacement;
+      if (emitted) {
+      } else if (won.dups) {
+        runWords(s, out, increments, words, won.replacementLength, loop.window + matchedFrom,
+                 won.rest + 1, p.capitalise, p.countdown);
+      } else {
+        p.countdown -= won.replacementLength; // each replacement word
+        emitCharacters(out, words, won.replacementLength, p.capitalise);
+      }
+      if (out.storing() == storing)
+        continue;
+      // Another store is collected into: its room bounds the positions
+      // from here, and it must take them as the first did.
+      if (!s.firstCharSetValid || !storeTakesPlainOutput(s, limits.testedStores) ||
+          limits.incremented.holds(static_cast<int16_t>(s.activeStore)))
+        counted = true;
+      break;
+    }
+  }
+  progress = p;
+}
+
+// Takes the positions of the plain group `groupEntry` (group number
+// `group`) from the progress until the window, the progress count or the
+// output room stops it, each counting at most `charge`. The progress is
+// held in locals while it goes. `kFollowed`: a debug callback is set.
+template <bool kFollowed>
+void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
+                        const TestedStores &stores, int32_t charge, StagedOutput &out,
+                        PlainProgress &progress) {
+  const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
+  Increments noIncrements; // a plain group increments no store
+  PlainProgress p = progress;
+  bool counted = false; // the next position would count too much
+  while (p.at < loop.stop && !counted) {
+    bool exact = false;
+    int32_t steps = blockSteps(loop, out, p, exact);
+    if (steps == 0)
+      break;
+    PlainProgress before{};
+    if (exact)
+      before = p;
+    while (steps > 0 && p.at < loop.stop) {
+      if (takeUnmatched(loop, out, p, steps))
+        continue;
+      --steps;
+      const Trial trial = tryPosition<false>(loop, out, p);
+      if (exact && p.countdown - (trial.won ? trial.won->replacementLength : 0) < 1) {
+        p = before;
+        counted = true;
+        break;
+      }
+      if (!trial.won) {
+        ++p.at;
+        out.add(p.cell);
+        continue;
+      }
+      const CandidateIndex::Plain &won = *trial.won;
+      p.lastWon = &won;
+      const int32_t matchedFrom = p.at;
+      p.at += trial.rest + 1;
+      if constexpr (kFollowed) {
+        if (followTaken(s, loop, out, noIncrements, p, won, matchedFrom))
+          continue;
+      }
+      p.countdown -= won.replacementLength; // each replacement word
+      const CodeWord *words = loop.code + won.replacement;
+      if (won.dups)
+        emitWithDups(out, words, won.replacementLength, loop.window + matchedFrom, won.rest + 1,
+                     p.capitalise);
+      else
+        emitCharacters(out, words, won.replacementLength, p.capitalise);
+    }
+  }
+  progress = p;
+}
+
+// Puts the progress of a plain run that took positions back into the state.
+void keepProgress(EngineState &s, StagedOutput &out, const PlainProgress &p, int32_t group) {
+  s.inputCursor = p.at;
+  out.store(s);
+  s.progressCountdown = p.countdown;
+  s.capitaliseNext = p.capitalise;
+  s.match.cell = p.cell;
+  s.match.foldedCell = p.folded;
+  if (p.lastWon)
+    noteWinner(s, group, *p.lastWon);
+}
+
 } // namespace
+
+void setPlainRunsForTesting(bool on) {
+  plainRuns = on;
+  setNarrowedTrialsForTesting(on);
+}
+
+bool runPlainChanges(EngineState &s) {
+  const CandidateIndex::Group *entry = plainRunGroup(s);
+  if (!entry)
+    return false;
+  const int32_t group = s.activeGroups[0];
+  TestedStores stores;
+  if (!stores.make(s, entry->plainLimits.testedStores))
+    return false;
+  if (!incrementedStoresFree(s, entry->plainLimits.incremented))
+    return false;
+  Increments increments;
+  increments.make(s, entry->plainLimits.incremented);
+  // One position counts at most this much work and emits at most
+  // mostEmitted cells.
+  const int64_t mostCharged = std::min<int64_t>(
+      mostChargedPerPosition(entry->plainLimits, stores, increments.longest), INT32_MAX);
+  if (s.progressCountdown <= 1)
+    return false;
+  const CandidateIndex::Group groupEntry = *entry;
+  StagedOutput out(s);
+  const int32_t from = s.inputCursor;
+  PlainProgress progress{from, s.progressCountdown, s.capitaliseNext, s.match.cell,
+                         s.match.foldedCell};
+  const int32_t charge = static_cast<int32_t>(mostCharged);
+  const bool followed = s.matchCallback || s.lineCallback;
+  if (groupEntry.plainLimits.commands) {
+    if (followed)
+      takeCommandPositions<true>(s, group, groupEntry, stores, increments, charge, out, progress);
+    else
+      takeCommandPositions<false>(s, group, groupEntry, stores, increments, charge, out, progress);
+  } else if (followed) {
+    takePlainPositions<true>(s, group, groupEntry, stores, charge, out, progress);
+  } else {
+    takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress);
+  }
+  out.pass();
+  const bool windowLow = progress.at >= windowStop(s) && !s.endOfInput;
+  if (progress.at == from)
+    return windowLow && refillAhead(s);
+  keepProgress(s, out, progress, group);
+  if (windowLow)
+    refillAhead(s);
+  return true;
+}
 
 } // namespace vel
