@@ -1027,16 +1027,17 @@ inline int32_t positionsWithin(int32_t budget, int32_t charge, int32_t most) {
 
 // takeCommandPositions() for the positions that its general steps are not
 // needed for: the stretches between the cells that begin changes are found
-// and copied eight cells at a time, and a first cell whose changes have one
-// search word each (the same list whatever follows) is decided by their
-// tests alone, in order, with what the winner does planned once per run.
-// Blocks of positions are as long as the progress count and the room
-// allow for the most that any position counts and emits. It stops before a
-// position that needs more (a cell above 255, a list that depends on the
-// next cell, an incremented store near another digit) and where a block
-// would be exact, for takeCommandPositions() to go on from there; false
-// when the run must stop (another store is collected into that cannot take
-// the output in place).
+// and copied sixteen cells at a time, and a first cell whose changes have
+// one search word each (the same list whatever follows) is decided by
+// their tests alone, in order, with what the winner does planned once for
+// the first-character set (keptPlans()). Each position is one cell. Blocks
+// of positions are as long as the progress count and the room allow for
+// the most that any position counts and emits. It stops before a position
+// that needs more (a cell above 255, a list that depends on the next cell,
+// an incremented store near another digit) and where a block would be
+// exact, for takeCommandPositions() to go on from there; false when the run
+// must stop (another store is collected into that cannot take the output
+// in place).
 [[gnu::noinline]] bool takeFirstCellPositions(EngineState &s,
                                               const CandidateIndex::Group &groupEntry,
                                               const TestedStores &stores, Increments &increments,
@@ -1051,16 +1052,16 @@ inline int32_t positionsWithin(int32_t budget, int32_t charge, int32_t most) {
   const std::array<uint8_t, 4> firstBytes = s.firstCharBytes;
   FirstCellPlan *const plans = keptPlans(s, loop, stores, increments);
   const Cell *window = loop.window;
+  // The progress's cell is that of the last position taken, set where the
+  // positions are handed back (keepCell()).
   PlainProgress p = progress;
-  // Each position taken here is one cell, which the progress's cell is:
-  // it is set once, where the positions are handed back.
   while (p.at < loop.stop) {
     if (out.collected() + loop.emits > StagedOutput::kRoom)
       out.pass();
-    // Each position here is one cell. While storing, the positions the
-    // progress count allows bound the block, and the store's room, which
-    // store words that empty the store make larger again; the block is
-    // empty where positionsBeforeLooking() would give none.
+    // While storing, the positions the progress count allows bound the
+    // block, and the store's room, which store words that empty the store
+    // make larger again; the block is empty where positionsBeforeLooking()
+    // would give none.
     const int32_t storing = out.storing();
     const int32_t countLimit =
         storing != 0 ? p.at + positionsWithin(p.countdown - 1, loop.charge, loop.stop - p.at) : 0;

@@ -1,4 +1,4 @@
-// Window cells compared eight at a time against the few low bytes that
+// Window cells compared sixteen at a time against the few low bytes that
 // begin changes, for the plain run of a group whose first-character set
 // holds at most four bytes. Entry point: WideBytes::copyStretch().
 #pragma once
@@ -30,12 +30,12 @@ public:
   }
 
   // The end of the stretch of cells from `at`, before `limit`, whose low
-  // bytes are none of the bytes, the cells copied to `to`. The cells are
-  // read (and written to `to`) kCells, then kLanes at a time while all of
-  // them lie before `end`, one at a time after: cells after the stretch
-  // up to `end` may be written too.
-  // `kCompared`: 2 where the bytes after the first two repeat the first
-  // (a set of one or two bytes), else 4.
+  // bytes are none of the bytes, the cells copied to `to` (where `from`
+  // goes). The cells are read, and written to `to`, kCells and then kLanes
+  // at a time while all of them lie before `end`, one at a time after: up
+  // to kCells - 1 cells past the stretch, but none from `end` on, may be
+  // written too. `kCompared`: 2 where the bytes after the first two repeat
+  // the first (a set of one or two bytes), else 4.
   template <int kCompared>
   int32_t copyStretch(const Cell *window, int32_t at, int32_t limit, int32_t end, Cell *to) const {
     const int32_t from = at;
