@@ -782,12 +782,27 @@ bool markCommandLedChange(EngineState &s, int32_t pos) {
   }
 }
 
+// Lists the set's bytes in firstCharBytes when there are at most four.
+void listFirstCharBytes(EngineState &s) {
+  int32_t count = 0;
+  for (int32_t b = 0; b < 256; ++b) {
+    if (!s.firstCharSet[static_cast<size_t>(b)])
+      continue;
+    if (count == static_cast<int32_t>(s.firstCharBytes.size()))
+      return;
+    s.firstCharBytes[static_cast<size_t>(count++)] = static_cast<uint8_t>(b);
+  }
+  s.firstCharByteCount = count;
+}
+
 } // namespace
 
 void buildFirstCharSet(EngineState &s) {
   s.firstCharSetValid = true;
+  ++s.firstCharBuilds;
   s.firstCharSet.fill(false);
   s.firstCharStores.fill(false);
+  s.firstCharByteCount = -1;
   for (int32_t g = 0; g < s.activeGroupCount; ++g) {
     GroupRange range;
     if (!groupRange(s, s.activeGroups[static_cast<size_t>(g)], range))
@@ -804,6 +819,7 @@ void buildFirstCharSet(EngineState &s) {
     for (Cell c = 'A'; c <= 'Z'; ++c)
       if (s.firstCharSet[c])
         s.firstCharSet[toLower(c)] = true;
+  listFirstCharBytes(s);
 }
 
 } // namespace vel

@@ -48,6 +48,10 @@ struct RunState {
   std::array<bool, kStoreSlots> firstCharStores{};
   std::array<bool, 256> firstCharSet{};
   bool firstCharSetValid = false;
+  // The set's low bytes when it holds at most four (firstCharByteCount of
+  // them, else -1), for the loops that compare several cells at once.
+  std::array<uint8_t, 4> firstCharBytes{};
+  int32_t firstCharByteCount = -1;
   int32_t activeStore = 0;
   std::array<int32_t, kStoreStackSize> storeStack{};
   int32_t storeStackDepth = 0;

@@ -125,6 +125,17 @@ const char *const kTables[] = {
     "'s' prec(v) > store(v)\n'e' > store(n)\n"
     "endfile > endstore out(t) '|' out(kept) '|' out(text) '|' out(n) '|' out(held) out(v) "
     "endfile\n",
+    // Four cells that begin changes, so that the stretches between them
+    // are compared several cells at once: a blank whose changes test
+    // different stores and cells, a wd, store words to a store and to a
+    // class the tests read, and incr carrying into a new digit.
+    "begin > store(n) '9' store(held) '19' store(v) 'aeiouK' store(w) 'lo' endstore\n"
+    "' ' prec(v) > dup incr(n)\n' ' fol(w) > incr(held) dup\n'k' wd(v) > 'K' incr(n) store(t)\n"
+    "nl > incr(n) incr(held) dup store(text)\n's' prec(v) > store(v)\n"
+    "endfile > endstore out(t) '|' out(text) '|' out(n) '|' out(held) '|' out(v) endfile\n",
+    // A count without tests: every blank and line end is counted.
+    "begin > store(n) '0' store(lines) '0' endstore\n' ' > incr(n) dup\nnl > incr(lines) dup\n"
+    "endfile > out(lines) ' ' out(n) endfile\n",
 };
 
 TEST(PlainRuns, HostSeesWhatItSeesOnTheSlowWay) {
