@@ -147,6 +147,7 @@ CandidateIndex::NarrowEntry narrowEntry(const EngineState &s, int32_t pos,
 void CandidateIndex::clear() {
   forms_.clear();
   hasPlainGroups_ = false;
+  hasTestedGroups_ = false;
   std::vector<Group>().swap(groups_);
   std::vector<Run>().swap(runs_);
   std::vector<int32_t>().swap(lowRuns_);
@@ -206,6 +207,8 @@ void CandidateIndex::build(const EngineState &s) {
         continue;
       placeTestedStores(group);
       addDirectTables(s, group);
+      hasTestedGroups_ = hasTestedGroups_ || (group.plainLimits.mostStoreTests > 0 &&
+                                              group.direct >= 0 && !group.plainLimits.commands);
     }
   } catch (const std::bad_alloc &) {
     clear();

@@ -252,6 +252,9 @@ public:
   // Whether any group's changes are all plain: one test in the match loop
   // for the tables that have none.
   bool hasPlainGroups() const { return hasPlainGroups_; }
+  // Whether a plain group tests the cells around its matches (and has
+  // direct tables and no commands), for the loop that such groups have.
+  bool hasTestedGroups() const { return hasTestedGroups_; }
 
   // The entry of a group whose changes are all plain, or null.
   const Group *plainGroup(int32_t group) const {
@@ -347,6 +350,18 @@ public:
       return g.direct >= 0 ? direct_ + g.direct : nullptr;
     }
     const Plain &plainAt(int32_t entry) const { return plains_[entry]; }
+
+    // The list of the first cell whose entry is `d` followed by `second`
+    // (below 256), or by nothing when `hasSecond` is false: the stretch of
+    // changes() that candidatesIn() gives for the same cells.
+    const ListRange &directList(const DirectFirst &d, bool hasSecond, uint16_t second) const {
+      if (!hasSecond)
+        return d.any;
+      if (d.seconds < 0)
+        return d.whole;
+      return directSeconds_[d.seconds + second];
+    }
+    const Prefix *prefixes() const { return prefixes_; }
 
     // candidatesIn() of the same index.
     [[gnu::always_inline]] Lookup candidatesIn(const Group &g, uint16_t first, bool hasSecond,
@@ -460,6 +475,7 @@ private:
 
   std::vector<Group> groups_;
   bool hasPlainGroups_ = false;
+  bool hasTestedGroups_ = false;
   std::vector<Run> runs_;
   std::vector<int32_t> lowRuns_;
   std::vector<SecondList> seconds_;

@@ -1,0 +1,464 @@
+// Positions of a plain group whose changes test the cells around a match,
+// taken with the state in locals.
+#include "executor/tested_run.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "executor/input.h"
+#include "executor/matcher.h"
+#include "executor/output.h"
+#include "instructions/code_reader.h"
+
+namespace vel {
+namespace {
+
+thread_local bool testedRuns = true;
+
+using Plain = CandidateIndex::Plain;
+
+// The group whose positions the loop can take, or null. The state lets a
+// position be taken as runPlainChanges() takes it, and besides nothing is
+// stored into (the output goes through the back buffer), no cell is folded
+// or capitalised, no debug callback is set, and a cell is one byte.
+const CandidateIndex::Group *testedGroup(const EngineState &s) {
+  if (!testedRuns || s.activeGroupCount != 1 || s.doublebyte || s.utf8 || !s.outputArea ||
+      s.outputFull || s.needInput || s.finished || s.resumePoint != kNoPosition ||
+      !s.firstCharSetValid || s.auxPending || s.hasPendingSecondByte || s.pendingMoveCount != 0 ||
+      s.doDepth != 0 || s.matchedTextValid || s.activeStore != 0 || s.caseless ||
+      s.capitaliseNext || s.matchCallback || s.lineCallback)
+    return nullptr;
+  const CandidateIndex::Group *entry = s.candidates.plainGroup(s.activeGroups[0]);
+  if (!entry || entry->direct < 0 || entry->plainLimits.commands ||
+      entry->plainLimits.mostStoreTests == 0)
+    return nullptr;
+  return entry;
+}
+
+// The stores the group tests as the loop reads them: their class bitmaps
+// (cells below 256) side by side in the loop's own frame, and their
+// lengths, the work one test counts.
+struct TestedClasses {
+  uint64_t bits[CandidateIndex::kMostTestedStores][4];
+  int32_t lengths[CandidateIndex::kMostTestedStores];
+  int32_t longest = 0;
+
+  // False when a store holds a cell of 256 or above.
+  bool make(EngineState &s, const CandidateIndex::StoreList &stores) {
+    for (int32_t k = 0; k < stores.size(); ++k) {
+      const StoreClass &cls = upToDateStoreClass(s, stores.stores[k]);
+      if (cls.highCells)
+        return false;
+      std::memcpy(bits[k], cls.bits, sizeof bits[k]);
+      lengths[k] = cls.length;
+      longest = std::max(longest, lengths[k]);
+    }
+    return true;
+  }
+};
+
+// What cellTestHolds() asks of a trial's tests: the output cell nearest
+// before the match (-1 when there is none) and the store classes, with
+// the work of the store tests made.
+struct Tests {
+  const TestedClasses &classes;
+  int32_t newest;
+  int32_t charged = 0;
+
+  bool inStore(int slot, Cell c) {
+    charged += classes.lengths[slot];
+    return c < 256 && ((classes.bits[slot][c >> 6] >> (c & 63)) & 1);
+  }
+  bool nearest(Cell &cell) const {
+    if (newest < 0)
+      return false;
+    cell = static_cast<Cell>(newest);
+    return true;
+  }
+};
+
+// The output of the positions taken, collected in order and then passed
+// through the back buffer ring into the output area in blocks, exactly as
+// one cell at a time would be: a cell into a full ring passes the oldest
+// one on as one byte (13 as 10 outside binary mode). The caller keeps the
+// area from filling (every collected cell makes at most one byte).
+class RingOutput {
+public:
+  static constexpr int32_t kRoom = 2048;
+
+  explicit RingOutput(EngineState &s)
+      : ring_(s.backBuffer.cursor()), area_(s.outputArea), count_(s.outputCount),
+        binary_(s.binary) {}
+
+  // Where the collected cells are, and settle() to take their count back
+  // from a loop that collects with the count in a local.
+  Cell *cells() { return staged_; }
+  int32_t collected() const { return collected_; }
+  void settle(int32_t collected) { collected_ = collected; }
+  // The output cell nearest before the cursor, as a search test sees it:
+  // the last collected, else the newest in the ring; -1 when there is none.
+  int32_t newest() const {
+    if (collected_ > 0)
+      return staged_[collected_ - 1];
+    return ring_.empty() ? -1 : ring_.newest();
+  }
+  // How many more cells can be collected before the area (of `capacity`
+  // bytes) could fill or the collected cells reach kRoom.
+  int32_t room(int32_t capacity) const {
+    return std::min(capacity - 1 - count_ - collected_, kRoom - collected_);
+  }
+
+  void pass() {
+    int32_t i = 0;
+    while (i < collected_ && !ring_.full())
+      passOne(staged_[i++]);
+    passBlock(staged_ + i, collected_ - i);
+    collected_ = 0;
+  }
+  // Puts what has been passed on into the state.
+  void store(EngineState &s) const {
+    s.backBuffer.commit(ring_);
+    s.outputCount = count_;
+  }
+
+private:
+  void passOne(Cell cell) {
+    if (!ring_.push(cell))
+      return;
+    const Cell oldest = ring_.popOldest();
+    toArea(&oldest, 1);
+  }
+  // With the ring full, n new cells (fewer than the ring holds) push out
+  // the n oldest; the new ones go in once the old ones are out.
+  void passBlock(const Cell *cells, int32_t n) {
+    if (n <= 0)
+      return;
+    ring_.takeOldest(n, [&](const Cell *oldest, int32_t k) { toArea(oldest, k); });
+    ring_.putNewest(cells, n);
+  }
+  void toArea(const Cell *cells, int32_t n) {
+    char *to = area_ + count_;
+    for (int32_t k = 0; k < n; ++k)
+      to[k] = static_cast<char>(outputCellOf(cells[k], binary_));
+    count_ += n;
+  }
+
+  CellRing::Cursor ring_;
+  char *area_;
+  int32_t count_;
+  bool binary_;
+  int32_t collected_ = 0;
+  Cell staged_[kRoom];
+};
+
+// How many positions the next block takes before the counts are looked
+// at again, each counting at most `charge` and emitting at most `emits`
+// cells, as runPlainChanges() takes them: a block of 64 where it fits,
+// else as many as fit, and where none does (`exact`) one position, to be
+// taken only when the work it counts leaves the count above 0; 0 when the
+// run stops here.
+int32_t positionsBeforeLooking(const RingOutput &out, int32_t capacity, int32_t countdown,
+                               int32_t charge, int32_t emits) {
+  constexpr int32_t kBlock = 64;
+  const int32_t room = out.room(capacity);
+  if (int64_t{charge} * kBlock >= countdown || int64_t{emits} * kBlock > room)
+    return std::min((countdown - 1) / charge, room / emits);
+  return kBlock;
+}
+
+int32_t blockSteps(RingOutput &out, int32_t capacity, int32_t countdown, int32_t charge,
+                   int32_t emits, bool &exact) {
+  if (out.collected() + emits > RingOutput::kRoom)
+    out.pass();
+  const int32_t steps = positionsBeforeLooking(out, capacity, countdown, charge, emits);
+  exact = steps <= 0;
+  if (!exact)
+    return steps;
+  if (countdown <= 1 || positionsBeforeLooking(out, capacity, INT32_MAX, 1, emits) <= 0)
+    return 0;
+  return 1;
+}
+
+// What the loop reads and never changes.
+struct TestedLoop {
+  CandidateIndex::View index;
+  const CandidateIndex::DirectFirst *firsts;
+  const CodeWord *code;
+  const Cell *window;
+  const bool *starts;
+  int32_t windowSize;
+  int32_t end; // of the cells in the window
+  int32_t endfileLed;
+};
+
+// What the loop carries from one position to the next.
+struct Progress {
+  int32_t at;
+  int32_t countdown;
+  Cell cell; // of the position last looked at
+  const Plain *lastWon = nullptr;
+};
+
+// The first of a position's candidates that matches, how many were tried
+// and the cells after the first it matched; `tried` is -1 where the direct
+// tables do not decide the trial (a narrowed list, a cell of 256 or above).
+struct Trial {
+  const Plain *won = nullptr;
+  int32_t tried = 0;
+  int32_t rest = 0;
+};
+
+// Whether the `count` code words from `code` equal the cells from `cells`.
+bool sameCells(const CodeWord *code, const Cell *cells, int32_t count) {
+  for (int32_t k = 0; k < count; ++k)
+    if (static_cast<Cell>(code[k]) != cells[k])
+      return false;
+  return true;
+}
+
+// Four cells packed into 64 bits, the first in the low 16, as the index
+// packs a change's leading character words.
+uint64_t packedCells(const Cell *cells) {
+  uint16_t four[4];
+  std::memcpy(four, cells, sizeof four);
+  uint64_t packed = 0;
+  for (int k = 0; k < 4; ++k)
+    packed |= static_cast<uint64_t>(four[k]) << (16 * k);
+  return packed;
+}
+
+// The group trial at a position whose cell `first` begins a change, from
+// the index's direct tables: the candidates one after the other in the
+// list's order, each its character words compared first, then its tests
+// in order; each candidate counts as tried, its store tests as they are
+// made.
+[[gnu::always_inline]] inline Trial testedTrial(const TestedLoop &loop,
+                                                const TestedClasses &classes, Cell first,
+                                                int32_t after, int32_t newest, int32_t &charged) {
+  constexpr Trial kUndecided{nullptr, -1, 0};
+  const bool hasSecond = after < loop.end;
+  const Cell second = hasSecond ? loop.window[after] : Cell{0};
+  if ((first | second) >= 256)
+    return kUndecided;
+  const CandidateIndex::DirectFirst &direct = loop.firsts[first];
+  if (direct.alwaysFirst >= 0)
+    return Trial{&loop.index.plainAt(direct.alwaysFirst), 1, 0}; // one search word
+  const CandidateIndex::ListRange &list = loop.index.directList(direct, hasSecond, second);
+  if (list.narrow >= 0)
+    return kUndecided;
+  const Cell *cells = loop.window + after;
+  const int32_t available = loop.end - after;
+  const bool packable = available >= 4 && after + 4 <= loop.windowSize;
+  const uint64_t ahead = packable ? packedCells(cells) : 0;
+  Tests tests{classes, newest};
+  Trial trial{nullptr, list.end - list.begin, 0};
+  for (int32_t i = list.begin; i < list.end; ++i) {
+    const Plain &plain = loop.index.plains()[i];
+    if (plain.rest > available)
+      continue;
+    if (packable) {
+      const CandidateIndex::Prefix &prefix = loop.index.prefixes()[i];
+      if (((ahead ^ prefix.cells) & prefix.mask) != 0 ||
+          (plain.rest > 4 &&
+           !sameCells(loop.code + loop.index.changes()[i] + 5, cells + 4, plain.rest - 4)))
+        continue;
+    } else if (!sameCells(loop.code + loop.index.changes()[i] + 1, cells, plain.rest)) {
+      continue;
+    }
+    bool holds = true;
+    for (int t = 0; t < plain.testCount && holds; ++t)
+      holds = cellTestHolds(plain.tests[t].kind, int{plain.tests[t].slot}, tests, loop.window,
+                            after + plain.rest, loop.end);
+    if (holds) {
+      trial = Trial{&plain, i - list.begin + 1, plain.rest};
+      break;
+    }
+  }
+  charged = tests.charged;
+  return trial;
+}
+
+// The replacement of `won` (character words and dup words) collected from
+// `to`, the matched cells from `matched`; returns where the next cell goes.
+[[gnu::always_inline]] inline Cell *emitReplacement(Cell *to, const CodeWord *words,
+                                                    const Plain &won, const Cell *matched) {
+  for (int32_t k = 0; k < won.replacementLength; ++k) {
+    if (won.dups && words[k] == word(Command::Dup)) {
+      for (int32_t m = 0; m <= won.rest; ++m)
+        *to++ = matched[m];
+    } else {
+      *to++ = static_cast<Cell>(words[k]);
+    }
+  }
+  return to;
+}
+
+// How a block ended.
+enum class BlockEnd : uint8_t {
+  Taken,     // every position it could take
+  Counted,   // its one position would count too much, and is left as it was
+  Undecided, // at a position the direct tables do not decide, left as it was
+};
+
+// The positions of one block, those that start before `limit`, each
+// counting the position, the changes tried, their store tests and the
+// replacement's words; a stretch of cells no change begins with is
+// collected as it is scanned. `kExact`: the block is one position, to be
+// taken only when the work it counts leaves the count above 0. Out of
+// line and calling nothing, so that its locals stay in registers.
+template <bool kExact>
+[[gnu::noinline]] BlockEnd takeBlock(const TestedLoop &loop, const TestedClasses &classes,
+                                     RingOutput &out, Progress &p, int32_t limit) {
+  const Cell *const window = loop.window;
+  const bool *const starts = loop.starts;
+  Cell *const sink = out.cells();
+  Cell *to = sink + out.collected();
+  int32_t newest = out.newest();
+  const Cell *at = window + p.at;
+  const Cell *const last = window + limit;
+  int32_t countdown = p.countdown;
+  BlockEnd end = BlockEnd::Taken;
+  while (at < last) {
+    Cell c = *at;
+    if (!starts[c & 0xFF]) {
+      const Cell *from = at;
+      do {
+        *to++ = c;
+        ++at;
+      } while (at < last && !starts[(c = *at) & 0xFF]);
+      countdown -= static_cast<int32_t>(at - from); // each position
+      newest = to[-1];
+      p.cell = static_cast<Cell>(newest);
+      continue;
+    }
+    int32_t charged = 0;
+    const Trial trial =
+        testedTrial(loop, classes, c, static_cast<int32_t>(at - window) + 1, newest, charged);
+    if (trial.tried < 0) {
+      end = BlockEnd::Undecided;
+      break;
+    }
+    // The position itself and each change tried.
+    const int32_t counted = countdown - (1 + charged + trial.tried + loop.endfileLed);
+    if (kExact && counted - (trial.won ? trial.won->replacementLength : 0) < 1)
+      return BlockEnd::Counted;
+    countdown = counted;
+    p.cell = c;
+    if (!trial.won) {
+      ++at;
+      *to++ = c;
+      newest = c;
+      continue;
+    }
+    const Plain &won = *trial.won;
+    p.lastWon = &won;
+    const Cell *matched = at;
+    at += trial.rest + 1;
+    countdown -= won.replacementLength; // each replacement word
+    if (won.replacementLength == 0)
+      continue;
+    to = emitReplacement(to, loop.code + won.replacement, won, matched);
+    newest = to[-1];
+  }
+  out.settle(static_cast<int32_t>(to - sink));
+  p.at = static_cast<int32_t>(at - window);
+  p.countdown = countdown;
+  return end;
+}
+
+// The position beyond which the match loop refills the window first.
+int32_t windowStop(const EngineState &s) {
+  return s.endOfInput ? s.inputEnd : s.inputEnd - s.windowMinimum + 1;
+}
+
+// Refills the window where the match loop would before its next
+// position, when the tick it counts there first cannot call the progress
+// callback (which may look at the window). Returns whether anything
+// changed; when the refill needs input the loop stops there, with the
+// tick of that position counted as the loop counts it.
+bool refillAhead(EngineState &s) {
+  if (s.progressCountdown <= 1)
+    return false;
+  const int32_t ahead = s.inputEnd - s.inputCursor;
+  fillWindow(s);
+  if (s.needInput) {
+    --s.progressCountdown;
+    return true;
+  }
+  return s.endOfInput || s.inputEnd - s.inputCursor > ahead;
+}
+
+// Puts the progress of a run that took positions back into the state,
+// with the match record as the group trial leaves it for the last winner.
+void keepProgress(EngineState &s, const RingOutput &out, const Progress &p) {
+  s.inputCursor = p.at;
+  out.store(s);
+  s.progressCountdown = p.countdown;
+  s.match.cell = p.cell;
+  s.match.foldedCell = p.cell;
+  if (!p.lastWon)
+    return;
+  const MatchSlot winner{p.lastWon->rest + 1, p.lastWon->replacement, false};
+  s.match.slots[0] = MatchSlot{};
+  s.match.slots[1] = winner;
+  s.match.winner = winner;
+  s.match.matchedLength = winner.length;
+  s.matchGroup = s.activeGroups[0];
+}
+
+} // namespace
+
+void setTestedRunsForTesting(bool on) { testedRuns = on; }
+
+bool runTestedChanges(EngineState &s) {
+  const CandidateIndex::Group *entry = testedGroup(s);
+  if (!entry)
+    return false;
+  const CandidateIndex::PlainLimits &limits = entry->plainLimits;
+  TestedClasses classes;
+  if (!classes.make(s, limits.testedStores) || s.progressCountdown <= 1)
+    return false;
+  // One position counts at most this much work: its tick, every candidate
+  // with its store tests, every change led by endfile and every word of
+  // the replacement.
+  const int64_t mostCharged =
+      1 + int64_t{limits.longestList} * (1 + int64_t{limits.mostStoreTests} * classes.longest) +
+      limits.endfileLed + limits.longestReplacement;
+  const int32_t charge = static_cast<int32_t>(std::min<int64_t>(mostCharged, INT32_MAX));
+  const int32_t emits = std::max(limits.mostEmitted, 1);
+  const CandidateIndex::View index = s.candidates.view();
+  const TestedLoop loop{index,
+                        index.directFirsts(*entry),
+                        s.code.data(),
+                        s.inputWindow.data(),
+                        s.firstCharSet.data(),
+                        static_cast<int32_t>(s.inputWindow.size()),
+                        s.inputEnd,
+                        limits.endfileLed};
+  RingOutput out(s);
+  const int32_t stop = windowStop(s);
+  const int32_t from = s.inputCursor;
+  Progress p{from, s.progressCountdown, s.match.cell};
+  while (p.at < stop) {
+    bool exact = false;
+    const int32_t steps = blockSteps(out, s.outputCapacity, p.countdown, charge, emits, exact);
+    if (steps == 0)
+      break;
+    const BlockEnd end =
+        exact ? takeBlock<true>(loop, classes, out, p, p.at + 1)
+              : takeBlock<false>(loop, classes, out, p, std::min(stop, p.at + steps));
+    if (end != BlockEnd::Taken)
+      break;
+  }
+  out.pass();
+  const bool windowLow = p.at >= stop && !s.endOfInput;
+  if (p.at == from)
+    return windowLow && refillAhead(s);
+  keepProgress(s, out, p);
+  if (windowLow)
+    refillAhead(s);
+  return true;
+}
+
+} // namespace vel
