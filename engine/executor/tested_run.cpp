@@ -30,10 +30,7 @@ const CandidateIndex::Group *testedGroup(const EngineState &s) {
       s.capitaliseNext || s.matchCallback || s.lineCallback)
     return nullptr;
   const CandidateIndex::Group *entry = s.candidates.plainGroup(s.activeGroups[0]);
-  if (!entry || entry->direct < 0 || entry->plainLimits.commands ||
-      entry->plainLimits.mostStoreTests == 0)
-    return nullptr;
-  return entry;
+  return entry && entry->tested ? entry : nullptr;
 }
 
 // The stores the group tests as the loop reads them: their class bitmaps
@@ -139,8 +136,13 @@ private:
   }
   void toArea(const Cell *cells, int32_t n) {
     char *to = area_ + count_;
-    for (int32_t k = 0; k < n; ++k)
-      to[k] = static_cast<char>(outputCellOf(cells[k], binary_));
+    if (binary_) {
+      for (int32_t k = 0; k < n; ++k)
+        to[k] = static_cast<char>(outputCellOf(cells[k], true));
+    } else {
+      for (int32_t k = 0; k < n; ++k)
+        to[k] = static_cast<char>(outputCellOf(cells[k], false));
+    }
     count_ += n;
   }
 
@@ -187,7 +189,6 @@ struct TestedLoop {
   const CodeWord *code;
   const Cell *window;
   const bool *starts;
-  int32_t windowSize;
   int32_t end; // of the cells in the window
   int32_t endfileLed;
 };
@@ -208,14 +209,6 @@ struct Trial {
   int32_t tried = 0;
   int32_t rest = 0;
 };
-
-// Whether the `count` code words from `code` equal the cells from `cells`.
-bool sameCells(const CodeWord *code, const Cell *cells, int32_t count) {
-  for (int32_t k = 0; k < count; ++k)
-    if (static_cast<Cell>(code[k]) != cells[k])
-      return false;
-  return true;
-}
 
 // Four cells packed into 64 bits, the first in the low 16, as the index
 // packs a change's leading character words.
@@ -244,28 +237,20 @@ uint64_t packedCells(const Cell *cells) {
   const CandidateIndex::DirectFirst &direct = loop.firsts[first];
   if (direct.alwaysFirst >= 0)
     return Trial{&loop.index.plainAt(direct.alwaysFirst), 1, 0}; // one search word
-  const CandidateIndex::ListRange &list = loop.index.directList(direct, hasSecond, second);
-  if (list.narrow >= 0)
+  // Near the end of the input the other ways compare fewer cells.
+  if (after + 4 > loop.end)
     return kUndecided;
-  const Cell *cells = loop.window + after;
-  const int32_t available = loop.end - after;
-  const bool packable = available >= 4 && after + 4 <= loop.windowSize;
-  const uint64_t ahead = packable ? packedCells(cells) : 0;
+  const CandidateIndex::ListRange &list = loop.index.directList(direct, hasSecond, second);
+  const uint64_t ahead = packedCells(loop.window + after);
   Tests tests{classes, newest};
   Trial trial{nullptr, list.end - list.begin, 0};
   for (int32_t i = list.begin; i < list.end; ++i) {
+    // No change has more than four character words after its first
+    // (CandidateIndex::testedShape()): the packed compare decides.
+    const CandidateIndex::Prefix &prefix = loop.index.prefixes()[i];
+    if (((ahead ^ prefix.cells) & prefix.mask) != 0)
+      continue;
     const Plain &plain = loop.index.plains()[i];
-    if (plain.rest > available)
-      continue;
-    if (packable) {
-      const CandidateIndex::Prefix &prefix = loop.index.prefixes()[i];
-      if (((ahead ^ prefix.cells) & prefix.mask) != 0 ||
-          (plain.rest > 4 &&
-           !sameCells(loop.code + loop.index.changes()[i] + 5, cells + 4, plain.rest - 4)))
-        continue;
-    } else if (!sameCells(loop.code + loop.index.changes()[i] + 1, cells, plain.rest)) {
-      continue;
-    }
     bool holds = true;
     for (int t = 0; t < plain.testCount && holds; ++t)
       holds = cellTestHolds(plain.tests[t].kind, int{plain.tests[t].slot}, tests, loop.window,
@@ -433,7 +418,6 @@ bool runTestedChanges(EngineState &s) {
                         s.code.data(),
                         s.inputWindow.data(),
                         s.firstCharSet.data(),
-                        static_cast<int32_t>(s.inputWindow.size()),
                         s.inputEnd,
                         limits.endfileLed};
   RingOutput out(s);

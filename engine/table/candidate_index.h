@@ -150,6 +150,7 @@ public:
     int32_t lowRuns = -1;             // into lowRuns_: 256 run numbers, -1 none
     bool plain = false;               // indexed, every character-led change
                                       // plain, every other led by endfile
+    bool tested = false;              // plain, of the tested loop's shape
     PlainLimits plainLimits;
     int32_t direct = -1; // into direct_: 256 entries, -1 none
   };
@@ -252,8 +253,8 @@ public:
   // Whether any group's changes are all plain: one test in the match loop
   // for the tables that have none.
   bool hasPlainGroups() const { return hasPlainGroups_; }
-  // Whether a plain group tests the cells around its matches (and has
-  // direct tables and no commands), for the loop that such groups have.
+  // Whether a plain group tests the cells around its matches and has the
+  // shape the loop of such groups takes (testedShape()).
   bool hasTestedGroups() const { return hasTestedGroups_; }
 
   // The entry of a group whose changes are all plain, or null.
@@ -461,6 +462,7 @@ private:
   void notePlainGroup(const EngineState &state, Group &group, const std::vector<int32_t> &plainOf);
   void addDirectTables(const EngineState &state, Group &group);
   void placeTestedStores(const Group &group);
+  bool testedShape(const Group &group) const;
   bool entriesOf(const EngineState &state, const ListRange &list, int32_t known,
                  std::vector<NarrowEntry> &entries) const;
   void narrowLongList(const EngineState &state, std::vector<NarrowEntry> entries, ListRange &list,
