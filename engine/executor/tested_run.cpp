@@ -89,17 +89,15 @@ public:
         binary_(s.binary) {}
 
   // Where the collected cells are, and settle() to take their count back
-  // from a loop that collects with the count in a local.
-  Cell *cells() { return staged_; }
+  // from a loop that collects with the count in a local. The cell before
+  // them is the loop's to write.
+  Cell *cells() { return staged_ + 1; }
   int32_t collected() const { return collected_; }
   void settle(int32_t collected) { collected_ = collected; }
   // The output cell nearest before the cursor, as a search test sees it:
   // the last collected, else the newest in the ring; -1 when there is none.
-  int32_t newest() const {
-    if (collected_ > 0)
-      return staged_[collected_ - 1];
-    return ring_.empty() ? -1 : ring_.newest();
-  }
+  int32_t newest() const { return collected_ > 0 ? cells()[collected_ - 1] : ringNewest(); }
+  int32_t ringNewest() const { return ring_.empty() ? -1 : ring_.newest(); }
   // How many more cells can be collected before the area (of `capacity`
   // bytes) could fill or the collected cells reach kRoom.
   int32_t room(int32_t capacity) const {
@@ -109,8 +107,8 @@ public:
   void pass() {
     int32_t i = 0;
     while (i < collected_ && !ring_.full())
-      passOne(staged_[i++]);
-    passBlock(staged_ + i, collected_ - i);
+      passOne(cells()[i++]);
+    passBlock(cells() + i, collected_ - i);
     collected_ = 0;
   }
   // Puts what has been passed on into the state.
@@ -146,12 +144,14 @@ private:
     count_ += n;
   }
 
+  const Cell *cells() const { return staged_ + 1; }
+
   CellRing::Cursor ring_;
   char *area_;
   int32_t count_;
   bool binary_;
   int32_t collected_ = 0;
-  Cell staged_[kRoom];
+  Cell staged_[kRoom + 1];
 };
 
 // How many positions the next block takes before the counts are looked
@@ -189,8 +189,8 @@ struct TestedLoop {
   const CodeWord *code;
   const Cell *window;
   const bool *starts;
-  int32_t end; // of the cells in the window
-  int32_t endfileLed;
+  int32_t end;          // of the cells in the window
+  int32_t positionWork; // the position and the changes led by endfile
 };
 
 // What the loop carries from one position to the next.
@@ -225,38 +225,35 @@ uint64_t packedCells(const Cell *cells) {
 // the index's direct tables: the candidates one after the other in the
 // list's order, each its character words compared first, then its tests
 // in order; each candidate counts as tried, its store tests as they are
-// made.
+// made. At least four cells follow the first (the loop leaves the last
+// positions of the input to the other ways).
 [[gnu::always_inline]] inline Trial testedTrial(const TestedLoop &loop,
                                                 const TestedClasses &classes, Cell first,
                                                 int32_t after, int32_t newest, int32_t &charged) {
   constexpr Trial kUndecided{nullptr, -1, 0};
-  const bool hasSecond = after < loop.end;
-  const Cell second = hasSecond ? loop.window[after] : Cell{0};
+  const Cell second = loop.window[after];
   if ((first | second) >= 256)
     return kUndecided;
-  const CandidateIndex::DirectFirst &direct = loop.firsts[first];
-  if (direct.alwaysFirst >= 0)
-    return Trial{&loop.index.plainAt(direct.alwaysFirst), 1, 0}; // one search word
-  // Near the end of the input the other ways compare fewer cells.
-  if (after + 4 > loop.end)
-    return kUndecided;
-  const CandidateIndex::ListRange &list = loop.index.directList(direct, hasSecond, second);
+  // A change that wins whatever follows (DirectFirst::alwaysFirst) is the
+  // first of every list of its run, and wins there at once.
+  const CandidateIndex::ListRange &list = loop.index.directList(loop.firsts[first], true, second);
   const uint64_t ahead = packedCells(loop.window + after);
+  const CandidateIndex::Prefix *const prefixes = loop.index.prefixes() + list.begin;
+  const int32_t count = list.end - list.begin;
   Tests tests{classes, newest};
-  Trial trial{nullptr, list.end - list.begin, 0};
-  for (int32_t i = list.begin; i < list.end; ++i) {
+  Trial trial{nullptr, count, 0};
+  for (int32_t i = 0; i < count; ++i) {
     // No change has more than four character words after its first
     // (CandidateIndex::testedShape()): the packed compare decides.
-    const CandidateIndex::Prefix &prefix = loop.index.prefixes()[i];
-    if (((ahead ^ prefix.cells) & prefix.mask) != 0)
+    if (((ahead ^ prefixes[i].cells) & prefixes[i].mask) != 0)
       continue;
-    const Plain &plain = loop.index.plains()[i];
+    const Plain &plain = loop.index.plains()[list.begin + i];
     bool holds = true;
     for (int t = 0; t < plain.testCount && holds; ++t)
       holds = cellTestHolds(plain.tests[t].kind, int{plain.tests[t].slot}, tests, loop.window,
                             after + plain.rest, loop.end);
     if (holds) {
-      trial = Trial{&plain, i - list.begin + 1, plain.rest};
+      trial = Trial{&plain, i + 1, plain.rest};
       break;
     }
   }
@@ -289,66 +286,72 @@ enum class BlockEnd : uint8_t {
 // The positions of one block, those that start before `limit`, each
 // counting the position, the changes tried, their store tests and the
 // replacement's words; a stretch of cells no change begins with is
-// collected as it is scanned. `kExact`: the block is one position, to be
-// taken only when the work it counts leaves the count above 0. Out of
-// line and calling nothing, so that its locals stay in registers.
-template <bool kExact>
+// collected as it is scanned. Out of line and calling nothing, so that
+// its locals stay in registers. `kOne`: the block is one position, where
+// the output may have no cell yet; `exact`: that position is taken only
+// when the work it counts leaves the count above 0. Otherwise the output
+// has a cell, and the newest is always the one before the next collected
+// (the cell before the collected ones holding the ring's newest).
+template <bool kOne>
 [[gnu::noinline]] BlockEnd takeBlock(const TestedLoop &loop, const TestedClasses &classes,
-                                     RingOutput &out, Progress &p, int32_t limit) {
+                                     RingOutput &out, Progress &p, int32_t limit, bool exact) {
   const Cell *const window = loop.window;
   const bool *const starts = loop.starts;
   Cell *const sink = out.cells();
   Cell *to = sink + out.collected();
-  int32_t newest = out.newest();
+  const int32_t ringNewest = out.ringNewest();
+  if (!kOne && to == sink)
+    sink[-1] = static_cast<Cell>(ringNewest);
   const Cell *at = window + p.at;
+  const Cell *const first = at;
   const Cell *const last = window + limit;
-  int32_t countdown = p.countdown;
+  // The count of work with the cells passed over added back, which a
+  // stretch of unmatched cells leaves as it is.
+  int32_t biased = p.countdown + p.at;
+  const Cell *won = nullptr; // where the last match began, and where it ended
+  const Cell *wonEnd = nullptr;
   BlockEnd end = BlockEnd::Taken;
   while (at < last) {
     Cell c = *at;
     if (!starts[c & 0xFF]) {
-      const Cell *from = at;
       do {
         *to++ = c;
         ++at;
       } while (at < last && !starts[(c = *at) & 0xFF]);
-      countdown -= static_cast<int32_t>(at - from); // each position
-      newest = to[-1];
-      p.cell = static_cast<Cell>(newest);
       continue;
     }
     int32_t charged = 0;
-    const Trial trial =
-        testedTrial(loop, classes, c, static_cast<int32_t>(at - window) + 1, newest, charged);
+    const int32_t newest = !kOne || to > sink ? int32_t{to[-1]} : ringNewest;
+    const int32_t after = static_cast<int32_t>(at - window) + 1;
+    const Trial trial = testedTrial(loop, classes, c, after, newest, charged);
     if (trial.tried < 0) {
       end = BlockEnd::Undecided;
       break;
     }
     // The position itself and each change tried.
-    const int32_t counted = countdown - (1 + charged + trial.tried + loop.endfileLed);
-    if (kExact && counted - (trial.won ? trial.won->replacementLength : 0) < 1)
+    const int32_t work = charged + trial.tried + loop.positionWork;
+    if (kOne && exact &&
+        biased - after + 1 - work - (trial.won ? trial.won->replacementLength : 0) < 1)
       return BlockEnd::Counted;
-    countdown = counted;
-    p.cell = c;
     if (!trial.won) {
+      biased -= work - 1;
       ++at;
       *to++ = c;
-      newest = c;
       continue;
     }
-    const Plain &won = *trial.won;
-    p.lastWon = &won;
-    const Cell *matched = at;
+    const Plain &plain = *trial.won;
+    p.lastWon = &plain;
+    won = at;
     at += trial.rest + 1;
-    countdown -= won.replacementLength; // each replacement word
-    if (won.replacementLength == 0)
-      continue;
-    to = emitReplacement(to, loop.code + won.replacement, won, matched);
-    newest = to[-1];
+    wonEnd = at;
+    biased -= work + plain.replacementLength - (trial.rest + 1); // each replacement word
+    to = emitReplacement(to, loop.code + plain.replacement, plain, won);
   }
   out.settle(static_cast<int32_t>(to - sink));
   p.at = static_cast<int32_t>(at - window);
-  p.countdown = countdown;
+  p.countdown = biased - p.at;
+  if (at > first)
+    p.cell = wonEnd == at ? *won : at[-1]; // of the position last looked at
   return end;
 }
 
@@ -419,9 +422,11 @@ bool runTestedChanges(EngineState &s) {
                         s.inputWindow.data(),
                         s.firstCharSet.data(),
                         s.inputEnd,
-                        limits.endfileLed};
+                        1 + limits.endfileLed};
   RingOutput out(s);
-  const int32_t stop = windowStop(s);
+  // The trial compares the four cells after the first: the last positions
+  // of the input are left to the other ways.
+  const int32_t stop = s.endOfInput ? s.inputEnd - 4 : windowStop(s);
   const int32_t from = s.inputCursor;
   Progress p{from, s.progressCountdown, s.match.cell};
   while (p.at < stop) {
@@ -430,13 +435,14 @@ bool runTestedChanges(EngineState &s) {
     if (steps == 0)
       break;
     const BlockEnd end =
-        exact ? takeBlock<true>(loop, classes, out, p, p.at + 1)
-              : takeBlock<false>(loop, classes, out, p, std::min(stop, p.at + steps));
+        exact || (out.collected() == 0 && out.ringNewest() < 0)
+            ? takeBlock<true>(loop, classes, out, p, p.at + 1, exact)
+            : takeBlock<false>(loop, classes, out, p, std::min(stop, p.at + steps), false);
     if (end != BlockEnd::Taken)
       break;
   }
   out.pass();
-  const bool windowLow = p.at >= stop && !s.endOfInput;
+  const bool windowLow = p.at >= windowStop(s) && !s.endOfInput;
   if (p.at == from)
     return windowLow && refillAhead(s);
   keepProgress(s, out, p);
