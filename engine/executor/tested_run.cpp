@@ -156,17 +156,12 @@ private:
 
 // How many positions the next block takes before the counts are looked
 // at again, each counting at most `charge` and emitting at most `emits`
-// cells, as runPlainChanges() takes them: a block of 64 where it fits,
-// else as many as fit, and where none does (`exact`) one position, to be
-// taken only when the work it counts leaves the count above 0; 0 when the
-// run stops here.
+// cells: as many as fit, and where none does (`exact`) one position, to
+// be taken only when the work it counts leaves the count above 0; 0 when
+// the run stops here. A block mostly takes the rest of the window.
 int32_t positionsBeforeLooking(const RingOutput &out, int32_t capacity, int32_t countdown,
                                int32_t charge, int32_t emits) {
-  constexpr int32_t kBlock = 64;
-  const int32_t room = out.room(capacity);
-  if (int64_t{charge} * kBlock >= countdown || int64_t{emits} * kBlock > room)
-    return std::min((countdown - 1) / charge, room / emits);
-  return kBlock;
+  return std::min((countdown - 1) / charge, out.room(capacity) / emits);
 }
 
 int32_t blockSteps(RingOutput &out, int32_t capacity, int32_t countdown, int32_t charge,
