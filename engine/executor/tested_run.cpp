@@ -10,6 +10,7 @@
 #include "executor/matcher.h"
 #include "executor/output.h"
 #include "instructions/code_reader.h"
+#include "table/tested_outcomes.h"
 
 namespace vel {
 namespace {
@@ -186,6 +187,7 @@ struct TestedLoop {
   const bool *starts;
   int32_t end;          // of the cells in the window
   int32_t positionWork; // the position and the changes led by endfile
+  const TestedOutcomes *outcomes;
 };
 
 // What the loop carries from one position to the next.
@@ -271,6 +273,143 @@ uint64_t packedCells(const Cell *cells) {
   return to;
 }
 
+// Whether the worked-out trials were made for `group` with the stores'
+// classes as they are now.
+bool outcomesFit(const TestedOutcomes &o, int32_t group, const TestedClasses &classes,
+                 int32_t count) {
+  const size_t n = static_cast<size_t>(count);
+  return o.made && o.group == group && o.storeCount == count &&
+         std::memcmp(o.bits, classes.bits, sizeof classes.bits[0] * n) == 0 &&
+         std::memcmp(o.lengths, classes.lengths, sizeof classes.lengths[0] * n) == 0;
+}
+
+// Sorts the cells below 256 into classes of equal membership in the
+// stores, class 0 for none of them (where every cell of 256 and above
+// is); `reps` gets a cell of each class. False when there are too many.
+bool makeClasses(TestedOutcomes &o, const TestedClasses &classes, int32_t count,
+                 Cell (&reps)[TestedOutcomes::kMostClasses]) {
+  uint16_t kinds[TestedOutcomes::kMostClasses] = {0};
+  reps[0] = 256;
+  o.classes = 1;
+  for (int32_t c = 0; c < 256; ++c) {
+    uint16_t member = 0;
+    for (int32_t k = 0; k < count; ++k)
+      member |= static_cast<uint16_t>(((classes.bits[k][c >> 6] >> (c & 63)) & 1) << k);
+    int32_t id = 0;
+    while (id < o.classes && kinds[id] != member)
+      ++id;
+    if (id == o.classes) {
+      if (o.classes == TestedOutcomes::kMostClasses)
+        return false;
+      kinds[id] = member;
+      reps[id] = static_cast<Cell>(c);
+      ++o.classes;
+    }
+    o.classOf[c] = static_cast<uint8_t>(id);
+  }
+  return true;
+}
+
+// What a second cell brings to a first cell's trial: the list it leads
+// to, which of its candidates it matches, and its class.
+struct SecondCase {
+  int32_t begin, end;
+  uint32_t matches;
+  uint8_t cls;
+  Cell rep;
+  bool operator==(const SecondCase &o) const {
+    return begin == o.begin && end == o.end && matches == o.matches && cls == o.cls;
+  }
+};
+
+// The second-cell cases of the first cell whose entry is `direct`; false
+// where its trials are not worked out (a candidate with more than one
+// character word after its first, a long list, too many cases).
+bool secondCasesOf(const TestedLoop &loop, const TestedOutcomes &o,
+                   const CandidateIndex::DirectFirst &direct, uint8_t (&caseOf)[256],
+                   std::vector<SecondCase> &cases) {
+  for (int32_t second = 0; second < 256; ++second) {
+    const CandidateIndex::ListRange &list =
+        loop.index.directList(direct, true, static_cast<Cell>(second));
+    if (list.end - list.begin > 32)
+      return false;
+    uint32_t matches = 0;
+    for (int32_t i = list.begin; i < list.end; ++i) {
+      const int32_t rest = loop.index.plains()[i].rest;
+      if (rest > 1)
+        return false;
+      if (rest == 0 || (loop.index.prefixes()[i].cells & 0xFFFF) == static_cast<uint64_t>(second))
+        matches |= uint32_t{1} << (i - list.begin);
+    }
+    const SecondCase found{list.begin, list.end, matches, o.classOf[second],
+                           static_cast<Cell>(second)};
+    size_t k = 0;
+    while (k < cases.size() && !(cases[k] == found))
+      ++k;
+    if (k == cases.size()) {
+      if (cases.size() == 256)
+        return false;
+      cases.push_back(found);
+    }
+    caseOf[second] = static_cast<uint8_t>(k);
+  }
+  return true;
+}
+
+// Works the trials of a first cell out: for each second-cell case, class
+// of the output cell before and class of the cell after the second, the
+// trial made on cells of those classes gives the outcome.
+void workOut(const TestedLoop &loop, const TestedClasses &classes, TestedOutcomes &o, Cell first,
+             const std::vector<SecondCase> &cases,
+             const Cell (&reps)[TestedOutcomes::kMostClasses]) {
+  const int32_t k = o.classes;
+  for (size_t c = 0; c < cases.size(); ++c)
+    for (int32_t before = 0; before < k; ++before)
+      for (int32_t after = 0; after < k; ++after) {
+        const Cell cells[8] = {first, cases[c].rep, reps[after]};
+        TestedLoop shown = loop;
+        shown.window = cells;
+        shown.end = 8;
+        int32_t charged = 0;
+        const Trial trial = testedTrial(shown, classes, first, 1, reps[before], charged);
+        const int32_t won = trial.won ? static_cast<int32_t>(trial.won - loop.index.plains()) : -1;
+        o.outcomes.push_back({charged + trial.tried, won});
+      }
+}
+
+// Makes the worked-out trials of `group` afresh, for every first cell
+// whose trials fit (at most kMostOutcomes outcomes in all).
+void makeOutcomes(TestedOutcomes &o, const TestedLoop &loop, const TestedClasses &classes,
+                  int32_t count, int32_t group) {
+  constexpr size_t kMostOutcomes = 8192;
+  o = TestedOutcomes{};
+  o.made = true;
+  o.group = group;
+  o.storeCount = count;
+  const size_t n = static_cast<size_t>(count);
+  std::memcpy(o.bits, classes.bits, sizeof classes.bits[0] * n);
+  std::memcpy(o.lengths, classes.lengths, sizeof classes.lengths[0] * n);
+  Cell reps[TestedOutcomes::kMostClasses] = {};
+  if (!makeClasses(o, classes, count, reps))
+    return;
+  std::vector<SecondCase> cases;
+  for (int32_t first = 0; first < 256; ++first) {
+    const CandidateIndex::DirectFirst &direct = loop.firsts[first];
+    if (direct.whole.begin == direct.whole.end && direct.seconds < 0)
+      continue;
+    uint8_t caseOf[256];
+    cases.clear();
+    if (!secondCasesOf(loop, o, direct, caseOf, cases) ||
+        o.outcomes.size() + cases.size() * static_cast<size_t>(o.classes * o.classes) >
+            kMostOutcomes)
+      continue;
+    o.firsts[static_cast<size_t>(first)] = {static_cast<int32_t>(o.secondCases.size()),
+                                            static_cast<int32_t>(o.outcomes.size())};
+    o.secondCases.insert(o.secondCases.end(), caseOf, caseOf + 256);
+    workOut(loop, classes, o, static_cast<Cell>(first), cases, reps);
+  }
+}
+
 // How a block ended.
 enum class BlockEnd : uint8_t {
   Taken,     // every position it could take
@@ -315,16 +454,39 @@ template <bool kOne>
       } while (at < last && !starts[(c = *at) & 0xFF]);
       continue;
     }
-    int32_t charged = 0;
     const int32_t newest = !kOne || to > sink ? int32_t{to[-1]} : ringNewest;
     const int32_t after = static_cast<int32_t>(at - window) + 1;
-    const Trial trial = testedTrial(loop, classes, c, after, newest, charged);
-    if (trial.tried < 0) {
-      end = BlockEnd::Undecided;
-      break;
+    Trial trial;
+    int32_t work = 0; // of the changes tried and their store tests
+    const TestedOutcomes &o = *loop.outcomes;
+    const Cell second = at[1];
+    if (!kOne && (c | second) < 256 && o.firsts[c].seconds >= 0) {
+      // The trial worked out in advance for the classes of the cells.
+      const TestedOutcomes::First &f = o.firsts[c];
+      const int32_t before = newest < 256 ? o.classOf[newest] : 0;
+      const int32_t next = at[2] < 256 ? o.classOf[at[2]] : 0;
+      const TestedOutcomes::Outcome &outcome =
+          o.outcomes[static_cast<size_t>(f.outcomes) +
+                     static_cast<size_t>(
+                         (o.secondCases[static_cast<size_t>(f.seconds + second)] * o.classes +
+                          before) *
+                             o.classes +
+                         next)];
+      work = outcome.work;
+      if (outcome.won >= 0) {
+        trial.won = &loop.index.plains()[outcome.won];
+        trial.rest = trial.won->rest;
+      }
+    } else {
+      trial = testedTrial(loop, classes, c, after, newest, work);
+      if (trial.tried < 0) {
+        end = BlockEnd::Undecided;
+        break;
+      }
+      work += trial.tried;
     }
     // The position itself and each change tried.
-    const int32_t work = charged + trial.tried + loop.positionWork;
+    work += loop.positionWork;
     if (kOne && exact &&
         biased - after + 1 - work - (trial.won ? trial.won->replacementLength : 0) < 1)
       return BlockEnd::Counted;
@@ -410,6 +572,7 @@ bool runTestedChanges(EngineState &s) {
       limits.endfileLed + limits.longestReplacement;
   const int32_t charge = static_cast<int32_t>(std::min<int64_t>(mostCharged, INT32_MAX));
   const int32_t emits = std::max(limits.mostEmitted, 1);
+  TestedOutcomes &outcomes = s.candidates.testedOutcomes();
   const CandidateIndex::View index = s.candidates.view();
   const TestedLoop loop{index,
                         index.directFirsts(*entry),
@@ -417,7 +580,11 @@ bool runTestedChanges(EngineState &s) {
                         s.inputWindow.data(),
                         s.firstCharSet.data(),
                         s.inputEnd,
-                        1 + limits.endfileLed};
+                        1 + limits.endfileLed,
+                        &outcomes};
+  const int32_t group = s.activeGroups[0];
+  if (!outcomesFit(outcomes, group, classes, limits.testedStores.size()))
+    makeOutcomes(outcomes, loop, classes, limits.testedStores.size(), group);
   RingOutput out(s);
   // The trial compares the four cells after the first: the last positions
   // of the input are left to the other ways.

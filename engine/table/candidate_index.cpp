@@ -148,6 +148,7 @@ void CandidateIndex::clear() {
   forms_.clear();
   hasPlainGroups_ = false;
   hasTestedGroups_ = false;
+  testedOutcomes_ = TestedOutcomes{};
   std::vector<Group>().swap(groups_);
   std::vector<Run>().swap(runs_);
   std::vector<int32_t>().swap(lowRuns_);

@@ -23,6 +23,7 @@
 
 #include "instructions/commands.h"
 #include "table/search_form.h"
+#include "table/tested_outcomes.h"
 
 namespace vel {
 
@@ -456,6 +457,10 @@ public:
   // Bytes held, for the memory tests.
   size_t bytes() const;
 
+  // The worked-out trials of a tested group, made by the tested loop and
+  // kept with the index, which a new load rebuilds and so forgets them.
+  TestedOutcomes &testedOutcomes() { return testedOutcomes_; }
+
 private:
   void indexGroup(const EngineState &state, int32_t group);
   void addRun(const EngineState &state, CodeWord first, int32_t from, int32_t to);
@@ -504,6 +509,7 @@ private:
   static constexpr uint64_t kHeldMasks[5] = {0, 0xFFFF, 0xFFFF'FFFF, 0xFFFF'FFFF'FFFF,
                                              ~uint64_t{0}};
   SearchForms forms_;
+  TestedOutcomes testedOutcomes_;
 };
 
 } // namespace vel

@@ -1,0 +1,60 @@
+// The group trials of a plain group whose changes test the cells around a
+// match, worked out in advance for every case that can arise: a trial
+// then is a few table reads. A position's trial depends on its first cell,
+// its second cell, the output cell before it and the cell after the
+// second, and the last three only through their membership in the stores
+// the group tests; the cells are sorted into classes of equal membership.
+// Made by the tested loop (executor/tested_run.cpp) from the candidate
+// index and the stores' class bitmaps, and kept with the index while those
+// stay the same. Entry point: TestedOutcomes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace vel {
+
+struct TestedOutcomes {
+  static constexpr int32_t kMostStores = 16;
+  static constexpr int32_t kMostClasses = 16;
+
+  // A trial's result: the work it counts for its changes tried and their
+  // store tests, and the winner (its entry in the index's lists), -1 for
+  // none.
+  struct Outcome {
+    int32_t work = 0;
+    int32_t won = -1;
+  };
+  // A first cell's part of the tables: its 256 second-cell entries from
+  // `seconds` in `secondCases`, its outcomes from `outcomes`; -1 where the
+  // first cell's trials are not worked out.
+  struct First {
+    int32_t seconds = -1;
+    int32_t outcomes = 0;
+  };
+
+  // What the tables were made from: the group and its stores' bitmaps and
+  // lengths; `made` false before the first making.
+  bool made = false;
+  int32_t group = 0;
+  int32_t storeCount = 0;
+  uint64_t bits[kMostStores][4] = {};
+  int32_t lengths[kMostStores] = {};
+
+  // The class of each cell below 256 (class 0: in none of the stores, as
+  // every cell of 256 and above), and the number of classes.
+  uint8_t classOf[256] = {};
+  int32_t classes = 0;
+  std::array<First, 256> firsts{};
+  // Per first cell worked out, the case of each second cell: the list it
+  // leads to, which candidates its cell matches and its class, numbered
+  // densely.
+  std::vector<uint8_t> secondCases;
+  // Per first cell, the outcome of each second-cell case, class of the
+  // output cell before the position and class of the cell after the
+  // second: (case * classes + before) * classes + after.
+  std::vector<Outcome> outcomes;
+};
+
+} // namespace vel
