@@ -140,6 +140,29 @@ TEST(PlainRuns, HostSeesWhatItSeesOnTheSlowWay) {
       expectSameBothWays(table, input, area, interval);
 }
 
+// The trials of a group that tests the cells around its matches are
+// worked out for its stores as they are; a later run on the same handle
+// whose stores hold other cells must not be given them.
+TEST(PlainRuns, RunsWithOtherStoresGiveWhatTheSlowWayGives) {
+  LoadedTable table("begin > use(pick)\n"
+                    "group(pick)\n'1' > store(v) 'aeiou' endstore use(tested)\n"
+                    "'2' > store(v) 'sxk' endstore use(tested)\n"
+                    "group(tested)\n'e' prec(v) > 'E'\n'x' fol(v) > 'X'\n's' wd(v) > dup dup\n"
+                    "'ka' fol(v) > 'q'\n'k' prec(v) > 'K'\n");
+  const std::string text = mixedText(3000, 5);
+  const auto runs = [&] {
+    std::vector<std::string> outputs;
+    for (const char *first : {"1", "2", "1"})
+      outputs.push_back(runTable(table, first + text, CallWay::GetBuffer));
+    return outputs;
+  };
+  const std::vector<std::string> fast = runs();
+  setPlainRunsForTesting(false);
+  const std::vector<std::string> slow = runs();
+  setPlainRunsForTesting(true);
+  EXPECT_EQ(fast, slow);
+}
+
 // Random plain tables over a small alphabet, so that search sides overlap
 // and share beginnings of every length; some test the cells around the
 // match against classes and some replacements repeat the match.
