@@ -374,6 +374,8 @@ void workOut(const TestedLoop &loop, const TestedClasses &classes, TestedOutcome
         const Trial trial = testedTrial(shown, classes, first, 1, reps[before], charged);
         const int32_t won = trial.won ? static_cast<int32_t>(trial.won - loop.index.plains()) : -1;
         o.outcomes.push_back({charged + trial.tried, won});
+        o.mostWork = std::max(o.mostWork, charged + trial.tried +
+                                              (trial.won ? trial.won->replacementLength : 0));
       }
 }
 
@@ -392,6 +394,7 @@ void makeOutcomes(TestedOutcomes &o, const TestedLoop &loop, const TestedClasses
   Cell reps[TestedOutcomes::kMostClasses] = {};
   if (!makeClasses(o, classes, count, reps))
     return;
+  o.complete = true;
   std::vector<SecondCase> cases;
   for (int32_t first = 0; first < 256; ++first) {
     const CandidateIndex::DirectFirst &direct = loop.firsts[first];
@@ -401,8 +404,10 @@ void makeOutcomes(TestedOutcomes &o, const TestedLoop &loop, const TestedClasses
     cases.clear();
     if (!secondCasesOf(loop, o, direct, caseOf, cases) ||
         o.outcomes.size() + cases.size() * static_cast<size_t>(o.classes * o.classes) >
-            kMostOutcomes)
+            kMostOutcomes) {
+      o.complete = false;
       continue;
+    }
     o.firsts[static_cast<size_t>(first)] = {static_cast<int32_t>(o.secondCases.size()),
                                             static_cast<int32_t>(o.outcomes.size())};
     o.secondCases.insert(o.secondCases.end(), caseOf, caseOf + 256);
@@ -422,13 +427,14 @@ enum class BlockEnd : uint8_t {
 // replacement's words; a stretch of cells no change begins with is
 // collected as it is scanned. Out of line and calling nothing, so that
 // its locals stay in registers. `kOne`: the block is one position, where
-// the output may have no cell yet; `exact`: that position is taken only
-// when the work it counts leaves the count above 0. Otherwise the output
+// the output may have no cell yet, taken only when the work it counts
+// leaves the count above 0 (it may count more than a block's position,
+// whose trial is worked out, can). Otherwise the output
 // has a cell, and the newest is always the one before the next collected
 // (the cell before the collected ones holding the ring's newest).
 template <bool kOne>
 [[gnu::noinline]] BlockEnd takeBlock(const TestedLoop &loop, const TestedClasses &classes,
-                                     RingOutput &out, Progress &p, int32_t limit, bool exact) {
+                                     RingOutput &out, Progress &p, int32_t limit) {
   const Cell *const window = loop.window;
   const bool *const starts = loop.starts;
   Cell *const sink = out.cells();
@@ -487,8 +493,7 @@ template <bool kOne>
     }
     // The position itself and each change tried.
     work += loop.positionWork;
-    if (kOne && exact &&
-        biased - after + 1 - work - (trial.won ? trial.won->replacementLength : 0) < 1)
+    if (kOne && biased - after + 1 - work - (trial.won ? trial.won->replacementLength : 0) < 1)
       return BlockEnd::Counted;
     if (!trial.won) {
       biased -= work - 1;
@@ -570,7 +575,6 @@ bool runTestedChanges(EngineState &s) {
   const int64_t mostCharged =
       1 + int64_t{limits.longestList} * (1 + int64_t{limits.mostStoreTests} * classes.longest) +
       limits.endfileLed + limits.longestReplacement;
-  const int32_t charge = static_cast<int32_t>(std::min<int64_t>(mostCharged, INT32_MAX));
   const int32_t emits = std::max(limits.mostEmitted, 1);
   TestedOutcomes &outcomes = s.candidates.testedOutcomes();
   const CandidateIndex::View index = s.candidates.view();
@@ -585,6 +589,12 @@ bool runTestedChanges(EngineState &s) {
   const int32_t group = s.activeGroups[0];
   if (!outcomesFit(outcomes, group, classes, limits.testedStores.size()))
     makeOutcomes(outcomes, loop, classes, limits.testedStores.size(), group);
+  // With every trial worked out, the most that one of them counts bounds
+  // the positions of a block (a position taken alone checks its own).
+  const int64_t mostTaken =
+      outcomes.complete ? std::min<int64_t>(mostCharged, 1 + limits.endfileLed + outcomes.mostWork)
+                        : mostCharged;
+  const int32_t charge = static_cast<int32_t>(std::min<int64_t>(mostTaken, INT32_MAX));
   RingOutput out(s);
   // The trial compares the four cells after the first: the last positions
   // of the input are left to the other ways.
@@ -598,8 +608,8 @@ bool runTestedChanges(EngineState &s) {
       break;
     const BlockEnd end =
         exact || (out.collected() == 0 && out.ringNewest() < 0)
-            ? takeBlock<true>(loop, classes, out, p, p.at + 1, exact)
-            : takeBlock<false>(loop, classes, out, p, std::min(stop, p.at + steps), false);
+            ? takeBlock<true>(loop, classes, out, p, p.at + 1)
+            : takeBlock<false>(loop, classes, out, p, std::min(stop, p.at + steps));
     if (end != BlockEnd::Taken)
       break;
   }

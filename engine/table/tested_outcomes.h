@@ -47,6 +47,10 @@ struct TestedOutcomes {
   uint8_t classOf[256] = {};
   int32_t classes = 0;
   std::array<First, 256> firsts{};
+  // Whether the trials of every first cell are worked out, and the most
+  // work one of them counts with its winner's replacement words.
+  bool complete = false;
+  int32_t mostWork = 0;
   // Per first cell worked out, the case of each second cell: the list it
   // leads to, which candidates its cell matches and its class, numbered
   // densely.
