@@ -152,7 +152,9 @@ private:
   int32_t count_;
   bool binary_;
   int32_t collected_ = 0;
-  Cell staged_[kRoom + 1];
+  // The cell before the collected ones, and room after them for the
+  // packed cells of a winner.
+  Cell staged_[1 + kRoom + 4];
 };
 
 // How many positions the next block takes before the counts are looked
@@ -275,10 +277,11 @@ uint64_t packedCells(const Cell *cells) {
 
 // Whether the worked-out trials were made for `group` with the stores'
 // classes as they are now.
-bool outcomesFit(const TestedOutcomes &o, int32_t group, const TestedClasses &classes,
-                 int32_t count) {
+bool outcomesFit(const TestedOutcomes &o, int32_t group, const bool *starts,
+                 const TestedClasses &classes, int32_t count) {
   const size_t n = static_cast<size_t>(count);
   return o.made && o.group == group && o.storeCount == count &&
+         std::memcmp(o.starts, starts, sizeof o.starts) == 0 &&
          std::memcmp(o.bits, classes.bits, sizeof classes.bits[0] * n) == 0 &&
          std::memcmp(o.lengths, classes.lengths, sizeof classes.lengths[0] * n) == 0;
 }
@@ -362,6 +365,7 @@ bool secondCasesOf(const TestedLoop &loop, const TestedOutcomes &o,
 void workOut(const TestedLoop &loop, const TestedClasses &classes, TestedOutcomes &o, Cell first,
              const std::vector<SecondCase> &cases,
              const Cell (&reps)[TestedOutcomes::kMostClasses]) {
+  constexpr int32_t kPacked = 4;
   const int32_t k = o.classes;
   for (size_t c = 0; c < cases.size(); ++c)
     for (int32_t before = 0; before < k; ++before)
@@ -372,8 +376,26 @@ void workOut(const TestedLoop &loop, const TestedClasses &classes, TestedOutcome
         shown.end = 8;
         int32_t charged = 0;
         const Trial trial = testedTrial(shown, classes, first, 1, reps[before], charged);
-        const int32_t won = trial.won ? static_cast<int32_t>(trial.won - loop.index.plains()) : -1;
-        o.outcomes.push_back({charged + trial.tried, won});
+        TestedOutcomes::Outcome outcome;
+        outcome.work = charged + trial.tried;
+        outcome.excess = outcome.work + loop.positionWork - 1;
+        if (trial.won) {
+          const Plain &won = *trial.won;
+          outcome.won = static_cast<int32_t>(trial.won - loop.index.plains());
+          Cell emitted[16];
+          const Cell *end = emitted;
+          if (won.emitted <= 16)
+            end = emitReplacement(emitted, loop.code + won.replacement, won, cells);
+          const int32_t count = static_cast<int32_t>(end - emitted);
+          if (won.emitted > 16 || count > kPacked)
+            o.everyCell = false;
+          for (int32_t m = 0; m < std::min(count, kPacked); ++m)
+            outcome.cells |= uint64_t{emitted[m]} << (16 * m);
+          outcome.emitted = static_cast<uint8_t>(std::min(count, kPacked));
+          outcome.advance = static_cast<uint8_t>(trial.rest + 1);
+          outcome.excess += won.replacementLength - trial.rest;
+        }
+        o.outcomes.push_back(outcome);
         o.mostWork = std::max(o.mostWork, charged + trial.tried +
                                               (trial.won ? trial.won->replacementLength : 0));
       }
@@ -387,6 +409,7 @@ void makeOutcomes(TestedOutcomes &o, const TestedLoop &loop, const TestedClasses
   o = TestedOutcomes{};
   o.made = true;
   o.group = group;
+  std::memcpy(o.starts, loop.starts, sizeof o.starts);
   o.storeCount = count;
   const size_t n = static_cast<size_t>(count);
   std::memcpy(o.bits, classes.bits, sizeof classes.bits[0] * n);
@@ -395,17 +418,32 @@ void makeOutcomes(TestedOutcomes &o, const TestedLoop &loop, const TestedClasses
   if (!makeClasses(o, classes, count, reps))
     return;
   o.complete = true;
+  o.everyCell = true;
+  // A cell that no change begins with, and one that the first-character
+  // set lets through without a change of its own, whatever the cells
+  // around it: one outcome for all classes.
+  const int32_t k = o.classes;
+  const int32_t passed = 0;
+  o.secondCases.assign(256, 0);
+  o.outcomes.assign(static_cast<size_t>(k * k), TestedOutcomes::Outcome{});
+  const int32_t triedAlone = static_cast<int32_t>(o.outcomes.size());
+  TestedOutcomes::Outcome alone;
+  alone.excess = loop.positionWork - 1;
+  o.outcomes.insert(o.outcomes.end(), static_cast<size_t>(k * k), alone);
   std::vector<SecondCase> cases;
   for (int32_t first = 0; first < 256; ++first) {
     const CandidateIndex::DirectFirst &direct = loop.firsts[first];
-    if (direct.whole.begin == direct.whole.end && direct.seconds < 0)
+    if (direct.whole.begin == direct.whole.end && direct.seconds < 0) {
+      o.firsts[static_cast<size_t>(first)] = {passed, loop.starts[first] ? triedAlone : passed};
       continue;
+    }
     uint8_t caseOf[256];
     cases.clear();
     if (!secondCasesOf(loop, o, direct, caseOf, cases) ||
         o.outcomes.size() + cases.size() * static_cast<size_t>(o.classes * o.classes) >
             kMostOutcomes) {
       o.complete = false;
+      o.everyCell = false;
       continue;
     }
     o.firsts[static_cast<size_t>(first)] = {static_cast<int32_t>(o.secondCases.size()),
@@ -517,6 +555,68 @@ template <bool kOne>
   return end;
 }
 
+// takeBlock() for a group whose outcomes have every cell's entry: every
+// position is taken alike, a cell that begins no change with the one
+// outcome of such cells, so that the loop makes no choice the input
+// decides but where a position takes or emits more than one cell, which a
+// predicted branch keeps off the way to the next position's reads. The
+// output has a cell.
+[[gnu::noinline]] BlockEnd takeEveryCell(const TestedLoop &loop, RingOutput &out, Progress &p,
+                                         int32_t limit) {
+  const TestedOutcomes &o = *loop.outcomes;
+  const int32_t k = o.classes;
+  const Cell *const window = loop.window;
+  Cell *const sink = out.cells();
+  Cell *to = sink + out.collected();
+  if (to == sink)
+    sink[-1] = static_cast<Cell>(out.ringNewest());
+  const Cell *at = window + p.at;
+  const Cell *const first = at;
+  const Cell *const last = window + limit;
+  // The count of work with the cells taken added back.
+  int32_t biased = p.countdown + p.at;
+  const Cell *examined = at;
+  const TestedOutcomes::Outcome *won = nullptr;
+  BlockEnd end = BlockEnd::Taken;
+  while (at < last) {
+    const Cell c = at[0];
+    const Cell second = at[1];
+    if ((c | second) >= 256) {
+      end = BlockEnd::Undecided;
+      break;
+    }
+    const TestedOutcomes::First f = o.firsts[c];
+    const Cell newest = to[-1];
+    const int32_t before = newest < 256 ? o.classOf[newest] : 0;
+    const int32_t next = at[2] < 256 ? o.classOf[at[2]] : 0;
+    const TestedOutcomes::Outcome &r =
+        o.outcomes[static_cast<size_t>(f.outcomes) +
+                   static_cast<size_t>(
+                       (o.secondCases[static_cast<size_t>(f.seconds + second)] * k + before) * k +
+                       next)];
+    const uint64_t cells = r.won >= 0 ? r.cells : uint64_t{c};
+    std::memcpy(to, &cells, sizeof cells);
+    examined = at;
+    ++to;
+    if (__builtin_expect(r.emitted != 1, 0))
+      to += r.emitted - 1;
+    ++at;
+    if (__builtin_expect(r.advance != 1, 0))
+      at += r.advance - 1;
+    biased -= r.excess;
+    if (r.won >= 0)
+      won = &r;
+  }
+  out.settle(static_cast<int32_t>(to - sink));
+  p.at = static_cast<int32_t>(at - window);
+  p.countdown = biased - p.at;
+  if (at > first)
+    p.cell = *examined; // of the position last looked at
+  if (won)
+    p.lastWon = &loop.index.plains()[won->won];
+  return end;
+}
+
 // The position beyond which the match loop refills the window first.
 int32_t windowStop(const EngineState &s) {
   return s.endOfInput ? s.inputEnd : s.inputEnd - s.windowMinimum + 1;
@@ -587,7 +687,7 @@ bool runTestedChanges(EngineState &s) {
                         1 + limits.endfileLed,
                         &outcomes};
   const int32_t group = s.activeGroups[0];
-  if (!outcomesFit(outcomes, group, classes, limits.testedStores.size()))
+  if (!outcomesFit(outcomes, group, loop.starts, classes, limits.testedStores.size()))
     makeOutcomes(outcomes, loop, classes, limits.testedStores.size(), group);
   // With every trial worked out, the most that one of them counts bounds
   // the positions of a block (a position taken alone checks its own).
@@ -609,6 +709,8 @@ bool runTestedChanges(EngineState &s) {
     const BlockEnd end =
         exact || (out.collected() == 0 && out.ringNewest() < 0)
             ? takeBlock<true>(loop, classes, out, p, p.at + 1)
+        : outcomes.everyCell
+            ? takeEveryCell(loop, out, p, std::min(stop, p.at + steps))
             : takeBlock<false>(loop, classes, out, p, std::min(stop, p.at + steps));
     if (end != BlockEnd::Taken)
       break;

@@ -21,10 +21,18 @@ struct TestedOutcomes {
 
   // A trial's result: the work it counts for its changes tried and their
   // store tests, and the winner (its entry in the index's lists), -1 for
-  // none.
+  // none. With it, for a loop that takes every position alike: the cells
+  // the winner emits (up to four, packed as the index packs cells, the
+  // first in the low 16 bits), how many, how many cells the position
+  // takes, and the work of the whole position less that many (0 for a
+  // position whose cell begins no change).
   struct Outcome {
+    uint64_t cells = 0;
     int32_t work = 0;
     int32_t won = -1;
+    int32_t excess = 0;
+    uint8_t emitted = 1;
+    uint8_t advance = 1;
   };
   // A first cell's part of the tables: its 256 second-cell entries from
   // `seconds` in `secondCases`, its outcomes from `outcomes`; -1 where the
@@ -34,10 +42,12 @@ struct TestedOutcomes {
     int32_t outcomes = 0;
   };
 
-  // What the tables were made from: the group and its stores' bitmaps and
-  // lengths; `made` false before the first making.
+  // What the tables were made from: the group, its first-character set
+  // and its stores' bitmaps and lengths; `made` false before the first
+  // making.
   bool made = false;
   int32_t group = 0;
+  bool starts[256] = {};
   int32_t storeCount = 0;
   uint64_t bits[kMostStores][4] = {};
   int32_t lengths[kMostStores] = {};
@@ -48,9 +58,12 @@ struct TestedOutcomes {
   int32_t classes = 0;
   std::array<First, 256> firsts{};
   // Whether the trials of every first cell are worked out, and the most
-  // work one of them counts with its winner's replacement words.
+  // work one of them counts with its winner's replacement words; whether
+  // besides every cell has its entry (a cell that begins no change one
+  // outcome of all classes) and no winner emits more than four cells.
   bool complete = false;
   int32_t mostWork = 0;
+  bool everyCell = false;
   // Per first cell worked out, the case of each second cell: the list it
   // leads to, which candidates its cell matches and its class, numbered
   // densely.
