@@ -563,8 +563,14 @@ template <bool kOne>
 // output has a cell.
 [[gnu::noinline]] BlockEnd takeEveryCell(const TestedLoop &loop, RingOutput &out, Progress &p,
                                          int32_t limit) {
+  // The tables in locals: the cells written could otherwise be taken as
+  // changing them.
   const TestedOutcomes &o = *loop.outcomes;
   const int32_t k = o.classes;
+  const TestedOutcomes::First *const firsts = o.firsts.data();
+  const uint8_t *const classOf = o.classOf;
+  const uint8_t *const secondCases = o.secondCases.data();
+  const TestedOutcomes::Outcome *const outcomes = o.outcomes.data();
   const Cell *const window = loop.window;
   Cell *const sink = out.cells();
   Cell *to = sink + out.collected();
@@ -585,15 +591,17 @@ template <bool kOne>
       end = BlockEnd::Undecided;
       break;
     }
-    const TestedOutcomes::First f = o.firsts[c];
+    const TestedOutcomes::First f = firsts[c];
     const Cell newest = to[-1];
-    const int32_t before = newest < 256 ? o.classOf[newest] : 0;
-    const int32_t next = at[2] < 256 ? o.classOf[at[2]] : 0;
+    const int32_t before = newest < 256 ? classOf[newest] : 0;
+    const int32_t next = at[2] < 256 ? classOf[at[2]] : 0;
     const TestedOutcomes::Outcome &r =
-        o.outcomes[static_cast<size_t>(f.outcomes) +
-                   static_cast<size_t>(
-                       (o.secondCases[static_cast<size_t>(f.seconds + second)] * k + before) * k +
-                       next)];
+        outcomes[static_cast<size_t>(f.outcomes) +
+                 static_cast<size_t>(
+                     (secondCases[static_cast<size_t>(f.seconds + second)] * k + before) * k +
+                     next)];
+    // Mostly the cell itself: a branch, whose prediction lets the next
+    // position's test of the newest cell go on before this outcome is read.
     const uint64_t cells = r.won >= 0 ? r.cells : uint64_t{c};
     std::memcpy(to, &cells, sizeof cells);
     examined = at;
