@@ -310,6 +310,8 @@ bool makeClasses(TestedOutcomes &o, const TestedClasses &classes, int32_t count,
     }
     o.classOf[c] = static_cast<uint8_t>(id);
   }
+  for (int32_t c = 0; c < 257; ++c)
+    o.beforeOf[c] = static_cast<uint8_t>(o.classOf[c] * o.classes);
   return true;
 }
 
@@ -448,7 +450,8 @@ void makeOutcomes(TestedOutcomes &o, const TestedLoop &loop, const TestedClasses
     }
     o.firsts[static_cast<size_t>(first)] = {static_cast<int32_t>(o.secondCases.size()),
                                             static_cast<int32_t>(o.outcomes.size())};
-    o.secondCases.insert(o.secondCases.end(), caseOf, caseOf + 256);
+    for (const uint8_t c : caseOf)
+      o.secondCases.push_back(static_cast<uint16_t>(c * o.classes * o.classes));
     workOut(loop, classes, o, static_cast<Cell>(first), cases, reps);
   }
 }
@@ -507,15 +510,10 @@ template <bool kOne>
     if (!kOne && (c | second) < 256 && o.firsts[c].seconds >= 0) {
       // The trial worked out in advance for the classes of the cells.
       const TestedOutcomes::First &f = o.firsts[c];
-      const int32_t before = newest < 256 ? o.classOf[newest] : 0;
-      const int32_t next = at[2] < 256 ? o.classOf[at[2]] : 0;
       const TestedOutcomes::Outcome &outcome =
           o.outcomes[static_cast<size_t>(f.outcomes) +
-                     static_cast<size_t>(
-                         (o.secondCases[static_cast<size_t>(f.seconds + second)] * o.classes +
-                          before) *
-                             o.classes +
-                         next)];
+                     o.secondCases[static_cast<size_t>(f.seconds + second)] +
+                     o.beforeOf[std::min(newest, 256)] + o.classOf[std::min<int32_t>(at[2], 256)]];
       work = outcome.work;
       if (outcome.won >= 0) {
         trial.won = &loop.index.plains()[outcome.won];
@@ -566,10 +564,7 @@ template <bool kOne>
   // The tables in locals: the cells written could otherwise be taken as
   // changing them.
   const TestedOutcomes &o = *loop.outcomes;
-  const int32_t k = o.classes;
-  const TestedOutcomes::First *const firsts = o.firsts.data();
-  const uint8_t *const classOf = o.classOf;
-  const uint8_t *const secondCases = o.secondCases.data();
+  const uint16_t *const secondCases = o.secondCases.data();
   const TestedOutcomes::Outcome *const outcomes = o.outcomes.data();
   const Cell *const window = loop.window;
   Cell *const sink = out.cells();
@@ -591,15 +586,11 @@ template <bool kOne>
       end = BlockEnd::Undecided;
       break;
     }
-    const TestedOutcomes::First f = firsts[c];
-    const Cell newest = to[-1];
-    const int32_t before = newest < 256 ? classOf[newest] : 0;
-    const int32_t next = at[2] < 256 ? classOf[at[2]] : 0;
+    const TestedOutcomes::First f = o.firsts[c];
     const TestedOutcomes::Outcome &r =
         outcomes[static_cast<size_t>(f.outcomes) +
-                 static_cast<size_t>(
-                     (secondCases[static_cast<size_t>(f.seconds + second)] * k + before) * k +
-                     next)];
+                 secondCases[static_cast<size_t>(f.seconds + second)] +
+                 o.beforeOf[std::min<Cell>(to[-1], 256)] + o.classOf[std::min<Cell>(at[2], 256)]];
     // Mostly the cell itself: a branch, whose prediction lets the next
     // position's test of the newest cell go on before this outcome is read.
     const uint64_t cells = r.won >= 0 ? r.cells : uint64_t{c};

@@ -52,9 +52,12 @@ struct TestedOutcomes {
   uint64_t bits[kMostStores][4] = {};
   int32_t lengths[kMostStores] = {};
 
-  // The class of each cell below 256 (class 0: in none of the stores, as
-  // every cell of 256 and above), and the number of classes.
-  uint8_t classOf[256] = {};
+  // The class of each cell below 256 and at 256 that of every cell from
+  // there (class 0: in none of the stores), and the number of classes.
+  uint8_t classOf[257] = {};
+  // The class times the number of classes, the class's part of the
+  // outcome's place as the cell before the position.
+  uint8_t beforeOf[257] = {};
   int32_t classes = 0;
   std::array<First, 256> firsts{};
   // Whether the trials of every first cell are worked out, and the most
@@ -64,10 +67,11 @@ struct TestedOutcomes {
   bool complete = false;
   int32_t mostWork = 0;
   bool everyCell = false;
-  // Per first cell worked out, the case of each second cell: the list it
+  // Per first cell worked out, the case of each second cell (the list it
   // leads to, which candidates its cell matches and its class, numbered
-  // densely.
-  std::vector<uint8_t> secondCases;
+  // densely) times the square of the number of classes: the case's part
+  // of the outcome's place.
+  std::vector<uint16_t> secondCases;
   // Per first cell, the outcome of each second-cell case, class of the
   // output cell before the position and class of the cell after the
   // second: (case * classes + before) * classes + after.
