@@ -391,6 +391,9 @@ void workOut(const TestedLoop &loop, const TestedClasses &classes, TestedOutcome
           const int32_t count = static_cast<int32_t>(end - emitted);
           if (won.emitted > 16 || count > kPacked)
             o.everyCell = false;
+          for (int32_t m = 0; m < count; ++m)
+            if (emitted[m] >= 256)
+              o.everyCell = false;
           for (int32_t m = 0; m < std::min(count, kPacked); ++m)
             outcome.cells |= uint64_t{emitted[m]} << (16 * m);
           outcome.emitted = static_cast<uint8_t>(std::min(count, kPacked));
@@ -553,12 +556,27 @@ template <bool kOne>
   return end;
 }
 
+// Whether the `n` cells from `cells` are all below 256, looked at in
+// pieces of a fixed size, which the compiler makes vector code.
+bool cellsBelow256(const Cell *cells, int32_t n) {
+  constexpr int32_t kPiece = 16;
+  Cell any = 0;
+  int32_t k = 0;
+  for (; k + kPiece <= n; k += kPiece)
+    for (int32_t j = 0; j < kPiece; ++j)
+      any |= cells[k + j];
+  for (; k < n; ++k)
+    any |= cells[k];
+  return any < 256;
+}
+
 // takeBlock() for a group whose outcomes have every cell's entry: every
 // position is taken alike, a cell that begins no change with the one
 // outcome of such cells, so that the loop makes no choice the input
 // decides but where a position takes or emits more than one cell, which a
 // predicted branch keeps off the way to the next position's reads. The
-// output has a cell.
+// output has a cell below 256, and so have the window from the block's
+// first position to two cells after its last and every outcome.
 [[gnu::noinline]] BlockEnd takeEveryCell(const TestedLoop &loop, RingOutput &out, Progress &p,
                                          int32_t limit) {
   // The tables in locals: the cells written could otherwise be taken as
@@ -581,16 +599,11 @@ template <bool kOne>
   BlockEnd end = BlockEnd::Taken;
   while (at < last) {
     const Cell c = at[0];
-    const Cell second = at[1];
-    if ((c | second) >= 256) {
-      end = BlockEnd::Undecided;
-      break;
-    }
     const TestedOutcomes::First f = o.firsts[c];
     const TestedOutcomes::Outcome &r =
         outcomes[static_cast<size_t>(f.outcomes) +
-                 secondCases[static_cast<size_t>(f.seconds + second)] +
-                 o.beforeOf[std::min<Cell>(to[-1], 256)] + o.classOf[std::min<Cell>(at[2], 256)]];
+                 secondCases[static_cast<size_t>(f.seconds + at[1])] + o.beforeOf[to[-1]] +
+                 o.classOf[at[2]]];
     // Mostly the cell itself: a branch, whose prediction lets the next
     // position's test of the newest cell go on before this outcome is read.
     const uint64_t cells = r.won >= 0 ? r.cells : uint64_t{c};
@@ -705,12 +718,13 @@ bool runTestedChanges(EngineState &s) {
     const int32_t steps = blockSteps(out, s.outputCapacity, p.countdown, charge, emits, exact);
     if (steps == 0)
       break;
-    const BlockEnd end =
-        exact || (out.collected() == 0 && out.ringNewest() < 0)
-            ? takeBlock<true>(loop, classes, out, p, p.at + 1)
-        : outcomes.everyCell
-            ? takeEveryCell(loop, out, p, std::min(stop, p.at + steps))
-            : takeBlock<false>(loop, classes, out, p, std::min(stop, p.at + steps));
+    const int32_t limit = std::min(stop, p.at + steps);
+    const BlockEnd end = exact || out.newest() < 0
+                             ? takeBlock<true>(loop, classes, out, p, p.at + 1)
+                         : outcomes.everyCell && out.newest() < 256 &&
+                                 cellsBelow256(loop.window + p.at, limit + 2 - p.at)
+                             ? takeEveryCell(loop, out, p, limit)
+                             : takeBlock<false>(loop, classes, out, p, limit);
     if (end != BlockEnd::Taken)
       break;
   }

@@ -63,7 +63,8 @@ struct TestedOutcomes {
   // Whether the trials of every first cell are worked out, and the most
   // work one of them counts with its winner's replacement words; whether
   // besides every cell has its entry (a cell that begins no change one
-  // outcome of all classes) and no winner emits more than four cells.
+  // outcome of all classes) and no winner emits more than four cells, nor
+  // a cell of 256 or above.
   bool complete = false;
   int32_t mostWork = 0;
   bool everyCell = false;
