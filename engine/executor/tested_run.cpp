@@ -7,17 +7,25 @@
 #include <cstring>
 
 #include "executor/input.h"
-#include "executor/matcher.h"
 #include "executor/output.h"
+#include "executor/tested_trial.h"
+#include "executor/worked_out_trials.h"
 #include "instructions/code_reader.h"
 #include "table/tested_outcomes.h"
 
 namespace vel {
 namespace {
 
-thread_local bool testedRuns = true;
+using tested::emitReplacement;
+using tested::makeOutcomes;
+using tested::outcomesFit;
+using tested::Plain;
+using tested::TestedClasses;
+using tested::TestedLoop;
+using tested::testedTrial;
+using tested::Trial;
 
-using Plain = CandidateIndex::Plain;
+thread_local bool testedRuns = true;
 
 // The group whose positions the loop can take, or null. The state lets a
 // position be taken as runPlainChanges() takes it, and besides nothing is
@@ -33,48 +41,6 @@ const CandidateIndex::Group *testedGroup(const EngineState &s) {
   const CandidateIndex::Group *entry = s.candidates.plainGroup(s.activeGroups[0]);
   return entry && entry->tested ? entry : nullptr;
 }
-
-// The stores the group tests as the loop reads them: their class bitmaps
-// (cells below 256) side by side in the loop's own frame, and their
-// lengths, the work one test counts.
-struct TestedClasses {
-  uint64_t bits[CandidateIndex::kMostTestedStores][4];
-  int32_t lengths[CandidateIndex::kMostTestedStores];
-  int32_t longest = 0;
-
-  // False when a store holds a cell of 256 or above.
-  bool make(EngineState &s, const CandidateIndex::StoreList &stores) {
-    for (int32_t k = 0; k < stores.size(); ++k) {
-      const StoreClass &cls = upToDateStoreClass(s, stores.stores[k]);
-      if (cls.highCells)
-        return false;
-      std::memcpy(bits[k], cls.bits, sizeof bits[k]);
-      lengths[k] = cls.length;
-      longest = std::max(longest, lengths[k]);
-    }
-    return true;
-  }
-};
-
-// What cellTestHolds() asks of a trial's tests: the output cell nearest
-// before the match (-1 when there is none) and the store classes, with
-// the work of the store tests made.
-struct Tests {
-  const TestedClasses &classes;
-  int32_t newest;
-  int32_t charged = 0;
-
-  bool inStore(int slot, Cell c) {
-    charged += classes.lengths[slot];
-    return c < 256 && ((classes.bits[slot][c >> 6] >> (c & 63)) & 1);
-  }
-  bool nearest(Cell &cell) const {
-    if (newest < 0)
-      return false;
-    cell = static_cast<Cell>(newest);
-    return true;
-  }
-};
 
 // The output of the positions taken, collected in order and then passed
 // through the back buffer ring into the output area in blocks, exactly as
@@ -180,18 +146,6 @@ int32_t blockSteps(RingOutput &out, int32_t capacity, int32_t countdown, int32_t
   return 1;
 }
 
-// What the loop reads and never changes.
-struct TestedLoop {
-  CandidateIndex::View index;
-  const CandidateIndex::DirectFirst *firsts;
-  const CodeWord *code;
-  const Cell *window;
-  const bool *starts;
-  int32_t end;          // of the cells in the window
-  int32_t positionWork; // the position and the changes led by endfile
-  const TestedOutcomes *outcomes;
-};
-
 // What the loop carries from one position to the next.
 struct Progress {
   int32_t at;
@@ -199,265 +153,6 @@ struct Progress {
   Cell cell; // of the position last looked at
   const Plain *lastWon = nullptr;
 };
-
-// The first of a position's candidates that matches, how many were tried
-// and the cells after the first it matched; `tried` is -1 where the direct
-// tables do not decide the trial (a narrowed list, a cell of 256 or above).
-struct Trial {
-  const Plain *won = nullptr;
-  int32_t tried = 0;
-  int32_t rest = 0;
-};
-
-// Four cells packed into 64 bits, the first in the low 16, as the index
-// packs a change's leading character words.
-uint64_t packedCells(const Cell *cells) {
-  uint16_t four[4];
-  std::memcpy(four, cells, sizeof four);
-  uint64_t packed = 0;
-  for (int k = 0; k < 4; ++k)
-    packed |= static_cast<uint64_t>(four[k]) << (16 * k);
-  return packed;
-}
-
-// The group trial at a position whose cell `first` begins a change, from
-// the index's direct tables: the candidates one after the other in the
-// list's order, each its character words compared first, then its tests
-// in order; each candidate counts as tried, its store tests as they are
-// made. At least four cells follow the first (the loop leaves the last
-// positions of the input to the other ways).
-[[gnu::always_inline]] inline Trial testedTrial(const TestedLoop &loop,
-                                                const TestedClasses &classes, Cell first,
-                                                int32_t after, int32_t newest, int32_t &charged) {
-  constexpr Trial kUndecided{nullptr, -1, 0};
-  const Cell second = loop.window[after];
-  if ((first | second) >= 256)
-    return kUndecided;
-  // A change that wins whatever follows (DirectFirst::alwaysFirst) is the
-  // first of every list of its run, and wins there at once.
-  const CandidateIndex::ListRange &list = loop.index.directList(loop.firsts[first], true, second);
-  const uint64_t ahead = packedCells(loop.window + after);
-  const CandidateIndex::Prefix *const prefixes = loop.index.prefixes() + list.begin;
-  const int32_t count = list.end - list.begin;
-  Tests tests{classes, newest};
-  Trial trial{nullptr, count, 0};
-  for (int32_t i = 0; i < count; ++i) {
-    // No change has more than four character words after its first
-    // (CandidateIndex::testedShape()): the packed compare decides.
-    if (((ahead ^ prefixes[i].cells) & prefixes[i].mask) != 0)
-      continue;
-    const Plain &plain = loop.index.plains()[list.begin + i];
-    bool holds = true;
-    for (int t = 0; t < plain.testCount && holds; ++t)
-      holds = cellTestHolds(plain.tests[t].kind, int{plain.tests[t].slot}, tests, loop.window,
-                            after + plain.rest, loop.end);
-    if (holds) {
-      trial = Trial{&plain, i + 1, plain.rest};
-      break;
-    }
-  }
-  charged = tests.charged;
-  return trial;
-}
-
-// The replacement of `won` (character words and dup words) collected from
-// `to`, the matched cells from `matched`; returns where the next cell goes.
-[[gnu::always_inline]] inline Cell *emitReplacement(Cell *to, const CodeWord *words,
-                                                    const Plain &won, const Cell *matched) {
-  for (int32_t k = 0; k < won.replacementLength; ++k) {
-    if (won.dups && words[k] == word(Command::Dup)) {
-      for (int32_t m = 0; m <= won.rest; ++m)
-        *to++ = matched[m];
-    } else {
-      *to++ = static_cast<Cell>(words[k]);
-    }
-  }
-  return to;
-}
-
-// Whether the worked-out trials were made for `group` with the stores'
-// classes as they are now.
-bool outcomesFit(const TestedOutcomes &o, int32_t group, const bool *starts,
-                 const TestedClasses &classes, int32_t count) {
-  const size_t n = static_cast<size_t>(count);
-  return o.made && o.group == group && o.storeCount == count &&
-         std::memcmp(o.starts, starts, sizeof o.starts) == 0 &&
-         std::memcmp(o.bits, classes.bits, sizeof classes.bits[0] * n) == 0 &&
-         std::memcmp(o.lengths, classes.lengths, sizeof classes.lengths[0] * n) == 0;
-}
-
-// Sorts the cells below 256 into classes of equal membership in the
-// stores, class 0 for none of them (where every cell of 256 and above
-// is); `reps` gets a cell of each class. False when there are too many.
-bool makeClasses(TestedOutcomes &o, const TestedClasses &classes, int32_t count,
-                 Cell (&reps)[TestedOutcomes::kMostClasses]) {
-  uint16_t kinds[TestedOutcomes::kMostClasses] = {0};
-  reps[0] = 256;
-  o.classes = 1;
-  for (int32_t c = 0; c < 256; ++c) {
-    uint16_t member = 0;
-    for (int32_t k = 0; k < count; ++k)
-      member |= static_cast<uint16_t>(((classes.bits[k][c >> 6] >> (c & 63)) & 1) << k);
-    int32_t id = 0;
-    while (id < o.classes && kinds[id] != member)
-      ++id;
-    if (id == o.classes) {
-      if (o.classes == TestedOutcomes::kMostClasses)
-        return false;
-      kinds[id] = member;
-      reps[id] = static_cast<Cell>(c);
-      ++o.classes;
-    }
-    o.classOf[c] = static_cast<uint8_t>(id);
-  }
-  for (int32_t c = 0; c < 257; ++c)
-    o.beforeOf[c] = static_cast<uint8_t>(o.classOf[c] * o.classes);
-  return true;
-}
-
-// What a second cell brings to a first cell's trial: the list it leads
-// to, which of its candidates it matches, and its class.
-struct SecondCase {
-  int32_t begin, end;
-  uint32_t matches;
-  uint8_t cls;
-  Cell rep;
-  bool operator==(const SecondCase &o) const {
-    return begin == o.begin && end == o.end && matches == o.matches && cls == o.cls;
-  }
-};
-
-// The second-cell cases of the first cell whose entry is `direct`; false
-// where its trials are not worked out (a candidate with more than one
-// character word after its first, a long list, too many cases).
-bool secondCasesOf(const TestedLoop &loop, const TestedOutcomes &o,
-                   const CandidateIndex::DirectFirst &direct, uint8_t (&caseOf)[256],
-                   std::vector<SecondCase> &cases) {
-  for (int32_t second = 0; second < 256; ++second) {
-    const CandidateIndex::ListRange &list =
-        loop.index.directList(direct, true, static_cast<Cell>(second));
-    if (list.end - list.begin > 32)
-      return false;
-    uint32_t matches = 0;
-    for (int32_t i = list.begin; i < list.end; ++i) {
-      const int32_t rest = loop.index.plains()[i].rest;
-      if (rest > 1)
-        return false;
-      if (rest == 0 || (loop.index.prefixes()[i].cells & 0xFFFF) == static_cast<uint64_t>(second))
-        matches |= uint32_t{1} << (i - list.begin);
-    }
-    const SecondCase found{list.begin, list.end, matches, o.classOf[second],
-                           static_cast<Cell>(second)};
-    size_t k = 0;
-    while (k < cases.size() && !(cases[k] == found))
-      ++k;
-    if (k == cases.size()) {
-      if (cases.size() == 256)
-        return false;
-      cases.push_back(found);
-    }
-    caseOf[second] = static_cast<uint8_t>(k);
-  }
-  return true;
-}
-
-// Works the trials of a first cell out: for each second-cell case, class
-// of the output cell before and class of the cell after the second, the
-// trial made on cells of those classes gives the outcome.
-void workOut(const TestedLoop &loop, const TestedClasses &classes, TestedOutcomes &o, Cell first,
-             const std::vector<SecondCase> &cases,
-             const Cell (&reps)[TestedOutcomes::kMostClasses]) {
-  constexpr int32_t kPacked = 4;
-  const int32_t k = o.classes;
-  for (size_t c = 0; c < cases.size(); ++c)
-    for (int32_t before = 0; before < k; ++before)
-      for (int32_t after = 0; after < k; ++after) {
-        const Cell cells[8] = {first, cases[c].rep, reps[after]};
-        TestedLoop shown = loop;
-        shown.window = cells;
-        shown.end = 8;
-        int32_t charged = 0;
-        const Trial trial = testedTrial(shown, classes, first, 1, reps[before], charged);
-        TestedOutcomes::Outcome outcome;
-        outcome.work = charged + trial.tried;
-        outcome.excess = outcome.work + loop.positionWork - 1;
-        if (trial.won) {
-          const Plain &won = *trial.won;
-          outcome.won = static_cast<int32_t>(trial.won - loop.index.plains());
-          Cell emitted[16];
-          const Cell *end = emitted;
-          if (won.emitted <= 16)
-            end = emitReplacement(emitted, loop.code + won.replacement, won, cells);
-          const int32_t count = static_cast<int32_t>(end - emitted);
-          if (won.emitted > 16 || count > kPacked)
-            o.everyCell = false;
-          for (int32_t m = 0; m < count; ++m)
-            if (emitted[m] >= 256)
-              o.everyCell = false;
-          for (int32_t m = 0; m < std::min(count, kPacked); ++m)
-            outcome.cells |= uint64_t{emitted[m]} << (16 * m);
-          outcome.emitted = static_cast<uint8_t>(std::min(count, kPacked));
-          outcome.advance = static_cast<uint8_t>(trial.rest + 1);
-          outcome.excess += won.replacementLength - trial.rest;
-        }
-        o.outcomes.push_back(outcome);
-        o.mostWork = std::max(o.mostWork, charged + trial.tried +
-                                              (trial.won ? trial.won->replacementLength : 0));
-      }
-}
-
-// Makes the worked-out trials of `group` afresh, for every first cell
-// whose trials fit (at most kMostOutcomes outcomes in all).
-void makeOutcomes(TestedOutcomes &o, const TestedLoop &loop, const TestedClasses &classes,
-                  int32_t count, int32_t group) {
-  constexpr size_t kMostOutcomes = 8192;
-  o = TestedOutcomes{};
-  o.made = true;
-  o.group = group;
-  std::memcpy(o.starts, loop.starts, sizeof o.starts);
-  o.storeCount = count;
-  const size_t n = static_cast<size_t>(count);
-  std::memcpy(o.bits, classes.bits, sizeof classes.bits[0] * n);
-  std::memcpy(o.lengths, classes.lengths, sizeof classes.lengths[0] * n);
-  Cell reps[TestedOutcomes::kMostClasses] = {};
-  if (!makeClasses(o, classes, count, reps))
-    return;
-  o.complete = true;
-  o.everyCell = true;
-  // A cell that no change begins with, and one that the first-character
-  // set lets through without a change of its own, whatever the cells
-  // around it: one outcome for all classes.
-  const int32_t k = o.classes;
-  const int32_t passed = 0;
-  o.secondCases.assign(256, 0);
-  o.outcomes.assign(static_cast<size_t>(k * k), TestedOutcomes::Outcome{});
-  const int32_t triedAlone = static_cast<int32_t>(o.outcomes.size());
-  TestedOutcomes::Outcome alone;
-  alone.excess = loop.positionWork - 1;
-  o.outcomes.insert(o.outcomes.end(), static_cast<size_t>(k * k), alone);
-  std::vector<SecondCase> cases;
-  for (int32_t first = 0; first < 256; ++first) {
-    const CandidateIndex::DirectFirst &direct = loop.firsts[first];
-    if (direct.whole.begin == direct.whole.end && direct.seconds < 0) {
-      o.firsts[static_cast<size_t>(first)] = {passed, loop.starts[first] ? triedAlone : passed};
-      continue;
-    }
-    uint8_t caseOf[256];
-    cases.clear();
-    if (!secondCasesOf(loop, o, direct, caseOf, cases) ||
-        o.outcomes.size() + cases.size() * static_cast<size_t>(o.classes * o.classes) >
-            kMostOutcomes) {
-      o.complete = false;
-      o.everyCell = false;
-      continue;
-    }
-    o.firsts[static_cast<size_t>(first)] = {static_cast<int32_t>(o.secondCases.size()),
-                                            static_cast<int32_t>(o.outcomes.size())};
-    for (const uint8_t c : caseOf)
-      o.secondCases.push_back(static_cast<uint16_t>(c * o.classes * o.classes));
-    workOut(loop, classes, o, static_cast<Cell>(first), cases, reps);
-  }
-}
 
 // How a block ended.
 enum class BlockEnd : uint8_t {
