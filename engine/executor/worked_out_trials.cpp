@@ -161,22 +161,22 @@ void makeOutcomes(TestedOutcomes &o, const TestedLoop &loop, const TestedClasses
     return;
   o.complete = true;
   o.everyCell = true;
-  // A cell that no change begins with, and one that the first-character
-  // set lets through without a change of its own, whatever the cells
-  // around it: one outcome for all classes.
+  // A cell that no change begins with, whatever the cells around it: one
+  // outcome for all classes. (One that the first-character set lets
+  // through without a change of its own is left to the trial.)
   const int32_t k = o.classes;
-  const int32_t passed = 0;
   o.secondCases.assign(256, 0);
   o.outcomes.assign(static_cast<size_t>(k * k), TestedOutcomes::Outcome{});
-  const int32_t triedAlone = static_cast<int32_t>(o.outcomes.size());
-  TestedOutcomes::Outcome alone;
-  alone.excess = loop.positionWork - 1;
-  o.outcomes.insert(o.outcomes.end(), static_cast<size_t>(k * k), alone);
   std::vector<SecondCase> cases;
   for (int32_t first = 0; first < 256; ++first) {
     const CandidateIndex::DirectFirst &direct = loop.firsts[first];
     if (direct.whole.begin == direct.whole.end && direct.seconds < 0) {
-      o.firsts[static_cast<size_t>(first)] = {passed, loop.starts[first] ? triedAlone : passed};
+      if (loop.starts[first]) {
+        o.complete = false;
+        o.everyCell = false;
+      } else {
+        o.firsts[static_cast<size_t>(first)] = {0, 0};
+      }
       continue;
     }
     uint8_t caseOf[256];

@@ -72,6 +72,10 @@ const char *const kTables[] = {
     "begin > caseless store(vowel) 'aeiou' store(blank) ' ' endstore\n"
     "'ka' prec(vowel) > 'qa'\n'k' fol(vowel) > dup 'h'\n'o' wd(vowel) > 'w'\n"
     "'ou' prec(blank) > dup\n's' > 'z'\n",
+    // Tests beside a change led by endfile, which every group trial counts
+    // as tried.
+    "begin > store(v) 'aeiou' store(blank) ' ' endstore\n'e' prec(v) > 'E'\n'k' fol(v) > 'K'\n"
+    "'o' wd(v) > dup dup\n's' prec(blank) > ''\nendfile > '!' endfile\n",
     // A class written in the run by another group before the tests run in
     // a plain one.
     "begin > store(v) 'aeiou' endstore use(first)\n"
