@@ -167,10 +167,10 @@ enum class BlockEnd : uint8_t {
 // collected as it is scanned. Out of line and calling nothing, so that
 // its locals stay in registers. `kOne`: the block is one position, where
 // the output may have no cell yet, taken only when the work it counts
-// leaves the count above 0 (it may count more than a block's position,
-// whose trial is worked out, can). Otherwise the output
-// has a cell, and the newest is always the one before the next collected
-// (the cell before the collected ones holding the ring's newest).
+// leaves the count above 0 (it may count more than a worked-out trial
+// can). Otherwise the output has a cell, and the newest is always the one
+// before the next collected (the cell before the collected ones holding
+// the ring's newest).
 template <bool kOne>
 [[gnu::noinline]] BlockEnd takeBlock(const TestedLoop &loop, const TestedClasses &classes,
                                      RingOutput &out, Progress &p, int32_t limit) {
@@ -291,7 +291,6 @@ bool cellsBelow256(const Cell *cells, int32_t n) {
   int32_t biased = p.countdown + p.at;
   const Cell *examined = at;
   const TestedOutcomes::Outcome *won = nullptr;
-  BlockEnd end = BlockEnd::Taken;
   while (at < last) {
     const Cell c = at[0];
     const TestedOutcomes::First f = o.firsts[c];
@@ -321,7 +320,7 @@ bool cellsBelow256(const Cell *cells, int32_t n) {
     p.cell = *examined; // of the position last looked at
   if (won)
     p.lastWon = &loop.index.plains()[won->won];
-  return end;
+  return BlockEnd::Taken;
 }
 
 // The position beyond which the match loop refills the window first.
@@ -364,6 +363,20 @@ void keepProgress(EngineState &s, const RingOutput &out, const Progress &p) {
   s.matchGroup = s.activeGroups[0];
 }
 
+// The most work one position of a block counts: its tick, every candidate
+// with its store tests, every change led by endfile and every word of the
+// replacement; with every trial worked out, the most that one of them
+// counts (a position taken alone checks its own).
+int32_t mostChargedPerPosition(const CandidateIndex::PlainLimits &limits,
+                               const TestedClasses &classes, const TestedOutcomes &outcomes) {
+  int64_t most =
+      1 + int64_t{limits.longestList} * (1 + int64_t{limits.mostStoreTests} * classes.longest) +
+      limits.endfileLed + limits.longestReplacement;
+  if (outcomes.complete)
+    most = std::min<int64_t>(most, 1 + limits.endfileLed + outcomes.mostWork);
+  return static_cast<int32_t>(std::min<int64_t>(most, INT32_MAX));
+}
+
 } // namespace
 
 void setTestedRunsForTesting(bool on) { testedRuns = on; }
@@ -376,12 +389,6 @@ bool runTestedChanges(EngineState &s) {
   TestedClasses classes;
   if (!classes.make(s, limits.testedStores) || s.progressCountdown <= 1)
     return false;
-  // One position counts at most this much work: its tick, every candidate
-  // with its store tests, every change led by endfile and every word of
-  // the replacement.
-  const int64_t mostCharged =
-      1 + int64_t{limits.longestList} * (1 + int64_t{limits.mostStoreTests} * classes.longest) +
-      limits.endfileLed + limits.longestReplacement;
   const int32_t emits = std::max(limits.mostEmitted, 1);
   TestedOutcomes &outcomes = s.candidates.testedOutcomes();
   const CandidateIndex::View index = s.candidates.view();
@@ -396,12 +403,7 @@ bool runTestedChanges(EngineState &s) {
   const int32_t group = s.activeGroups[0];
   if (!outcomesFit(outcomes, group, loop.starts, classes, limits.testedStores.size()))
     makeOutcomes(outcomes, loop, classes, limits.testedStores.size(), group);
-  // With every trial worked out, the most that one of them counts bounds
-  // the positions of a block (a position taken alone checks its own).
-  const int64_t mostTaken =
-      outcomes.complete ? std::min<int64_t>(mostCharged, 1 + limits.endfileLed + outcomes.mostWork)
-                        : mostCharged;
-  const int32_t charge = static_cast<int32_t>(std::min<int64_t>(mostTaken, INT32_MAX));
+  const int32_t charge = mostChargedPerPosition(limits, classes, outcomes);
   RingOutput out(s);
   // The trial compares the four cells after the first: the last positions
   // of the input are left to the other ways.

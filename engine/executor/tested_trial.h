@@ -74,7 +74,7 @@ struct TestedLoop {
 
 // The first of a position's candidates that matches, how many were tried
 // and the cells after the first it matched; `tried` is -1 where the direct
-// tables do not decide the trial (a narrowed list, a cell of 256 or above).
+// tables do not decide the trial (a cell of 256 or above).
 struct Trial {
   const Plain *won = nullptr;
   int32_t tried = 0;
