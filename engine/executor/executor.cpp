@@ -13,6 +13,7 @@
 #include "executor/plain_run.h"
 #include "executor/progress.h"
 #include "executor/stores.h"
+#include "executor/tested_run.h"
 #include "executor/unmatched_cells.h"
 #include "instructions/code_reader.h"
 #include "table/report.h"
@@ -294,6 +295,8 @@ void matchLoop(EngineState &s) {
     }
     if (s.finished)
       break;
+    if (s.candidates.hasTestedGroups() && runTestedChanges(s))
+      continue;
     if (s.candidates.hasPlainGroups() && runPlainChanges(s))
       continue;
     progressTick(s, s.match.winner.length >= 0 ? s.match.winner.replacement : kNoPosition);

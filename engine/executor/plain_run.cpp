@@ -10,6 +10,7 @@
 #include "executor/matcher.h"
 #include "executor/output.h"
 #include "executor/stores.h"
+#include "executor/tested_run.h"
 #include "executor/unmatched_cells.h"
 #include "executor/wide_cells.h"
 #include "instructions/code_reader.h"
@@ -1368,6 +1369,7 @@ void keepProgress(EngineState &s, StagedOutput &out, const PlainProgress &p, int
 
 void setPlainRunsForTesting(bool on) {
   plainRuns = on;
+  setTestedRunsForTesting(on);
   setNarrowedTrialsForTesting(on);
 }
 

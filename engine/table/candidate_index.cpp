@@ -151,6 +151,8 @@ CandidateIndex::NarrowEntry narrowEntry(const EngineState &s, int32_t pos,
 void CandidateIndex::clear() {
   forms_.clear();
   hasPlainGroups_ = false;
+  hasTestedGroups_ = false;
+  testedOutcomes_ = TestedOutcomes{};
   std::vector<Group>().swap(groups_);
   std::vector<Run>().swap(runs_);
   std::vector<int32_t>().swap(lowRuns_);
@@ -211,6 +213,8 @@ void CandidateIndex::build(const EngineState &s) {
         continue;
       placeTestedStores(group);
       addDirectTables(s, group);
+      group.tested = testedShape(group);
+      hasTestedGroups_ = hasTestedGroups_ || group.tested;
     }
   } catch (const std::bad_alloc &) {
     clear();
@@ -314,6 +318,24 @@ void CandidateIndex::notePlainGroup(const EngineState &s, Group &group,
   group.plain = true;
   hasPlainGroups_ = true;
   group.plainLimits = limits;
+}
+
+// Whether a plain group is one the tested loop takes: it has tests, direct
+// tables, no commands, no list long enough to be narrowed, and no change
+// with more than four character words after its first (the packed compare
+// decides every candidate).
+bool CandidateIndex::testedShape(const Group &group) const {
+  const PlainLimits &limits = group.plainLimits;
+  if (limits.mostStoreTests == 0 || group.direct < 0 || limits.commands ||
+      limits.longestList >= kShortestNarrowedList)
+    return false;
+  for (int32_t r = group.runBegin; r < group.runEnd; ++r) {
+    const Run &run = runs_[static_cast<size_t>(r)];
+    for (int32_t k = run.begin; k < run.end; ++k)
+      if (plains_[static_cast<size_t>(k)].rest > 4)
+        return false;
+  }
+  return true;
 }
 
 // Gives the tests of a plain group's list entries their stores' places.

@@ -23,6 +23,7 @@
 
 #include "instructions/commands.h"
 #include "table/search_form.h"
+#include "table/tested_outcomes.h"
 
 namespace vel {
 
@@ -150,6 +151,7 @@ public:
     int32_t lowRuns = -1;             // into lowRuns_: 256 run numbers, -1 none
     bool plain = false;               // indexed, every character-led change
                                       // plain, every other led by endfile
+    bool tested = false;              // plain, of the tested loop's shape
     PlainLimits plainLimits;
     int32_t direct = -1; // into direct_: 256 entries, -1 none
   };
@@ -287,6 +289,9 @@ public:
   // Whether any group's changes are all plain: one test in the match loop
   // for the tables that have none.
   bool hasPlainGroups() const { return hasPlainGroups_; }
+  // Whether a plain group tests the cells around its matches and has the
+  // shape the loop of such groups takes (testedShape()).
+  bool hasTestedGroups() const { return hasTestedGroups_; }
 
   // The entry of a group whose changes are all plain, or null.
   const Group *plainGroup(int32_t group) const {
@@ -382,6 +387,18 @@ public:
       return g.direct >= 0 ? direct_ + g.direct : nullptr;
     }
     const Plain &plainAt(int32_t entry) const { return plains_[entry]; }
+
+    // The list of the first cell whose entry is `d` followed by `second`
+    // (below 256), or by nothing when `hasSecond` is false: the stretch of
+    // changes() that candidatesIn() gives for the same cells.
+    const ListRange &directList(const DirectFirst &d, bool hasSecond, uint16_t second) const {
+      if (!hasSecond)
+        return d.any;
+      if (d.seconds < 0)
+        return d.whole;
+      return directSeconds_[d.seconds + second];
+    }
+    const Prefix *prefixes() const { return prefixes_; }
 
     // candidatesIn() of the same index.
     [[gnu::always_inline]] Lookup candidatesIn(const Group &g, uint16_t first, bool hasSecond,
@@ -505,12 +522,17 @@ public:
   // Bytes held, for the memory tests.
   size_t bytes() const;
 
+  // The worked-out trials of a tested group, made by the tested loop and
+  // kept with the index, which a new load rebuilds and so forgets them.
+  TestedOutcomes &testedOutcomes() { return testedOutcomes_; }
+
 private:
   void indexGroup(const EngineState &state, int32_t group);
   void addRun(const EngineState &state, CodeWord first, int32_t from, int32_t to);
   void notePlainGroup(const EngineState &state, Group &group, const std::vector<int32_t> &plainOf);
   void addDirectTables(const EngineState &state, Group &group);
   void placeTestedStores(const Group &group);
+  bool testedShape(const Group &group) const;
   bool entriesOf(const EngineState &state, const ListRange &list, int32_t known,
                  std::vector<NarrowEntry> &entries) const;
   void narrowLongList(const EngineState &state, std::vector<NarrowEntry> entries, ListRange &list,
@@ -527,6 +549,7 @@ private:
 
   std::vector<Group> groups_;
   bool hasPlainGroups_ = false;
+  bool hasTestedGroups_ = false;
   std::vector<Run> runs_;
   std::vector<int32_t> lowRuns_;
   std::vector<SecondList> seconds_;
@@ -554,6 +577,7 @@ private:
   static constexpr uint64_t kHeldMasks[5] = {0, 0xFFFF, 0xFFFF'FFFF, 0xFFFF'FFFF'FFFF,
                                              ~uint64_t{0}};
   SearchForms forms_;
+  TestedOutcomes testedOutcomes_;
 };
 
 } // namespace vel

@@ -72,6 +72,10 @@ const char *const kTables[] = {
     "begin > caseless store(vowel) 'aeiou' store(blank) ' ' endstore\n"
     "'ka' prec(vowel) > 'qa'\n'k' fol(vowel) > dup 'h'\n'o' wd(vowel) > 'w'\n"
     "'ou' prec(blank) > dup\n's' > 'z'\n",
+    // Tests beside a change led by endfile, which every group trial counts
+    // as tried.
+    "begin > store(v) 'aeiou' store(blank) ' ' endstore\n'e' prec(v) > 'E'\n'k' fol(v) > 'K'\n"
+    "'o' wd(v) > dup dup\n's' prec(blank) > ''\nendfile > '!' endfile\n",
     // A class written in the run by another group before the tests run in
     // a plain one.
     "begin > store(v) 'aeiou' endstore use(first)\n"
@@ -149,6 +153,29 @@ TEST(PlainRuns, HostSeesWhatItSeesOnTheSlowWay) {
   for (const char *table : kTables)
     for (const auto &[area, interval] : runsOf)
       expectSameBothWays(table, input, area, interval);
+}
+
+// The trials of a group that tests the cells around its matches are
+// worked out for its stores as they are; a later run on the same handle
+// whose stores hold other cells must not be given them.
+TEST(PlainRuns, RunsWithOtherStoresGiveWhatTheSlowWayGives) {
+  LoadedTable table("begin > use(pick)\n"
+                    "group(pick)\n'1' > store(v) 'aeiou' endstore use(tested)\n"
+                    "'2' > store(v) 'sxk' endstore use(tested)\n"
+                    "group(tested)\n'e' prec(v) > 'E'\n'x' fol(v) > 'X'\n's' wd(v) > dup dup\n"
+                    "'ka' fol(v) > 'q'\n'k' prec(v) > 'K'\n");
+  const std::string text = mixedText(3000, 5);
+  const auto runs = [&] {
+    std::vector<std::string> outputs;
+    for (const char *first : {"1", "2", "1"})
+      outputs.push_back(runTable(table, first + text, CallWay::GetBuffer));
+    return outputs;
+  };
+  const std::vector<std::string> fast = runs();
+  setPlainRunsForTesting(false);
+  const std::vector<std::string> slow = runs();
+  setPlainRunsForTesting(true);
+  EXPECT_EQ(fast, slow);
 }
 
 // Random plain tables over a small alphabet, so that search sides overlap
