@@ -46,7 +46,9 @@ const CandidateIndex::Group *testedGroup(const EngineState &s) {
 // through the back buffer ring into the output area in blocks, exactly as
 // one cell at a time would be: a cell into a full ring passes the oldest
 // one on as one byte (13 as 10 outside binary mode). The caller keeps the
-// area from filling (every collected cell makes at most one byte).
+// area from filling (every collected cell makes at most one byte). The
+// passing is that of StagedOutput in plain_run.cpp: one class for both
+// makes GCC allocate the plain loop's registers worse (bench/README.md).
 class RingOutput {
 public:
   static constexpr int32_t kRoom = 2048;
