@@ -455,6 +455,31 @@ Trial wonBy(const CandidateIndex::Plain &plain, int32_t tried) {
   return {nullptr, static_cast<int32_t>(whole.changes.size())};
 }
 
+// The first change of a list with a filter whose search side matches the
+// cells from `cells` (four or more ahead), in a group without tests: the
+// filter leaves the changes that can match with the cells two and three
+// after the first, and each is compared whole, in order. A change counts
+// as tried with all before it in the list.
+[[gnu::always_inline]] inline Trial filteredMatching(const CandidateIndex::FilterView &index,
+                                                     const CandidateIndex::ListRange &list,
+                                                     const CodeWord *code, const Cell *cells,
+                                                     int32_t available) {
+  const uint64_t ahead = packedCells(cells);
+  const CandidateIndex::Prefix *prefixes = index.prefixes() + list.begin;
+  for (uint64_t hits = index.filteredHits(list, cells[1], cells[2]); hits != 0; hits &= hits - 1) {
+    const int32_t i = std::countr_zero(hits);
+    const CandidateIndex::Prefix &prefix = prefixes[i];
+    if (((ahead ^ prefix.cells) & prefix.mask) != 0)
+      continue;
+    const CandidateIndex::Plain &plain = index.plains()[list.begin + i];
+    if (plain.rest <= 4 ||
+        (plain.rest <= available &&
+         sameCells(code + index.changes()[list.begin + i] + 5, cells + 4, plain.rest - 4)))
+      return wonBy(plain, i + 1);
+  }
+  return {nullptr, list.end - list.begin};
+}
+
 // Inlined into the loops that take positions, which it dominates.
 [[gnu::always_inline]] inline Trial firstMatching(const CandidateIndex::View &index,
                                                   const CandidateIndex::Lookup &found,
@@ -767,7 +792,6 @@ template <bool kOnlyTests>
                                                 PlainProgress &p) {
   if (loop.caseless)
     p.capitalise = isUpper(p.cell);
-  --p.countdown; // the position itself
   const int32_t after = p.at + 1;
   const bool hasSecond = after < loop.end;
   Trial trial;
@@ -788,6 +812,37 @@ template <bool kOnlyTests>
           firstMatching(loop.index, found, loop.code, after, after + 4 <= loop.windowSize, tests);
     }
     p.countdown -= tests.charged;
+  }
+  p.countdown -= 1 + trial.tried + loop.endfileLed; // the position and each change tried
+  return trial;
+}
+
+// tryPosition() for a group without tests whose lists have filters.
+[[gnu::always_inline]] inline Trial
+tryFiltered(const PlainLoop &loop, const CandidateIndex::FilterView &filters, PlainProgress &p) {
+  if (loop.caseless)
+    p.capitalise = isUpper(p.cell);
+  --p.countdown; // the position itself
+  const int32_t after = p.at + 1;
+  const bool hasSecond = after < loop.end;
+  Trial trial;
+  const CandidateIndex::ListRange *list = nullptr;
+  if (p.folded < 256) {
+    const CandidateIndex::DirectFirst &d = loop.firsts[p.folded];
+    if (d.alwaysFirst >= 0) {
+      p.countdown -= 1 + loop.endfileLed;                     // the one change tried
+      return Trial{&loop.index.plainAt(d.alwaysFirst), 1, 0}; // one search word
+    }
+    if (loop.end - after >= 4)
+      list = filters.filteredList(d, loop.window[after]);
+  }
+  if (list) {
+    trial = filteredMatching(filters, *list, loop.code, loop.window + after, loop.end - after);
+  } else {
+    const CandidateIndex::Lookup found = loop.index.candidatesIn(
+        loop.groupEntry, p.folded, hasSecond, hasSecond ? loop.window[after] : Cell{0});
+    TestContext tests{loop.window, loop.end, false, 0, &loop.stores};
+    trial = firstMatching(loop.index, found, loop.code, after, after + 4 <= loop.windowSize, tests);
   }
   p.countdown -= trial.tried + loop.endfileLed; // each change tried
   return trial;
@@ -904,11 +959,22 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
 // `group`) from the progress until the window, the progress count or the
 // output room stops it, each counting at most `charge`. The progress is
 // held in locals while it goes. `kFollowed`: a debug callback is set.
-template <bool kFollowed>
+struct NoFilters {};
+template <bool kFiltered>
+using LoopFilters = std::conditional_t<kFiltered, CandidateIndex::FilterView, NoFilters>;
+template <bool kFiltered> LoopFilters<kFiltered> loopFilters(const EngineState &s) {
+  if constexpr (kFiltered)
+    return s.candidates.filterView();
+  else
+    return {};
+}
+
+template <bool kFollowed, bool kFiltered = false>
 void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
                         const TestedStores &stores, int32_t charge, StagedOutput &out,
                         PlainProgress &progress) {
   const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
+  [[maybe_unused]] const LoopFilters<kFiltered> filters = loopFilters<kFiltered>(s);
   Increments noIncrements; // a plain group increments no store
   PlainProgress p = progress;
   bool counted = false; // the next position would count too much
@@ -924,7 +990,11 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
       if (takeUnmatched(loop, out, p, steps))
         continue;
       --steps;
-      const Trial trial = tryPosition<false>(loop, out, p);
+      Trial trial;
+      if constexpr (kFiltered)
+        trial = tryFiltered(loop, filters, p);
+      else
+        trial = tryPosition<false>(loop, out, p);
       if (exact && p.countdown - (trial.won ? trial.won->replacementLength : 0) < 1) {
         p = before;
         counted = true;
@@ -974,7 +1044,21 @@ void setPlainRunsForTesting(bool on) {
   setNarrowedTrialsForTesting(on);
 }
 
-bool runPlainChanges(EngineState &s) {
+namespace {
+
+// Whether the one active group has lists with filters and no tests: its
+// positions take a loop of their own.
+bool filteredGroupActive(const EngineState &s) {
+  if (s.activeGroupCount != 1)
+    return false;
+  const CandidateIndex::Group *entry = s.candidates.plainGroup(s.activeGroups[0]);
+  return entry && entry->filtered && entry->plainLimits.mostStoreTests == 0 &&
+         !entry->plainLimits.commands;
+}
+
+// runPlainChanges() for the groups filteredGroupActive() tells, and for
+// the others; two functions, so that each loop is laid out on its own.
+template <bool kFiltered> [[gnu::noinline]] bool runPlainGroup(EngineState &s) {
   const CandidateIndex::Group *entry = plainRunGroup(s);
   if (!entry)
     return false;
@@ -999,7 +1083,12 @@ bool runPlainChanges(EngineState &s) {
                          s.match.foldedCell};
   const int32_t charge = static_cast<int32_t>(mostCharged);
   const bool followed = s.matchCallback || s.lineCallback;
-  if (groupEntry.plainLimits.commands) {
+  if constexpr (kFiltered) {
+    if (followed)
+      takePlainPositions<true, true>(s, group, groupEntry, stores, charge, out, progress);
+    else
+      takePlainPositions<false, true>(s, group, groupEntry, stores, charge, out, progress);
+  } else if (groupEntry.plainLimits.commands) {
     if (followed)
       takeCommandPositions<true>(s, group, groupEntry, stores, increments, charge, out, progress);
     else
@@ -1017,6 +1106,12 @@ bool runPlainChanges(EngineState &s) {
   if (windowLow)
     refillAhead(s);
   return true;
+}
+
+} // namespace
+
+bool runPlainChanges(EngineState &s) {
+  return filteredGroupActive(s) ? runPlainGroup<true>(s) : runPlainGroup<false>(s);
 }
 
 } // namespace vel

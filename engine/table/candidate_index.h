@@ -151,12 +151,42 @@ public:
     bool plain = false;               // indexed, every character-led change
                                       // plain, every other led by endfile
     PlainLimits plainLimits;
-    int32_t direct = -1; // into direct_: 256 entries, -1 none
+    int32_t direct = -1;   // into direct_: 256 entries, -1 none
+    bool filtered = false; // some list of the direct tables has a filter
   };
   // A stretch of changes_; a long one with a narrowing table.
+  // `narrow` is also where a list that is not narrowed keeps its filter
+  // (a Filter, below), as -2 - its place in filters_, so that the entry of
+  // a first cell stays within half a cache line.
   struct ListRange {
     int32_t begin = 0, end = 0;
-    int32_t narrow = -1; // into narrows_
+    int32_t narrow = -1; // into narrows_; see filterOf()
+  };
+  static int32_t filterOf(const ListRange &list) {
+    return list.narrow < -1 ? -2 - list.narrow : -1;
+  }
+  // A list of a plain group that is too short to narrow but long enough
+  // that comparing every change costs more than a lookup, sorted out by
+  // the cells two and three after the first (in UTF-8 text of two-cell
+  // letters: the next letter). For each pair that some change has there,
+  // the bits (by place in the list) of the changes that can match with it:
+  // those with that pair, and those with too few character words to reach
+  // both cells; any other pair leaves only the latter (`missHits`). The
+  // bits only rule changes out: each one left is still compared whole.
+  // The pairs sit in a table of `mask` + 1 slots from `slots` in
+  // filterSlots_, without two pairs in one slot (the multiplier was picked
+  // at load for that), so a lookup reads one slot; a slot no pair took
+  // holds `missHits`.
+  static constexpr int32_t kShortestFilteredList = 4;
+  struct Filter {
+    int32_t slots = 0;
+    uint32_t mask = 0;
+    uint32_t multiplier = 0;
+    int32_t shift = 0;
+  };
+  struct FilterSlot {
+    uint32_t key = 0;
+    uint64_t hits = 0;
   };
   // A long list of a plain group cut by the cells `offset` and `offset` + 1
   // after the first (first its changes' third and fourth search words):
@@ -238,6 +268,9 @@ public:
     return uint32_t{third} | uint32_t{fourth} << 16;
   }
   static uint32_t narrowHash(uint32_t key, int32_t shift) { return (key * 0x9E3779B1u) >> shift; }
+  static uint32_t filterHash(uint32_t key, uint32_t multiplier, int32_t shift) {
+    return (key * multiplier) >> shift;
+  }
   // What a first cell below 256 leads to in one lookup: the lists of its
   // run without a second cell and when no second list is kept, and the
   // 256 lists by second cell (into directSeconds_), -1 when there are none.
@@ -433,6 +466,48 @@ public:
   };
   View view() const { return View(*this); }
 
+  // The lists with filters of a group whose direct tables have them, as
+  // plain pointers (as View keeps its tables).
+  class FilterView {
+  public:
+    explicit FilterView(const CandidateIndex &index)
+        : directSeconds_(index.directSeconds_.data()), changes_(index.changes_.data()),
+          prefixes_(index.prefixes_.data()), plains_(index.plains_.data()),
+          filters_(index.filters_.data()), filterSlots_(index.filterSlots_.data()) {}
+
+    // The list with a filter for the first cell's entry `d` and the second
+    // cell `second`, or null.
+    [[gnu::always_inline]] const ListRange *filteredList(const DirectFirst &d,
+                                                         uint16_t second) const {
+      const ListRange *list = d.seconds < 0  ? &d.whole
+                              : second < 256 ? &directSeconds_[d.seconds + second]
+                                             : nullptr;
+      return list && list->narrow < -1 ? list : nullptr;
+    }
+    // The changes of `list` that can match where `third` and `fourth` are
+    // the cells two and three after the first: bit i for its change i.
+    [[gnu::always_inline]] uint64_t filteredHits(const ListRange &list, uint16_t third,
+                                                 uint16_t fourth) const {
+      const Filter &f = filters_[-2 - list.narrow];
+      const uint32_t key = narrowKey(third, fourth);
+      const FilterSlot &slot = filterSlots_[f.slots + filterHash(key, f.multiplier, f.shift)];
+      const FilterSlot &missed = filterSlots_[f.slots + f.mask + 1];
+      return (slot.key == key ? slot : missed).hits;
+    }
+    const int32_t *changes() const { return changes_; }
+    const Prefix *prefixes() const { return prefixes_; }
+    const Plain *plains() const { return plains_; }
+
+  private:
+    const ListRange *directSeconds_;
+    const int32_t *changes_;
+    const Prefix *prefixes_;
+    const Plain *plains_;
+    const Filter *filters_;
+    const FilterSlot *filterSlots_;
+  };
+  FilterView filterView() const { return FilterView(*this); }
+
   // The search forms of the table's character-led changes, made with the
   // index, from which the plain changes are made.
   const SearchForms &forms() const { return forms_; }
@@ -450,6 +525,7 @@ private:
                  std::vector<NarrowEntry> &entries) const;
   void narrowLongList(const EngineState &state, std::vector<NarrowEntry> entries, ListRange &list,
                       int32_t offset);
+  int32_t addFilter(const ListRange &list);
   const Run *findRun(const Group &group, uint16_t first) const;
   Lookup bySecondWord(const Run &run, uint16_t second) const;
   Lookup listed(int32_t begin, int32_t end) const {
@@ -472,6 +548,8 @@ private:
   std::vector<Narrow> narrows_;
   std::vector<NarrowSlot> narrowSlots_;
   std::vector<NarrowEntry> narrowEntries_;
+  std::vector<Filter> filters_;
+  std::vector<FilterSlot> filterSlots_;
 
   // Four cells packed into 64 bits, the first in the low 16.
   static uint64_t packedFour(const uint16_t *cells) {

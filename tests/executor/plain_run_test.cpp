@@ -391,6 +391,41 @@ TEST(PlainRuns, RandomTablesFollowedGiveWhatTheSlowWayGives) {
   }
 }
 
+// Groups without tests whose lists of candidates (four to sixty-four
+// changes with the same first two cells) are sorted out by the two cells
+// after those: changes that reach both cells, changes too short to reach
+// them, changes longer than the four cells compared at once, dup, and
+// input that ends a few cells after a first cell.
+std::string filteredListTable(std::mt19937 &random, int round) {
+  static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2", "\xcf\x85"};
+  static const char *const starts[] = {"ab", "ά", "β", "a", "b"};
+  std::string table = round % 2 == 0 ? "begin > utf8" : "begin >";
+  table += round % 3 == 0 ? " caseless\n" : "\n";
+  for (int changes = 10 + static_cast<int>(random() % 120); changes > 0; --changes) {
+    std::string search = starts[random() % std::size(starts)];
+    for (size_t n = random() % 7; n > 0; --n)
+      search += letters[random() % std::size(letters)];
+    table += "'" + search + "' > '" + std::to_string(changes) + "'" +
+             (random() % 5 == 0 ? " dup\n" : "\n");
+  }
+  return table;
+}
+
+TEST(PlainRuns, ListsSortedByTheNextCellsGiveWhatTheSlowWayGives) {
+  std::mt19937 random(17);
+  static const char *const letters[] = {"a",        "b", "c", "ά", "\xce\xb2",
+                                        "\xcf\x85", "A", "B", " ", "\n"};
+  for (int round = 0; round < 12; ++round) {
+    std::string input;
+    while (input.size() < 20000 + static_cast<size_t>(round))
+      input += letters[random() % std::size(letters)];
+    const std::string table = filteredListTable(random, round);
+    expectSameBothWays(table, input, round % 2 ? 1024 : 50000, 97 + round * 131);
+    expectSameBothWays(table, input, 1, 61);
+    expectSameFollowedBothWays(table, input, 1024, 997, {round % 3 != 1, round % 3 != 2, 0, 0});
+  }
+}
+
 TEST(PlainRuns, EveryWayOfCallingFollowedGivesWhatTheSlowWayGives) {
   const std::string input = mixedText(12000, 3);
   const CallWay ways[] = {CallWay::ProcessBuffer, CallWay::MultiProcessBuffer, CallWay::GetBuffer,
