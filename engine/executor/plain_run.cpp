@@ -817,15 +817,53 @@ template <bool kOnlyTests>
   return trial;
 }
 
+// The tables the loop of a group without tests whose lists have filters
+// or decisions reads: the index's, and the group's decisions (or null).
+struct LoopFilters {
+  CandidateIndex::FilterView view;
+  const CandidateIndex::Decisions *decisions;
+};
+
+// The trial at a position the decisions of its first four cells settle,
+// as tryFiltered() would make it; false, with nothing counted, where they
+// do not (fewer than six cells ahead, no slot, an undecided slot).
+[[gnu::always_inline]] inline bool decidedTrial(const PlainLoop &loop, const LoopFilters &filters,
+                                                PlainProgress &p, Trial &trial) {
+  if (!filters.decisions || loop.end - p.at < 6)
+    return false;
+  uint64_t quad = packedCells(loop.window + p.at);
+  if (loop.caseless)
+    quad = (quad & ~uint64_t{0xFFFF}) | p.folded;
+  const CandidateIndex::DecisionSlot *slot = filters.view.decisionOf(*filters.decisions, quad);
+  if (!slot || slot->first.kind == CandidateIndex::Decided::kUndecided)
+    return false;
+  const CandidateIndex::Outcome *outcome = &slot->first;
+  if (slot->first.kind == CandidateIndex::Decided::kChecked) {
+    uint16_t next[2];
+    std::memcpy(next, loop.window + p.at + 4, sizeof next);
+    const uint32_t cells = uint32_t{next[0]} | uint32_t{next[1]} << 16;
+    if (((cells ^ slot->cells) & slot->mask) != 0)
+      outcome = &slot->otherwise;
+  }
+  trial.won = outcome->won >= 0 ? &filters.view.plains()[outcome->won] : nullptr;
+  trial.tried = outcome->tried;
+  trial.rest = outcome->length - 1;
+  return true;
+}
+
 // tryPosition() for a group without tests whose lists have filters.
-[[gnu::always_inline]] inline Trial
-tryFiltered(const PlainLoop &loop, const CandidateIndex::FilterView &filters, PlainProgress &p) {
+[[gnu::always_inline]] inline Trial tryFiltered(const PlainLoop &loop, const LoopFilters &filters,
+                                                PlainProgress &p) {
   if (loop.caseless)
     p.capitalise = isUpper(p.cell);
+  Trial trial;
+  if (decidedTrial(loop, filters, p, trial)) {
+    p.countdown -= 1 + trial.tried + loop.endfileLed; // the position and each change tried
+    return trial;
+  }
   --p.countdown; // the position itself
   const int32_t after = p.at + 1;
   const bool hasSecond = after < loop.end;
-  Trial trial;
   const CandidateIndex::ListRange *list = nullptr;
   if (p.folded < 256) {
     const CandidateIndex::DirectFirst &d = loop.firsts[p.folded];
@@ -834,10 +872,10 @@ tryFiltered(const PlainLoop &loop, const CandidateIndex::FilterView &filters, Pl
       return Trial{&loop.index.plainAt(d.alwaysFirst), 1, 0}; // one search word
     }
     if (loop.end - after >= 4)
-      list = filters.filteredList(d, loop.window[after]);
+      list = filters.view.filteredList(d, loop.window[after]);
   }
   if (list) {
-    trial = filteredMatching(filters, *list, loop.code, loop.window + after, loop.end - after);
+    trial = filteredMatching(filters.view, *list, loop.code, loop.window + after, loop.end - after);
   } else {
     const CandidateIndex::Lookup found = loop.index.candidatesIn(
         loop.groupEntry, p.folded, hasSecond, hasSecond ? loop.window[after] : Cell{0});
@@ -961,12 +999,15 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
 // held in locals while it goes. `kFollowed`: a debug callback is set.
 struct NoFilters {};
 template <bool kFiltered>
-using LoopFilters = std::conditional_t<kFiltered, CandidateIndex::FilterView, NoFilters>;
-template <bool kFiltered> LoopFilters<kFiltered> loopFilters(const EngineState &s) {
-  if constexpr (kFiltered)
-    return s.candidates.filterView();
-  else
+using LoopFiltersOf = std::conditional_t<kFiltered, LoopFilters, NoFilters>;
+template <bool kFiltered>
+LoopFiltersOf<kFiltered> loopFilters(const EngineState &s, const CandidateIndex::Group &group) {
+  if constexpr (kFiltered) {
+    const CandidateIndex::FilterView view = s.candidates.filterView();
+    return {view, group.decisions >= 0 ? &view.decisions(group) : nullptr};
+  } else {
     return {};
+  }
 }
 
 template <bool kFollowed, bool kFiltered = false>
@@ -974,7 +1015,7 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
                         const TestedStores &stores, int32_t charge, StagedOutput &out,
                         PlainProgress &progress) {
   const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
-  [[maybe_unused]] const LoopFilters<kFiltered> filters = loopFilters<kFiltered>(s);
+  [[maybe_unused]] const LoopFiltersOf<kFiltered> filters = loopFilters<kFiltered>(s, groupEntry);
   Increments noIncrements; // a plain group increments no store
   PlainProgress p = progress;
   bool counted = false; // the next position would count too much

@@ -151,8 +151,9 @@ public:
     bool plain = false;               // indexed, every character-led change
                                       // plain, every other led by endfile
     PlainLimits plainLimits;
-    int32_t direct = -1;   // into direct_: 256 entries, -1 none
-    bool filtered = false; // some list of the direct tables has a filter
+    int32_t direct = -1;    // into direct_: 256 entries, -1 none
+    bool filtered = false;  // some list of the direct tables has a filter
+    int32_t decisions = -1; // into decisions_, for a group without tests
   };
   // A stretch of changes_; a long one with a narrowing table.
   // `narrow` is also where a list that is not narrowed keeps its filter
@@ -271,6 +272,47 @@ public:
   static uint32_t filterHash(uint32_t key, uint32_t multiplier, int32_t shift) {
     return (key * multiplier) >> shift;
   }
+  // What the first four cells of a position decide in a plain group
+  // without tests, made at load from the lists of each first and second
+  // cell below 256: the winner (a place in plains_, -1 for none), how many
+  // changes the trial counts as tried, and the cells it matches. A position
+  // whose cells no slot holds, or whose slot is `kUndecided`, takes the
+  // group trial. `kChecked`: the winner is `first` when the cells four and
+  // five after the first equal `cells` (under `mask`), else `otherwise`.
+  // A slot for a first and second cell alone (in the second table) holds
+  // what they decide when no change of their list reaches the two cells
+  // after them.
+  enum class Decided : uint8_t { kUndecided, kDecided, kChecked };
+  struct Outcome {
+    int32_t won = -1;
+    int16_t tried = 0;
+    uint8_t length = 0;
+    Decided kind = Decided::kUndecided;
+  };
+  struct DecisionSlot {
+    uint64_t key = 0; // the cells, packed as Prefix packs them
+    Outcome first, otherwise;
+    uint32_t cells = 0, mask = 0;
+  };
+  static_assert(sizeof(DecisionSlot) == 32);
+  // A table of slots in decisionSlots_ where each key sits in one of two
+  // slots, at its hash by either multiplier, so that a lookup reads both
+  // at once.
+  struct DecisionTable {
+    int32_t slots = 0;
+    int32_t shift = 63;
+    uint64_t multipliers[2] = {};
+  };
+  struct Decisions {
+    DecisionTable quads, pairs;
+  };
+  // Lists longer than this are left to the group trial (the count of
+  // changes tried is kept in 16 bits).
+  static constexpr int32_t kLongestDecidedList = 64;
+  // Groups with more keys than this are left to the group trial: their
+  // tables would not stay in the cache.
+  static constexpr size_t kMostDecisionKeys = 4096;
+
   // What a first cell below 256 leads to in one lookup: the lists of its
   // run without a second cell and when no second list is kept, and the
   // 256 lists by second cell (into directSeconds_), -1 when there are none.
@@ -473,7 +515,27 @@ public:
     explicit FilterView(const CandidateIndex &index)
         : directSeconds_(index.directSeconds_.data()), changes_(index.changes_.data()),
           prefixes_(index.prefixes_.data()), plains_(index.plains_.data()),
-          filters_(index.filters_.data()), filterSlots_(index.filterSlots_.data()) {}
+          filters_(index.filters_.data()), filterSlots_(index.filterSlots_.data()),
+          decisions_(index.decisions_.data()), decisionSlots_(index.decisionSlots_.data()) {}
+
+    const Decisions &decisions(const Group &g) const { return decisions_[g.decisions]; }
+    // The slot of the first four cells `quad` (the first folded in
+    // caseless mode), or of the first two when no slot holds all four;
+    // null when neither has one.
+    [[gnu::always_inline]] const DecisionSlot *decisionOf(const Decisions &d, uint64_t quad) const {
+      const uint64_t pair = quad & 0xFFFF'FFFF;
+      const DecisionSlot &q0 = slotOf(d.quads, 0, quad);
+      const DecisionSlot &q1 = slotOf(d.quads, 1, quad);
+      const DecisionSlot &p0 = slotOf(d.pairs, 0, pair);
+      const DecisionSlot &p1 = slotOf(d.pairs, 1, pair);
+      if (q0.key == quad)
+        return &q0;
+      if (q1.key == quad)
+        return &q1;
+      if (p0.key == pair)
+        return &p0;
+      return p1.key == pair ? &p1 : nullptr;
+    }
 
     // The list with a filter for the first cell's entry `d` and the second
     // cell `second`, or null.
@@ -505,6 +567,12 @@ public:
     const Plain *plains_;
     const Filter *filters_;
     const FilterSlot *filterSlots_;
+    const Decisions *decisions_;
+    const DecisionSlot *decisionSlots_;
+
+    const DecisionSlot &slotOf(const DecisionTable &t, int k, uint64_t key) const {
+      return decisionSlots_[t.slots + static_cast<int32_t>((key * t.multipliers[k]) >> t.shift)];
+    }
   };
   FilterView filterView() const { return FilterView(*this); }
 
@@ -526,6 +594,8 @@ private:
   void narrowLongList(const EngineState &state, std::vector<NarrowEntry> entries, ListRange &list,
                       int32_t offset);
   int32_t addFilter(const ListRange &list);
+  void addDecisions(const EngineState &state, Group &group);
+  bool placeDecisions(const std::vector<DecisionSlot> &keyed, DecisionTable &table);
   const Run *findRun(const Group &group, uint16_t first) const;
   Lookup bySecondWord(const Run &run, uint16_t second) const;
   Lookup listed(int32_t begin, int32_t end) const {
@@ -550,6 +620,8 @@ private:
   std::vector<NarrowEntry> narrowEntries_;
   std::vector<Filter> filters_;
   std::vector<FilterSlot> filterSlots_;
+  std::vector<Decisions> decisions_;
+  std::vector<DecisionSlot> decisionSlots_;
 
   // Four cells packed into 64 bits, the first in the low 16.
   static uint64_t packedFour(const uint16_t *cells) {
