@@ -66,6 +66,15 @@ public:
   int32_t storing() const { return store_; }
 
   void add(Cell cell) { sink_[collected_++] = cell; }
+  // Adds the first `n` of four packed cells (the first in the low 16
+  // bits), writing all four: only while the cells go to the ring (whose
+  // staging area has room for the three past its end).
+  void addPacked(uint64_t cells, int32_t n) {
+    Cell *to = sink_ + collected_;
+    for (int k = 0; k < 4; ++k)
+      to[k] = static_cast<Cell>(cells >> (16 * k));
+    collected_ += n;
+  }
   void addAll(const Cell *cells, int32_t n) {
     if (n <= 8) { // most stretches between letters that begin changes
       for (int32_t k = 0; k < n; ++k)
@@ -195,7 +204,7 @@ private:
   int32_t store_ = 0; // the store being stored into, 0 for none
   StoreRoom room_;
   int32_t collected_ = 0;
-  Cell staged_[kRoom];
+  Cell staged_[kRoom + 4];
   Cell *sink_ = staged_; // where collected cells go: staged_, or the store
 };
 
@@ -834,20 +843,17 @@ struct LoopFilters {
   uint64_t quad = packedCells(loop.window + p.at);
   if (loop.caseless)
     quad = (quad & ~uint64_t{0xFFFF}) | p.folded;
-  const CandidateIndex::DecisionSlot *slot = filters.view.decisionOf(*filters.decisions, quad);
-  if (!slot || slot->first.kind == CandidateIndex::Decided::kUndecided)
+  const CandidateIndex::DecisionSlot &slot = filters.view.decisionOf(*filters.decisions, quad);
+  if (slot.first.kind == CandidateIndex::Decided::kUndecided)
     return false;
-  const CandidateIndex::Outcome *outcome = &slot->first;
-  if (slot->first.kind == CandidateIndex::Decided::kChecked) {
-    uint16_t next[2];
-    std::memcpy(next, loop.window + p.at + 4, sizeof next);
-    const uint32_t cells = uint32_t{next[0]} | uint32_t{next[1]} << 16;
-    if (((cells ^ slot->cells) & slot->mask) != 0)
-      outcome = &slot->otherwise;
-  }
-  trial.won = outcome->won >= 0 ? &filters.view.plains()[outcome->won] : nullptr;
-  trial.tried = outcome->tried;
-  trial.rest = outcome->length - 1;
+  uint16_t next[2];
+  std::memcpy(next, loop.window + p.at + 4, sizeof next);
+  const uint32_t cells = uint32_t{next[0]} | uint32_t{next[1]} << 16;
+  const CandidateIndex::Outcome &outcome =
+      ((cells ^ slot.cells) & slot.mask) != 0 ? slot.otherwise : slot.first;
+  trial.won = outcome.won >= 0 ? &filters.view.plains()[outcome.won] : nullptr;
+  trial.tried = outcome.tried;
+  trial.rest = outcome.length - 1;
   return true;
 }
 
@@ -1016,6 +1022,8 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
                         PlainProgress &progress) {
   const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
   [[maybe_unused]] const LoopFiltersOf<kFiltered> filters = loopFilters<kFiltered>(s, groupEntry);
+  // Whether the output goes to the ring, which takes four packed cells.
+  [[maybe_unused]] const bool wide = out.storing() == 0;
   Increments noIncrements; // a plain group increments no store
   PlainProgress p = progress;
   bool counted = false; // the next position would count too much
@@ -1053,6 +1061,14 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
       if constexpr (kFollowed) {
         if (followTaken(s, loop, out, noIncrements, p, won, matchedFrom))
           continue;
+      }
+      if constexpr (kFiltered) {
+        const CandidateIndex::PlainCells &cells = filters.view.cellsOf(&won);
+        if (wide && cells.count >= 0 && !p.capitalise) {
+          p.countdown -= cells.count; // each replacement word
+          out.addPacked(cells.cells, cells.count);
+          continue;
+        }
       }
       p.countdown -= won.replacementLength; // each replacement word
       const CodeWord *words = loop.code + won.replacement;

@@ -142,6 +142,22 @@ CandidateIndex::NarrowEntry narrowEntry(const EngineState &s, int32_t pos,
   return entry;
 }
 
+// The cells of a plain replacement of at most four character words.
+CandidateIndex::PlainCells packedReplacement(const EngineState &s,
+                                             const CandidateIndex::Plain &plain) {
+  CandidateIndex::PlainCells packed;
+  if (plain.rest < 0 || !plain.plainReplacement || plain.dups || plain.replacementLength > 4)
+    return packed;
+  for (int32_t k = 0; k < plain.replacementLength; ++k) {
+    const CodeWord w = wordAt(s, plain.replacement + k);
+    if (w < 0)
+      return packed;
+    packed.cells |= uint64_t{static_cast<uint16_t>(w)} << (16 * k);
+  }
+  packed.count = plain.replacementLength;
+  return packed;
+}
+
 } // namespace
 
 void CandidateIndex::clear() {
@@ -164,6 +180,7 @@ void CandidateIndex::clear() {
   std::vector<FilterSlot>().swap(filterSlots_);
   std::vector<Decisions>().swap(decisions_);
   std::vector<DecisionSlot>().swap(decisionSlots_);
+  std::vector<PlainCells>().swap(plainCells_);
 }
 
 void CandidateIndex::build(const EngineState &s) {
@@ -202,6 +219,9 @@ void CandidateIndex::build(const EngineState &s) {
         *first = static_cast<int32_t>(plains_.size());
       plains_.push_back(plainChange(s, forms_, pos));
     }
+    plainCells_.reserve(plains_.size());
+    for (const Plain &plain : plains_)
+      plainCells_.push_back(packedReplacement(s, plain));
     // Each test knows its store's place among the stores its group tests.
     for (int32_t g = 1; g < kGroupSlots; ++g) {
       Group &group = groups_[static_cast<size_t>(g)];
@@ -519,6 +539,8 @@ void CandidateIndex::addDecisions(const EngineState &s, Group &group) {
   if (pairs.empty() || quads.size() + pairs.size() > kMostDecisionKeys)
     return;
   Decisions decisions;
+  if (decisionSlots_.empty())
+    decisionSlots_.emplace_back(); // undecided
   const size_t slotsBefore = decisionSlots_.size();
   if (!placeDecisions(quads, decisions.quads) || !placeDecisions(pairs, decisions.pairs)) {
     decisionSlots_.resize(slotsBefore);
@@ -846,7 +868,7 @@ size_t CandidateIndex::bytes() const {
          narrows_.size() * sizeof(Narrow) + narrowSlots_.size() * sizeof(NarrowSlot) +
          narrowEntries_.size() * sizeof(NarrowEntry) + filters_.size() * sizeof(Filter) +
          filterSlots_.size() * sizeof(FilterSlot) + decisions_.size() * sizeof(Decisions) +
-         decisionSlots_.size() * sizeof(DecisionSlot);
+         decisionSlots_.size() * sizeof(DecisionSlot) + plainCells_.size() * sizeof(PlainCells);
 }
 
 } // namespace vel

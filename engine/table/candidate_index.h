@@ -278,11 +278,18 @@ public:
   // changes the trial counts as tried, and the cells it matches. A position
   // whose cells no slot holds, or whose slot is `kUndecided`, takes the
   // group trial. `kChecked`: the winner is `first` when the cells four and
-  // five after the first equal `cells` (under `mask`), else `otherwise`.
+  // five after the first equal `cells` (under `mask`), else `otherwise`;
+  // `kDecided` has a `mask` of 0, so that the same compare gives `first`.
   // A slot for a first and second cell alone (in the second table) holds
   // what they decide when no change of their list reaches the two cells
   // after them.
   enum class Decided : uint8_t { kUndecided, kDecided, kChecked };
+  // The cells of a replacement of at most four character words, packed as
+  // Prefix packs them, beside each Plain; `count` is -1 for any other.
+  struct PlainCells {
+    uint64_t cells = 0;
+    int32_t count = -1;
+  };
   struct Outcome {
     int32_t won = -1;
     int16_t tried = 0;
@@ -295,6 +302,7 @@ public:
     uint32_t cells = 0, mask = 0;
   };
   static_assert(sizeof(DecisionSlot) == 32);
+  // The first of decisionSlots_ is undecided, for cells no table holds.
   // A table of slots in decisionSlots_ where each key sits in one of two
   // slots, at its hash by either multiplier, so that a lookup reads both
   // at once.
@@ -516,27 +524,25 @@ public:
         : directSeconds_(index.directSeconds_.data()), changes_(index.changes_.data()),
           prefixes_(index.prefixes_.data()), plains_(index.plains_.data()),
           filters_(index.filters_.data()), filterSlots_(index.filterSlots_.data()),
-          decisions_(index.decisions_.data()), decisionSlots_(index.decisionSlots_.data()) {}
+          decisions_(index.decisions_.data()), decisionSlots_(index.decisionSlots_.data()),
+          plainCells_(index.plainCells_.data()) {}
 
     const Decisions &decisions(const Group &g) const { return decisions_[g.decisions]; }
     // The slot of the first four cells `quad` (the first folded in
-    // caseless mode), or of the first two when no slot holds all four;
-    // null when neither has one.
-    [[gnu::always_inline]] const DecisionSlot *decisionOf(const Decisions &d, uint64_t quad) const {
+    // caseless mode), or of the first two when no slot holds all four, or
+    // an undecided one. Chosen without a branch: which of them holds the
+    // cells changes from one position to the next.
+    [[gnu::always_inline]] const DecisionSlot &decisionOf(const Decisions &d, uint64_t quad) const {
       const uint64_t pair = quad & 0xFFFF'FFFF;
       const DecisionSlot &q0 = slotOf(d.quads, 0, quad);
       const DecisionSlot &q1 = slotOf(d.quads, 1, quad);
       const DecisionSlot &p0 = slotOf(d.pairs, 0, pair);
       const DecisionSlot &p1 = slotOf(d.pairs, 1, pair);
-      if (q0.key == quad)
-        return &q0;
-      if (q1.key == quad)
-        return &q1;
-      if (p0.key == pair)
-        return &p0;
-      return p1.key == pair ? &p1 : nullptr;
+      const DecisionSlot *found = p1.key == pair ? &p1 : decisionSlots_; // the undecided one
+      found = p0.key == pair ? &p0 : found;
+      found = q1.key == quad ? &q1 : found;
+      return q0.key == quad ? q0 : *found;
     }
-
     // The list with a filter for the first cell's entry `d` and the second
     // cell `second`, or null.
     [[gnu::always_inline]] const ListRange *filteredList(const DirectFirst &d,
@@ -559,6 +565,7 @@ public:
     const int32_t *changes() const { return changes_; }
     const Prefix *prefixes() const { return prefixes_; }
     const Plain *plains() const { return plains_; }
+    const PlainCells &cellsOf(const Plain *plain) const { return plainCells_[plain - plains_]; }
 
   private:
     const ListRange *directSeconds_;
@@ -569,6 +576,7 @@ public:
     const FilterSlot *filterSlots_;
     const Decisions *decisions_;
     const DecisionSlot *decisionSlots_;
+    const PlainCells *plainCells_;
 
     const DecisionSlot &slotOf(const DecisionTable &t, int k, uint64_t key) const {
       return decisionSlots_[t.slots + static_cast<int32_t>((key * t.multipliers[k]) >> t.shift)];
@@ -622,6 +630,7 @@ private:
   std::vector<FilterSlot> filterSlots_;
   std::vector<Decisions> decisions_;
   std::vector<DecisionSlot> decisionSlots_;
+  std::vector<PlainCells> plainCells_; // one per entry of plains_
 
   // Four cells packed into 64 bits, the first in the low 16.
   static uint64_t packedFour(const uint16_t *cells) {
