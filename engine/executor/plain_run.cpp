@@ -464,31 +464,6 @@ Trial wonBy(const CandidateIndex::Plain &plain, int32_t tried) {
   return {nullptr, static_cast<int32_t>(whole.changes.size())};
 }
 
-// The first change of a list with a filter whose search side matches the
-// cells from `cells` (four or more ahead), in a group without tests: the
-// filter leaves the changes that can match with the cells two and three
-// after the first, and each is compared whole, in order. A change counts
-// as tried with all before it in the list.
-[[gnu::always_inline]] inline Trial filteredMatching(const CandidateIndex::FilterView &index,
-                                                     const CandidateIndex::ListRange &list,
-                                                     const CodeWord *code, const Cell *cells,
-                                                     int32_t available) {
-  const uint64_t ahead = packedCells(cells);
-  const CandidateIndex::Prefix *prefixes = index.prefixes() + list.begin;
-  for (uint64_t hits = index.filteredHits(list, cells[1], cells[2]); hits != 0; hits &= hits - 1) {
-    const int32_t i = std::countr_zero(hits);
-    const CandidateIndex::Prefix &prefix = prefixes[i];
-    if (((ahead ^ prefix.cells) & prefix.mask) != 0)
-      continue;
-    const CandidateIndex::Plain &plain = index.plains()[list.begin + i];
-    if (plain.rest <= 4 ||
-        (plain.rest <= available &&
-         sameCells(code + index.changes()[list.begin + i] + 5, cells + 4, plain.rest - 4)))
-      return wonBy(plain, i + 1);
-  }
-  return {nullptr, list.end - list.begin};
-}
-
 // Inlined into the loops that take positions, which it dominates.
 [[gnu::always_inline]] inline Trial firstMatching(const CandidateIndex::View &index,
                                                   const CandidateIndex::Lookup &found,
@@ -826,24 +801,24 @@ template <bool kOnlyTests>
   return trial;
 }
 
-// The tables the loop of a group without tests whose lists have filters
-// or decisions reads: the index's, and the group's decisions (or null).
-struct LoopFilters {
-  CandidateIndex::FilterView view;
-  const CandidateIndex::Decisions *decisions;
+// What the loop of a group with decisions reads beside PlainLoop.
+struct LoopDecisions {
+  CandidateIndex::DecisionView view;
+  const CandidateIndex::Decisions &decisions;
 };
 
 // The trial at a position the decisions of its first four cells settle,
-// as tryFiltered() would make it; false, with nothing counted, where they
+// as tryPosition() would make it; false, with nothing counted, where they
 // do not (fewer than six cells ahead, no slot, an undecided slot).
-[[gnu::always_inline]] inline bool decidedTrial(const PlainLoop &loop, const LoopFilters &filters,
-                                                PlainProgress &p, Trial &trial) {
-  if (!filters.decisions || loop.end - p.at < 6)
+[[gnu::always_inline]] inline bool decidedTrial(const PlainLoop &loop,
+                                                const LoopDecisions &decisions, PlainProgress &p,
+                                                Trial &trial) {
+  if (loop.end - p.at < 6)
     return false;
   uint64_t quad = packedCells(loop.window + p.at);
   if (loop.caseless)
     quad = (quad & ~uint64_t{0xFFFF}) | p.folded;
-  const CandidateIndex::DecisionSlot &slot = filters.view.decisionOf(*filters.decisions, quad);
+  const CandidateIndex::DecisionSlot &slot = decisions.view.decisionOf(decisions.decisions, quad);
   if (slot.first.kind == CandidateIndex::Decided::kUndecided)
     return false;
   uint16_t next[2];
@@ -851,44 +826,22 @@ struct LoopFilters {
   const uint32_t cells = uint32_t{next[0]} | uint32_t{next[1]} << 16;
   const CandidateIndex::Outcome &outcome =
       ((cells ^ slot.cells) & slot.mask) != 0 ? slot.otherwise : slot.first;
-  trial.won = outcome.won >= 0 ? &filters.view.plains()[outcome.won] : nullptr;
+  trial.won = outcome.won >= 0 ? &decisions.view.plains()[outcome.won] : nullptr;
   trial.tried = outcome.tried;
   trial.rest = outcome.length - 1;
   return true;
 }
 
-// tryPosition() for a group without tests whose lists have filters.
-[[gnu::always_inline]] inline Trial tryFiltered(const PlainLoop &loop, const LoopFilters &filters,
-                                                PlainProgress &p) {
+// tryPosition() for a group with decisions (which has no tests).
+[[gnu::always_inline]] inline Trial tryDecided(const PlainLoop &loop,
+                                               const LoopDecisions &decisions,
+                                               const StagedOutput &out, PlainProgress &p) {
+  Trial trial;
+  if (!decidedTrial(loop, decisions, p, trial))
+    return tryPosition<false>(loop, out, p);
   if (loop.caseless)
     p.capitalise = isUpper(p.cell);
-  Trial trial;
-  if (decidedTrial(loop, filters, p, trial)) {
-    p.countdown -= 1 + trial.tried + loop.endfileLed; // the position and each change tried
-    return trial;
-  }
-  --p.countdown; // the position itself
-  const int32_t after = p.at + 1;
-  const bool hasSecond = after < loop.end;
-  const CandidateIndex::ListRange *list = nullptr;
-  if (p.folded < 256) {
-    const CandidateIndex::DirectFirst &d = loop.firsts[p.folded];
-    if (d.alwaysFirst >= 0) {
-      p.countdown -= 1 + loop.endfileLed;                     // the one change tried
-      return Trial{&loop.index.plainAt(d.alwaysFirst), 1, 0}; // one search word
-    }
-    if (loop.end - after >= 4)
-      list = filters.view.filteredList(d, loop.window[after]);
-  }
-  if (list) {
-    trial = filteredMatching(filters.view, *list, loop.code, loop.window + after, loop.end - after);
-  } else {
-    const CandidateIndex::Lookup found = loop.index.candidatesIn(
-        loop.groupEntry, p.folded, hasSecond, hasSecond ? loop.window[after] : Cell{0});
-    TestContext tests{loop.window, loop.end, false, 0, &loop.stores};
-    trial = firstMatching(loop.index, found, loop.code, after, after + 4 <= loop.windowSize, tests);
-  }
-  p.countdown -= trial.tried + loop.endfileLed; // each change tried
+  p.countdown -= 1 + trial.tried + loop.endfileLed; // the position and each change tried
   return trial;
 }
 
@@ -1003,25 +956,26 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
 // `group`) from the progress until the window, the progress count or the
 // output room stops it, each counting at most `charge`. The progress is
 // held in locals while it goes. `kFollowed`: a debug callback is set.
-struct NoFilters {};
-template <bool kFiltered>
-using LoopFiltersOf = std::conditional_t<kFiltered, LoopFilters, NoFilters>;
-template <bool kFiltered>
-LoopFiltersOf<kFiltered> loopFilters(const EngineState &s, const CandidateIndex::Group &group) {
-  if constexpr (kFiltered) {
-    const CandidateIndex::FilterView view = s.candidates.filterView();
-    return {view, group.decisions >= 0 ? &view.decisions(group) : nullptr};
+struct NoDecisions {};
+template <bool kDecided>
+using LoopDecisionsOf = std::conditional_t<kDecided, LoopDecisions, NoDecisions>;
+template <bool kDecided>
+LoopDecisionsOf<kDecided> loopDecisions(const EngineState &s, const CandidateIndex::Group &group) {
+  if constexpr (kDecided) {
+    const CandidateIndex::DecisionView view = s.candidates.decisionView();
+    return {view, view.decisions(group)};
   } else {
     return {};
   }
 }
 
-template <bool kFollowed, bool kFiltered = false>
+template <bool kFollowed, bool kDecided = false>
 void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
                         const TestedStores &stores, int32_t charge, StagedOutput &out,
                         PlainProgress &progress) {
   const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
-  [[maybe_unused]] const LoopFiltersOf<kFiltered> filters = loopFilters<kFiltered>(s, groupEntry);
+  [[maybe_unused]] const LoopDecisionsOf<kDecided> decisions =
+      loopDecisions<kDecided>(s, groupEntry);
   // Whether the output goes to the ring, which takes four packed cells.
   [[maybe_unused]] const bool wide = out.storing() == 0;
   Increments noIncrements; // a plain group increments no store
@@ -1040,8 +994,8 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
         continue;
       --steps;
       Trial trial;
-      if constexpr (kFiltered)
-        trial = tryFiltered(loop, filters, p);
+      if constexpr (kDecided)
+        trial = tryDecided(loop, decisions, out, p);
       else
         trial = tryPosition<false>(loop, out, p);
       if (exact && p.countdown - (trial.won ? trial.won->replacementLength : 0) < 1) {
@@ -1062,8 +1016,8 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
         if (followTaken(s, loop, out, noIncrements, p, won, matchedFrom))
           continue;
       }
-      if constexpr (kFiltered) {
-        const CandidateIndex::PlainCells &cells = filters.view.cellsOf(&won);
+      if constexpr (kDecided) {
+        const CandidateIndex::PlainCells &cells = decisions.view.cellsOf(&won);
         if (wide && cells.count >= 0 && !p.capitalise) {
           p.countdown -= cells.count; // each replacement word
           out.addPacked(cells.cells, cells.count);
@@ -1103,19 +1057,18 @@ void setPlainRunsForTesting(bool on) {
 
 namespace {
 
-// Whether the one active group has lists with filters and no tests: its
-// positions take a loop of their own.
-bool filteredGroupActive(const EngineState &s) {
+// Whether the one active group has decisions (and so neither tests nor
+// commands): its positions take a loop of their own.
+bool decidedGroupActive(const EngineState &s) {
   if (s.activeGroupCount != 1)
     return false;
   const CandidateIndex::Group *entry = s.candidates.plainGroup(s.activeGroups[0]);
-  return entry && entry->filtered && entry->plainLimits.mostStoreTests == 0 &&
-         !entry->plainLimits.commands;
+  return entry && entry->decisions >= 0;
 }
 
-// runPlainChanges() for the groups filteredGroupActive() tells, and for
+// runPlainChanges() for the groups decidedGroupActive() tells, and for
 // the others; two functions, so that each loop is laid out on its own.
-template <bool kFiltered> [[gnu::noinline]] bool runPlainGroup(EngineState &s) {
+template <bool kDecided> [[gnu::noinline]] bool runPlainGroup(EngineState &s) {
   const CandidateIndex::Group *entry = plainRunGroup(s);
   if (!entry)
     return false;
@@ -1140,7 +1093,7 @@ template <bool kFiltered> [[gnu::noinline]] bool runPlainGroup(EngineState &s) {
                          s.match.foldedCell};
   const int32_t charge = static_cast<int32_t>(mostCharged);
   const bool followed = s.matchCallback || s.lineCallback;
-  if constexpr (kFiltered) {
+  if constexpr (kDecided) {
     if (followed)
       takePlainPositions<true, true>(s, group, groupEntry, stores, charge, out, progress);
     else
@@ -1168,7 +1121,7 @@ template <bool kFiltered> [[gnu::noinline]] bool runPlainGroup(EngineState &s) {
 } // namespace
 
 bool runPlainChanges(EngineState &s) {
-  return filteredGroupActive(s) ? runPlainGroup<true>(s) : runPlainGroup<false>(s);
+  return decidedGroupActive(s) ? runPlainGroup<true>(s) : runPlainGroup<false>(s);
 }
 
 } // namespace vel

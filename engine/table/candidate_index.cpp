@@ -176,8 +176,6 @@ void CandidateIndex::clear() {
   std::vector<Narrow>().swap(narrows_);
   std::vector<NarrowSlot>().swap(narrowSlots_);
   std::vector<NarrowEntry>().swap(narrowEntries_);
-  std::vector<Filter>().swap(filters_);
-  std::vector<FilterSlot>().swap(filterSlots_);
   std::vector<Decisions>().swap(decisions_);
   std::vector<DecisionSlot>().swap(decisionSlots_);
   std::vector<PlainCells>().swap(plainCells_);
@@ -219,9 +217,6 @@ void CandidateIndex::build(const EngineState &s) {
         *first = static_cast<int32_t>(plains_.size());
       plains_.push_back(plainChange(s, forms_, pos));
     }
-    plainCells_.reserve(plains_.size());
-    for (const Plain &plain : plains_)
-      plainCells_.push_back(packedReplacement(s, plain));
     // Each test knows its store's place among the stores its group tests.
     for (int32_t g = 1; g < kGroupSlots; ++g) {
       Group &group = groups_[static_cast<size_t>(g)];
@@ -399,31 +394,14 @@ void CandidateIndex::addDirectTables(const EngineState &s, Group &group) {
     }
     list.narrow = done->second;
   };
-  // Lists not narrowed get a filter, once per list.
-  std::map<std::pair<int32_t, int32_t>, int32_t> filteredAt; // list to its filter
-  const auto filterOnce = [&](ListRange &list) {
-    if (list.narrow >= 0)
-      return;
-    const auto [done, fresh] = filteredAt.try_emplace({list.begin, list.end}, -1);
-    if (fresh)
-      done->second = addFilter(list);
-    if (done->second >= 0) {
-      list.narrow = -2 - done->second;
-      group.filtered = true;
-    }
-  };
   for (int32_t first = 0; first < 256; ++first) {
     DirectFirst &d = direct_[static_cast<size_t>(group.direct + first)];
     if (lowRuns_[static_cast<size_t>(group.lowRuns + first)] < 0)
       continue;
     narrowOnce(d.whole, 0);
-    filterOnce(d.whole);
     if (d.seconds >= 0)
-      for (int32_t second = 0; second < 256; ++second) {
-        ListRange &list = directSeconds_[static_cast<size_t>(d.seconds + second)];
-        narrowOnce(list, 1);
-        filterOnce(list);
-      }
+      for (int32_t second = 0; second < 256; ++second)
+        narrowOnce(directSeconds_[static_cast<size_t>(d.seconds + second)], 1);
   }
   addDecisions(s, group);
 }
@@ -499,6 +477,15 @@ void CandidateIndex::addDecisions(const EngineState &s, Group &group) {
   const PlainLimits &limits = group.plainLimits;
   if (limits.mostStoreTests > 0 || limits.commands || group.lowRuns < 0)
     return;
+  // At most a key per list and one per change of a list.
+  size_t mostKeys = 0;
+  for (int32_t r = group.runBegin; r < group.runEnd; ++r)
+    for (int32_t l = runs_[static_cast<size_t>(r)].secondBegin;
+         l < runs_[static_cast<size_t>(r)].secondEnd; ++l)
+      mostKeys += 1 + static_cast<size_t>(seconds_[static_cast<size_t>(l)].end -
+                                          seconds_[static_cast<size_t>(l)].begin);
+  if (mostKeys > kMostDecisionKeys)
+    return;
   std::vector<DecisionSlot> quads, pairs;
   for (int32_t first = 0; first < 256; ++first) {
     const int32_t r = lowRuns_[static_cast<size_t>(group.lowRuns + first)];
@@ -536,7 +523,7 @@ void CandidateIndex::addDecisions(const EngineState &s, Group &group) {
         add(quads, lead | uint64_t{key} << 32, &key);
     }
   }
-  if (pairs.empty() || quads.size() + pairs.size() > kMostDecisionKeys)
+  if (pairs.empty())
     return;
   Decisions decisions;
   if (decisionSlots_.empty())
@@ -547,8 +534,12 @@ void CandidateIndex::addDecisions(const EngineState &s, Group &group) {
     return;
   }
   group.decisions = static_cast<int32_t>(decisions_.size());
-  group.filtered = true;
   decisions_.push_back(decisions);
+  if (plainCells_.empty()) {
+    plainCells_.reserve(plains_.size());
+    for (const Plain &plain : plains_)
+      plainCells_.push_back(packedReplacement(s, plain));
+  }
 }
 
 // Puts each of `keyed` in one of the two slots its key hashes to (a
@@ -604,57 +595,6 @@ bool CandidateIndex::placeDecisions(const std::vector<DecisionSlot> &keyed, Deci
     }
   }
   return false;
-}
-
-// The filter of a list of 4 to 64 changes (see Filter), or -1 when no
-// change has the cells it sorts by, or no multiplier puts each pair in a
-// slot of its own.
-int32_t CandidateIndex::addFilter(const ListRange &list) {
-  const int32_t length = list.end - list.begin;
-  if (length < kShortestFilteredList || length > 64)
-    return -1;
-  // The pairs with the bits of their changes, and the bits of the changes
-  // too short to reach a pair.
-  std::map<uint32_t, uint64_t> pairs;
-  uint64_t shortHits = 0;
-  for (int32_t k = 0; k < length; ++k) {
-    const Prefix &prefix = prefixes_[static_cast<size_t>(list.begin + k)];
-    if (prefix.count >= 3)
-      pairs[static_cast<uint32_t>(prefix.cells >> 16)] |= uint64_t{1} << k;
-    else
-      shortHits |= uint64_t{1} << k;
-  }
-  if (pairs.empty())
-    return -1;
-  constexpr uint32_t kMultipliers[] = {0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du, 0x27D4EB2Fu,
-                                       0x165667B1u, 0xD3A2646Du, 0xFD7046C5u, 0xB55A4F09u};
-  int32_t bits = 1;
-  while ((size_t{1} << bits) < 2 * pairs.size())
-    ++bits;
-  for (; bits <= 12; ++bits) {
-    for (const uint32_t multiplier : kMultipliers) {
-      Filter filter{static_cast<int32_t>(filterSlots_.size()), (uint32_t{1} << bits) - 1,
-                    multiplier, 32 - bits};
-      std::vector<FilterSlot> slots(filter.mask + 2, FilterSlot{0, shortHits});
-      std::vector<bool> taken(filter.mask + 1, false);
-      bool apart = true;
-      for (const auto &[key, hits] : pairs) {
-        const uint32_t at = filterHash(key, multiplier, filter.shift);
-        if (taken[at]) {
-          apart = false;
-          break;
-        }
-        taken[at] = true;
-        slots[at] = FilterSlot{key, hits | shortHits};
-      }
-      if (!apart)
-        continue;
-      filterSlots_.insert(filterSlots_.end(), slots.begin(), slots.end());
-      filters_.push_back(filter);
-      return static_cast<int32_t>(filters_.size()) - 1;
-    }
-  }
-  return -1;
 }
 
 // The narrowed list entries of the changes of `list`, in order, of which
@@ -866,8 +806,7 @@ size_t CandidateIndex::bytes() const {
          prefixes_.size() * sizeof(Prefix) + plains_.size() * sizeof(Plain) +
          direct_.size() * sizeof(DirectFirst) + directSeconds_.size() * sizeof(ListRange) +
          narrows_.size() * sizeof(Narrow) + narrowSlots_.size() * sizeof(NarrowSlot) +
-         narrowEntries_.size() * sizeof(NarrowEntry) + filters_.size() * sizeof(Filter) +
-         filterSlots_.size() * sizeof(FilterSlot) + decisions_.size() * sizeof(Decisions) +
+         narrowEntries_.size() * sizeof(NarrowEntry) + decisions_.size() * sizeof(Decisions) +
          decisionSlots_.size() * sizeof(DecisionSlot) + plainCells_.size() * sizeof(PlainCells);
 }
 

@@ -152,42 +152,12 @@ public:
                                       // plain, every other led by endfile
     PlainLimits plainLimits;
     int32_t direct = -1;    // into direct_: 256 entries, -1 none
-    bool filtered = false;  // some list of the direct tables has a filter
     int32_t decisions = -1; // into decisions_, for a group without tests
   };
   // A stretch of changes_; a long one with a narrowing table.
-  // `narrow` is also where a list that is not narrowed keeps its filter
-  // (a Filter, below), as -2 - its place in filters_, so that the entry of
-  // a first cell stays within half a cache line.
   struct ListRange {
     int32_t begin = 0, end = 0;
-    int32_t narrow = -1; // into narrows_; see filterOf()
-  };
-  static int32_t filterOf(const ListRange &list) {
-    return list.narrow < -1 ? -2 - list.narrow : -1;
-  }
-  // A list of a plain group that is too short to narrow but long enough
-  // that comparing every change costs more than a lookup, sorted out by
-  // the cells two and three after the first (in UTF-8 text of two-cell
-  // letters: the next letter). For each pair that some change has there,
-  // the bits (by place in the list) of the changes that can match with it:
-  // those with that pair, and those with too few character words to reach
-  // both cells; any other pair leaves only the latter (`missHits`). The
-  // bits only rule changes out: each one left is still compared whole.
-  // The pairs sit in a table of `mask` + 1 slots from `slots` in
-  // filterSlots_, without two pairs in one slot (the multiplier was picked
-  // at load for that), so a lookup reads one slot; a slot no pair took
-  // holds `missHits`.
-  static constexpr int32_t kShortestFilteredList = 4;
-  struct Filter {
-    int32_t slots = 0;
-    uint32_t mask = 0;
-    uint32_t multiplier = 0;
-    int32_t shift = 0;
-  };
-  struct FilterSlot {
-    uint32_t key = 0;
-    uint64_t hits = 0;
+    int32_t narrow = -1; // into narrows_
   };
   // A long list of a plain group cut by the cells `offset` and `offset` + 1
   // after the first (first its changes' third and fourth search words):
@@ -269,9 +239,6 @@ public:
     return uint32_t{third} | uint32_t{fourth} << 16;
   }
   static uint32_t narrowHash(uint32_t key, int32_t shift) { return (key * 0x9E3779B1u) >> shift; }
-  static uint32_t filterHash(uint32_t key, uint32_t multiplier, int32_t shift) {
-    return (key * multiplier) >> shift;
-  }
   // What the first four cells of a position decide in a plain group
   // without tests, made at load from the lists of each first and second
   // cell below 256: the winner (a place in plains_, -1 for none), how many
@@ -317,7 +284,7 @@ public:
   // Lists longer than this are left to the group trial (the count of
   // changes tried is kept in 16 bits).
   static constexpr int32_t kLongestDecidedList = 64;
-  // Groups with more keys than this are left to the group trial: their
+  // Groups that could have more keys than this are left to the group trial: their
   // tables would not stay in the cache.
   static constexpr size_t kMostDecisionKeys = 4096;
 
@@ -516,16 +483,13 @@ public:
   };
   View view() const { return View(*this); }
 
-  // The lists with filters of a group whose direct tables have them, as
-  // plain pointers (as View keeps its tables).
-  class FilterView {
+  // The decisions of the groups that have them and the packed
+  // replacements, as plain pointers (as View keeps its tables).
+  class DecisionView {
   public:
-    explicit FilterView(const CandidateIndex &index)
-        : directSeconds_(index.directSeconds_.data()), changes_(index.changes_.data()),
-          prefixes_(index.prefixes_.data()), plains_(index.plains_.data()),
-          filters_(index.filters_.data()), filterSlots_(index.filterSlots_.data()),
-          decisions_(index.decisions_.data()), decisionSlots_(index.decisionSlots_.data()),
-          plainCells_(index.plainCells_.data()) {}
+    explicit DecisionView(const CandidateIndex &index)
+        : plains_(index.plains_.data()), decisions_(index.decisions_.data()),
+          decisionSlots_(index.decisionSlots_.data()), plainCells_(index.plainCells_.data()) {}
 
     const Decisions &decisions(const Group &g) const { return decisions_[g.decisions]; }
     // The slot of the first four cells `quad` (the first folded in
@@ -543,37 +507,11 @@ public:
       found = q1.key == quad ? &q1 : found;
       return q0.key == quad ? q0 : *found;
     }
-    // The list with a filter for the first cell's entry `d` and the second
-    // cell `second`, or null.
-    [[gnu::always_inline]] const ListRange *filteredList(const DirectFirst &d,
-                                                         uint16_t second) const {
-      const ListRange *list = d.seconds < 0  ? &d.whole
-                              : second < 256 ? &directSeconds_[d.seconds + second]
-                                             : nullptr;
-      return list && list->narrow < -1 ? list : nullptr;
-    }
-    // The changes of `list` that can match where `third` and `fourth` are
-    // the cells two and three after the first: bit i for its change i.
-    [[gnu::always_inline]] uint64_t filteredHits(const ListRange &list, uint16_t third,
-                                                 uint16_t fourth) const {
-      const Filter &f = filters_[-2 - list.narrow];
-      const uint32_t key = narrowKey(third, fourth);
-      const FilterSlot &slot = filterSlots_[f.slots + filterHash(key, f.multiplier, f.shift)];
-      const FilterSlot &missed = filterSlots_[f.slots + f.mask + 1];
-      return (slot.key == key ? slot : missed).hits;
-    }
-    const int32_t *changes() const { return changes_; }
-    const Prefix *prefixes() const { return prefixes_; }
     const Plain *plains() const { return plains_; }
     const PlainCells &cellsOf(const Plain *plain) const { return plainCells_[plain - plains_]; }
 
   private:
-    const ListRange *directSeconds_;
-    const int32_t *changes_;
-    const Prefix *prefixes_;
     const Plain *plains_;
-    const Filter *filters_;
-    const FilterSlot *filterSlots_;
     const Decisions *decisions_;
     const DecisionSlot *decisionSlots_;
     const PlainCells *plainCells_;
@@ -582,7 +520,7 @@ public:
       return decisionSlots_[t.slots + static_cast<int32_t>((key * t.multipliers[k]) >> t.shift)];
     }
   };
-  FilterView filterView() const { return FilterView(*this); }
+  DecisionView decisionView() const { return DecisionView(*this); }
 
   // The search forms of the table's character-led changes, made with the
   // index, from which the plain changes are made.
@@ -601,7 +539,6 @@ private:
                  std::vector<NarrowEntry> &entries) const;
   void narrowLongList(const EngineState &state, std::vector<NarrowEntry> entries, ListRange &list,
                       int32_t offset);
-  int32_t addFilter(const ListRange &list);
   void addDecisions(const EngineState &state, Group &group);
   bool placeDecisions(const std::vector<DecisionSlot> &keyed, DecisionTable &table);
   const Run *findRun(const Group &group, uint16_t first) const;
@@ -626,11 +563,9 @@ private:
   std::vector<Narrow> narrows_;
   std::vector<NarrowSlot> narrowSlots_;
   std::vector<NarrowEntry> narrowEntries_;
-  std::vector<Filter> filters_;
-  std::vector<FilterSlot> filterSlots_;
   std::vector<Decisions> decisions_;
   std::vector<DecisionSlot> decisionSlots_;
-  std::vector<PlainCells> plainCells_; // one per entry of plains_
+  std::vector<PlainCells> plainCells_; // one per entry of plains_, once a group has decisions
 
   // Four cells packed into 64 bits, the first in the low 16.
   static uint64_t packedFour(const uint16_t *cells) {

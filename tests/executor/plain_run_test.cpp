@@ -391,27 +391,29 @@ TEST(PlainRuns, RandomTablesFollowedGiveWhatTheSlowWayGives) {
   }
 }
 
-// Groups without tests whose lists of candidates (four to sixty-four
-// changes with the same first two cells) are sorted out by the two cells
-// after those: changes that reach both cells, changes too short to reach
-// them, changes longer than the four cells compared at once, dup, and
-// input that ends a few cells after a first cell.
-std::string filteredListTable(std::mt19937 &random, int round) {
+// Groups without tests, whose positions are decided by their first four
+// cells where the cells after them allow: changes that reach the cells
+// two and three after the first and changes too short to, changes that
+// compare the cells four and five too (one such change before the winner,
+// or two, which the group trial decides), longer ones, dup, caseless mode,
+// output stored away, and input that ends a few cells after a first cell.
+std::string decidedListTable(std::mt19937 &random, int round) {
   static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2", "\xcf\x85"};
   static const char *const starts[] = {"ab", "ά", "β", "a", "b"};
   std::string table = round % 2 == 0 ? "begin > utf8" : "begin >";
-  table += round % 3 == 0 ? " caseless\n" : "\n";
+  table += round % 3 == 0 ? " caseless" : "";
+  table += round % 4 == 1 ? " store(t)\nendfile > out(t) endfile\n" : "\n";
   for (int changes = 10 + static_cast<int>(random() % 120); changes > 0; --changes) {
     std::string search = starts[random() % std::size(starts)];
     for (size_t n = random() % 7; n > 0; --n)
       search += letters[random() % std::size(letters)];
-    table += "'" + search + "' > '" + std::to_string(changes) + "'" +
+    table += "'" + search + "' > 'q" + std::to_string(changes % 100) + "'" +
              (random() % 5 == 0 ? " dup\n" : "\n");
   }
   return table;
 }
 
-TEST(PlainRuns, ListsSortedByTheNextCellsGiveWhatTheSlowWayGives) {
+TEST(PlainRuns, PositionsDecidedByTheirFirstCellsGiveWhatTheSlowWayGives) {
   std::mt19937 random(17);
   static const char *const letters[] = {"a",        "b", "c", "ά", "\xce\xb2",
                                         "\xcf\x85", "A", "B", " ", "\n"};
@@ -419,7 +421,7 @@ TEST(PlainRuns, ListsSortedByTheNextCellsGiveWhatTheSlowWayGives) {
     std::string input;
     while (input.size() < 20000 + static_cast<size_t>(round))
       input += letters[random() % std::size(letters)];
-    const std::string table = filteredListTable(random, round);
+    const std::string table = decidedListTable(random, round);
     expectSameBothWays(table, input, round % 2 ? 1024 : 50000, 97 + round * 131);
     expectSameBothWays(table, input, 1, 61);
     expectSameFollowedBothWays(table, input, 1024, 997, {round % 3 != 1, round % 3 != 2, 0, 0});
