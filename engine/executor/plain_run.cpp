@@ -801,24 +801,19 @@ template <bool kOnlyTests>
   return trial;
 }
 
-// What the loop of a group with decisions reads beside PlainLoop.
-struct LoopDecisions {
-  CandidateIndex::DecisionView view;
-  const CandidateIndex::Decisions &decisions;
-};
-
 // The trial at a position the decisions of its first four cells settle,
-// as tryPosition() would make it; false, with nothing counted, where they
-// do not (fewer than six cells ahead, no slot, an undecided slot).
+// as tryPosition() would make it, with the winner's entry in the index
+// (`entry`); false, with nothing counted, where they do not (fewer than
+// six cells ahead, no slot, an undecided slot).
 [[gnu::always_inline]] inline bool decidedTrial(const PlainLoop &loop,
-                                                const LoopDecisions &decisions, PlainProgress &p,
-                                                Trial &trial) {
+                                                const CandidateIndex::DecisionView &decisions,
+                                                PlainProgress &p, Trial &trial, int32_t &entry) {
   if (loop.end - p.at < 6)
     return false;
   uint64_t quad = packedCells(loop.window + p.at);
   if (loop.caseless)
     quad = (quad & ~uint64_t{0xFFFF}) | p.folded;
-  const CandidateIndex::DecisionSlot &slot = decisions.view.decisionOf(decisions.decisions, quad);
+  const CandidateIndex::DecisionSlot &slot = decisions.decisionOf(quad);
   if (slot.first.kind == CandidateIndex::Decided::kUndecided)
     return false;
   uint16_t next[2];
@@ -826,19 +821,25 @@ struct LoopDecisions {
   const uint32_t cells = uint32_t{next[0]} | uint32_t{next[1]} << 16;
   const CandidateIndex::Outcome &outcome =
       ((cells ^ slot.cells) & slot.mask) != 0 ? slot.otherwise : slot.first;
-  trial.won = outcome.won >= 0 ? &decisions.view.plains()[outcome.won] : nullptr;
+  entry = outcome.won;
+  trial.won = outcome.won >= 0 ? &decisions.plainAt(outcome.won) : nullptr;
   trial.tried = outcome.tried;
   trial.rest = outcome.length - 1;
   return true;
 }
 
-// tryPosition() for a group with decisions (which has no tests).
+// tryPosition() for a group with decisions (which has no tests); `entry`
+// is the winner's entry in the index where the decisions found it, else
+// -1.
 [[gnu::always_inline]] inline Trial tryDecided(const PlainLoop &loop,
-                                               const LoopDecisions &decisions,
-                                               const StagedOutput &out, PlainProgress &p) {
+                                               const CandidateIndex::DecisionView &decisions,
+                                               const StagedOutput &out, PlainProgress &p,
+                                               int32_t &entry) {
   Trial trial;
-  if (!decidedTrial(loop, decisions, p, trial))
+  if (!decidedTrial(loop, decisions, p, trial, entry)) {
+    entry = -1;
     return tryPosition<false>(loop, out, p);
+  }
   if (loop.caseless)
     p.capitalise = isUpper(p.cell);
   p.countdown -= 1 + trial.tried + loop.endfileLed; // the position and each change tried
@@ -958,15 +959,13 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
 // held in locals while it goes. `kFollowed`: a debug callback is set.
 struct NoDecisions {};
 template <bool kDecided>
-using LoopDecisionsOf = std::conditional_t<kDecided, LoopDecisions, NoDecisions>;
+using LoopDecisionsOf = std::conditional_t<kDecided, CandidateIndex::DecisionView, NoDecisions>;
 template <bool kDecided>
 LoopDecisionsOf<kDecided> loopDecisions(const EngineState &s, const CandidateIndex::Group &group) {
-  if constexpr (kDecided) {
-    const CandidateIndex::DecisionView view = s.candidates.decisionView();
-    return {view, view.decisions(group)};
-  } else {
+  if constexpr (kDecided)
+    return s.candidates.decisionView(group);
+  else
     return {};
-  }
 }
 
 template <bool kFollowed, bool kDecided = false>
@@ -994,8 +993,9 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
         continue;
       --steps;
       Trial trial;
+      [[maybe_unused]] int32_t entry = -1;
       if constexpr (kDecided)
-        trial = tryDecided(loop, decisions, out, p);
+        trial = tryDecided(loop, decisions, out, p, entry);
       else
         trial = tryPosition<false>(loop, out, p);
       if (exact && p.countdown - (trial.won ? trial.won->replacementLength : 0) < 1) {
@@ -1017,11 +1017,13 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
           continue;
       }
       if constexpr (kDecided) {
-        const CandidateIndex::PlainCells &cells = decisions.view.cellsOf(&won);
-        if (wide && cells.count >= 0 && !p.capitalise) {
-          p.countdown -= cells.count; // each replacement word
-          out.addPacked(cells.cells, cells.count);
-          continue;
+        if (entry >= 0 && wide && !p.capitalise) {
+          const CandidateIndex::PlainCells &cells = decisions.cellsAt(entry);
+          if (cells.count >= 0) {
+            p.countdown -= cells.count; // each replacement word
+            out.addPacked(cells.cells, cells.count);
+            continue;
+          }
         }
       }
       p.countdown -= won.replacementLength; // each replacement word

@@ -483,44 +483,54 @@ public:
   };
   View view() const { return View(*this); }
 
-  // The decisions of the groups that have them and the packed
-  // replacements, as plain pointers (as View keeps its tables).
+  // The decisions of a group that has them, and the packed replacements,
+  // as plain pointers and values, for a loop that keeps them in locals.
   class DecisionView {
   public:
-    explicit DecisionView(const CandidateIndex &index)
-        : plains_(index.plains_.data()), decisions_(index.decisions_.data()),
-          decisionSlots_(index.decisionSlots_.data()), plainCells_(index.plainCells_.data()) {}
+    DecisionView(const CandidateIndex &index, const Group &g)
+        : plains_(index.plains_.data()), plainCells_(index.plainCells_.data()),
+          undecided_(index.decisionSlots_.data()) {
+      const Decisions &d = index.decisions_[static_cast<size_t>(g.decisions)];
+      quads_ = undecided_ + d.quads.slots;
+      pairs_ = undecided_ + d.pairs.slots;
+      quadMultipliers_[0] = d.quads.multipliers[0];
+      quadMultipliers_[1] = d.quads.multipliers[1];
+      pairMultipliers_[0] = d.pairs.multipliers[0];
+      pairMultipliers_[1] = d.pairs.multipliers[1];
+      quadShift_ = d.quads.shift;
+      pairShift_ = d.pairs.shift;
+    }
 
-    const Decisions &decisions(const Group &g) const { return decisions_[g.decisions]; }
     // The slot of the first four cells `quad` (the first folded in
     // caseless mode), or of the first two when no slot holds all four, or
     // an undecided one. Chosen without a branch: which of them holds the
     // cells changes from one position to the next.
-    [[gnu::always_inline]] const DecisionSlot &decisionOf(const Decisions &d, uint64_t quad) const {
+    [[gnu::always_inline]] const DecisionSlot &decisionOf(uint64_t quad) const {
       const uint64_t pair = quad & 0xFFFF'FFFF;
-      const DecisionSlot &q0 = slotOf(d.quads, 0, quad);
-      const DecisionSlot &q1 = slotOf(d.quads, 1, quad);
-      const DecisionSlot &p0 = slotOf(d.pairs, 0, pair);
-      const DecisionSlot &p1 = slotOf(d.pairs, 1, pair);
-      const DecisionSlot *found = p1.key == pair ? &p1 : decisionSlots_; // the undecided one
+      const DecisionSlot &q0 = quads_[(quad * quadMultipliers_[0]) >> quadShift_];
+      const DecisionSlot &q1 = quads_[(quad * quadMultipliers_[1]) >> quadShift_];
+      const DecisionSlot &p0 = pairs_[(pair * pairMultipliers_[0]) >> pairShift_];
+      const DecisionSlot &p1 = pairs_[(pair * pairMultipliers_[1]) >> pairShift_];
+      const DecisionSlot *found = p1.key == pair ? &p1 : undecided_;
       found = p0.key == pair ? &p0 : found;
       found = q1.key == quad ? &q1 : found;
       return q0.key == quad ? q0 : *found;
     }
-    const Plain *plains() const { return plains_; }
-    const PlainCells &cellsOf(const Plain *plain) const { return plainCells_[plain - plains_]; }
+    const Plain &plainAt(int32_t entry) const { return plains_[entry]; }
+    const PlainCells &cellsAt(int32_t entry) const { return plainCells_[entry]; }
 
   private:
     const Plain *plains_;
-    const Decisions *decisions_;
-    const DecisionSlot *decisionSlots_;
     const PlainCells *plainCells_;
-
-    const DecisionSlot &slotOf(const DecisionTable &t, int k, uint64_t key) const {
-      return decisionSlots_[t.slots + static_cast<int32_t>((key * t.multipliers[k]) >> t.shift)];
-    }
+    const DecisionSlot *undecided_; // the first slot
+    const DecisionSlot *quads_;
+    const DecisionSlot *pairs_;
+    uint64_t quadMultipliers_[2];
+    uint64_t pairMultipliers_[2];
+    int32_t quadShift_;
+    int32_t pairShift_;
   };
-  DecisionView decisionView() const { return DecisionView(*this); }
+  DecisionView decisionView(const Group &g) const { return DecisionView(*this, g); }
 
   // The search forms of the table's character-led changes, made with the
   // index, from which the plain changes are made.
