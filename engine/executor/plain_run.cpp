@@ -846,6 +846,71 @@ template <bool kOnlyTests>
   return trial;
 }
 
+// Takes positions from `p.at` in a group with decisions while the output
+// goes to the ring and nothing is capitalised (outside caseless mode), at
+// most `steps`: stretches of cells no change begins with, and positions
+// the decisions settle whose winner, if any, has its replacement packed;
+// each is counted as takeUnmatched() and tryDecided() with the words count
+// it. Stops where the loop's steps must take the position: an undecided
+// one, a winner without packed cells, fewer than six cells ahead.
+[[gnu::always_inline]] inline void takeDecidedRun(const PlainLoop &loop,
+                                                  const CandidateIndex::DecisionView &decisions,
+                                                  StagedOutput &out, PlainProgress &p,
+                                                  int32_t &steps) {
+  const int32_t stop = std::min(loop.stop, loop.end - 5);
+  int32_t at = p.at;
+  int32_t countdown = p.countdown;
+  const CandidateIndex::Plain *lastWon = p.lastWon;
+  int32_t left = steps;
+  int32_t last = -1; // the last position taken
+  while (left > 0 && at < stop) {
+    const Cell cell = loop.window[at];
+    if (!loop.starts[cell & 0xFF]) {
+      const int32_t next = endOfUnmatchedCells(loop.window, at + 1, std::min(loop.stop, at + left),
+                                               loop.starts, false);
+      out.addAll(loop.window + at, next - at);
+      countdown -= next - at; // each position
+      left -= next - at;
+      last = next - 1;
+      at = next;
+      continue;
+    }
+    uint16_t ahead[2];
+    std::memcpy(ahead, loop.window + at + 4, sizeof ahead);
+    const CandidateIndex::DecisionSlot &slot = decisions.decisionOf(packedCells(loop.window + at));
+    if (slot.first.kind == CandidateIndex::Decided::kUndecided)
+      break;
+    const uint32_t cells = uint32_t{ahead[0]} | uint32_t{ahead[1]} << 16;
+    const CandidateIndex::Outcome &outcome =
+        ((cells ^ slot.cells) & slot.mask) != 0 ? slot.otherwise : slot.first;
+    const int32_t tried = 1 + outcome.tried + loop.endfileLed; // the position and the changes
+    if (outcome.won < 0) {
+      out.add(cell);
+      countdown -= tried;
+      --left;
+      last = at++;
+      continue;
+    }
+    const CandidateIndex::PlainCells &replacement = decisions.cellsAt(outcome.won);
+    if (replacement.count < 0)
+      break;
+    out.addPacked(replacement.cells, replacement.count);
+    countdown -= tried + replacement.count; // and each replacement word
+    lastWon = &decisions.plainAt(outcome.won);
+    --left;
+    last = at;
+    at += outcome.length;
+  }
+  if (last >= 0) {
+    p.cell = loop.window[last];
+    p.folded = p.cell;
+  }
+  p.at = at;
+  p.countdown = countdown;
+  p.lastWon = lastWon;
+  steps = left;
+}
+
 // A replacement of character words alone, the first capitalised where
 // the match asks for it.
 [[gnu::always_inline]] inline void emitCharacters(StagedOutput &out, const CodeWord *words,
@@ -975,8 +1040,10 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
   const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
   [[maybe_unused]] const LoopDecisionsOf<kDecided> decisions =
       loopDecisions<kDecided>(s, groupEntry);
-  // Whether the output goes to the ring, which takes four packed cells.
+  // Whether the output goes to the ring, which takes four packed cells,
+  // and whether positions can be taken by takeDecidedRun().
   [[maybe_unused]] const bool wide = out.storing() == 0;
+  [[maybe_unused]] const bool runs = wide && !loop.caseless;
   Increments noIncrements; // a plain group increments no store
   PlainProgress p = progress;
   bool counted = false; // the next position would count too much
@@ -988,6 +1055,10 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
     PlainProgress before{};
     if (exact)
       before = p;
+    if constexpr (kDecided && !kFollowed) {
+      if (runs && !exact && !p.capitalise)
+        takeDecidedRun(loop, decisions, out, p, steps);
+    }
     while (steps > 0 && p.at < loop.stop) {
       if (takeUnmatched(loop, out, p, steps))
         continue;
