@@ -66,6 +66,11 @@ public:
   int32_t storing() const { return store_; }
 
   void add(Cell cell) { sink_[collected_++] = cell; }
+  // Where the next collected cell goes, for a loop that collects cells
+  // itself (while the cells go to the ring, with the room the block's
+  // steps leave and three cells past it), and the end of what it wrote.
+  Cell *collecting() { return sink_ + collected_; }
+  void collected(const Cell *end) { collected_ = static_cast<int32_t>(end - sink_); }
   // Adds the first `n` of four packed cells (the first in the low 16
   // bits), writing all four: only while the cells go to the ring (whose
   // staging area has room for the three past its end).
@@ -862,15 +867,22 @@ template <bool kOnlyTests>
   int32_t countdown = p.countdown;
   const CandidateIndex::Plain *lastWon = p.lastWon;
   int32_t left = steps;
-  int32_t last = -1; // the last position taken
+  int32_t last = -1;           // the last position taken
+  Cell *to = out.collecting(); // the staging area's room, which the block's steps fit
   while (left > 0 && at < stop) {
     const Cell cell = loop.window[at];
     if (!loop.starts[cell & 0xFF]) {
       const int32_t next = endOfUnmatchedCells(loop.window, at + 1, std::min(loop.stop, at + left),
                                                loop.starts, false);
-      out.addAll(loop.window + at, next - at);
-      countdown -= next - at; // each position
-      left -= next - at;
+      const int32_t taken = next - at;
+      if (taken <= 4) { // the stretches between words; the room has three cells to spare
+        std::memcpy(to, loop.window + at, 4 * sizeof(Cell));
+      } else {
+        std::memcpy(to, loop.window + at, sizeof(Cell) * static_cast<size_t>(taken));
+      }
+      to += taken;
+      countdown -= taken; // each position
+      left -= taken;
       last = next - 1;
       at = next;
       continue;
@@ -878,29 +890,31 @@ template <bool kOnlyTests>
     uint16_t ahead[2];
     std::memcpy(ahead, loop.window + at + 4, sizeof ahead);
     const CandidateIndex::DecisionSlot &slot = decisions.decisionOf(packedCells(loop.window + at));
-    if (slot.first.kind == CandidateIndex::Decided::kUndecided)
-      break;
     const uint32_t cells = uint32_t{ahead[0]} | uint32_t{ahead[1]} << 16;
     const CandidateIndex::Outcome &outcome =
         ((cells ^ slot.cells) & slot.mask) != 0 ? slot.otherwise : slot.first;
+    if (outcome.kind == CandidateIndex::Decided::kUndecided ||
+        outcome.emitted == CandidateIndex::kUnpacked)
+      break;
     const int32_t tried = 1 + outcome.tried + loop.endfileLed; // the position and the changes
     if (outcome.won < 0) {
-      out.add(cell);
+      *to++ = cell;
       countdown -= tried;
       --left;
       last = at++;
       continue;
     }
-    const CandidateIndex::PlainCells &replacement = decisions.cellsAt(outcome.won);
-    if (replacement.count < 0)
-      break;
-    out.addPacked(replacement.cells, replacement.count);
-    countdown -= tried + replacement.count; // and each replacement word
+    const uint64_t replacement = decisions.cellsAt(outcome.won).cells;
+    for (int k = 0; k < 4; ++k)
+      to[k] = static_cast<Cell>(replacement >> (16 * k));
+    to += outcome.emitted;
+    countdown -= tried + outcome.emitted; // and each replacement word
     lastWon = &decisions.plainAt(outcome.won);
     --left;
     last = at;
     at += outcome.length;
   }
+  out.collected(to);
   if (last >= 0) {
     p.cell = loop.window[last];
     p.folded = p.cell;

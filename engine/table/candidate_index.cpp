@@ -176,7 +176,7 @@ void CandidateIndex::clear() {
   std::vector<Narrow>().swap(narrows_);
   std::vector<NarrowSlot>().swap(narrowSlots_);
   std::vector<NarrowEntry>().swap(narrowEntries_);
-  std::vector<Decisions>().swap(decisions_);
+  std::vector<DecisionTable>().swap(decisions_);
   std::vector<DecisionSlot>().swap(decisionSlots_);
   std::vector<PlainCells>().swap(plainCells_);
 }
@@ -421,7 +421,7 @@ CandidateIndex::DecisionSlot listDecision(const EngineState &s, const int32_t *c
   using Decided = CandidateIndex::Decided;
   CandidateIndex::DecisionSlot slot;
   CandidateIndex::Outcome *next = &slot.first;
-  const CandidateIndex::Outcome none{-1, static_cast<int16_t>(count), 0, Decided::kDecided};
+  const CandidateIndex::Outcome none{-1, static_cast<uint8_t>(count), 0, 0, Decided::kDecided};
   for (int32_t k = 0; k < count; ++k) {
     const CandidateIndex::Prefix &prefix = prefixes[k];
     const int32_t rest = plains[k].rest;
@@ -442,8 +442,8 @@ CandidateIndex::DecisionSlot listDecision(const EngineState &s, const int32_t *c
       slot.first.kind = Decided::kUndecided;
       return slot;
     }
-    const CandidateIndex::Outcome outcome{k, static_cast<int16_t>(k + 1),
-                                          static_cast<uint8_t>(rest + 1), Decided::kDecided};
+    const CandidateIndex::Outcome outcome{k, static_cast<uint8_t>(k + 1),
+                                          static_cast<uint8_t>(rest + 1), 0, Decided::kDecided};
     if (rest == 2 && !matches)
       continue;
     if (matches) {
@@ -486,7 +486,13 @@ void CandidateIndex::addDecisions(const EngineState &s, Group &group) {
                                           seconds_[static_cast<size_t>(l)].begin);
   if (mostKeys > kMostDecisionKeys)
     return;
-  std::vector<DecisionSlot> quads, pairs;
+  if (plainCells_.empty()) {
+    plainCells_.reserve(plains_.size());
+    for (const Plain &plain : plains_)
+      plainCells_.push_back(packedReplacement(s, plain));
+  }
+  std::vector<DecisionSlot> keyed;
+  bool paired = false;
   for (int32_t first = 0; first < 256; ++first) {
     const int32_t r = lowRuns_[static_cast<size_t>(group.lowRuns + first)];
     if (r < 0)
@@ -504,15 +510,20 @@ void CandidateIndex::addDecisions(const EngineState &s, Group &group) {
         continue;
       const uint64_t lead = uint64_t{static_cast<uint16_t>(first)} |
                             uint64_t{static_cast<uint16_t>(list.second)} << 16;
-      const auto add = [&](std::vector<DecisionSlot> &to, uint64_t key, const uint32_t *pair) {
+      const auto add = [&](uint64_t key, const uint32_t *pair) {
         DecisionSlot slot = listDecision(s, changes, prefixes, plains, count, pair);
         slot.key = key;
-        for (Outcome *o : {&slot.first, &slot.otherwise})
-          if (o->won >= 0)
-            o->won += list.begin;
-        to.push_back(slot);
+        for (Outcome *o : {&slot.first, &slot.otherwise}) {
+          if (o->won < 0)
+            continue;
+          o->won += list.begin;
+          const int32_t packed = plainCells_[static_cast<size_t>(o->won)].count;
+          o->emitted = packed >= 0 ? static_cast<uint8_t>(packed) : kUnpacked;
+        }
+        keyed.push_back(slot);
       };
-      add(pairs, lead, nullptr);
+      add(lead | kPairKey, nullptr);
+      paired = true;
       std::vector<uint32_t> keys;
       for (int32_t k = 0; k < count; ++k)
         if (plains[k].rest >= 3)
@@ -520,26 +531,18 @@ void CandidateIndex::addDecisions(const EngineState &s, Group &group) {
       std::sort(keys.begin(), keys.end());
       keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
       for (const uint32_t key : keys)
-        add(quads, lead | uint64_t{key} << 32, &key);
+        add(lead | uint64_t{key} << 32, &key);
     }
   }
-  if (pairs.empty())
+  if (!paired)
     return;
-  Decisions decisions;
+  DecisionTable table;
   if (decisionSlots_.empty())
     decisionSlots_.emplace_back(); // undecided
-  const size_t slotsBefore = decisionSlots_.size();
-  if (!placeDecisions(quads, decisions.quads) || !placeDecisions(pairs, decisions.pairs)) {
-    decisionSlots_.resize(slotsBefore);
+  if (!placeDecisions(keyed, table))
     return;
-  }
   group.decisions = static_cast<int32_t>(decisions_.size());
-  decisions_.push_back(decisions);
-  if (plainCells_.empty()) {
-    plainCells_.reserve(plains_.size());
-    for (const Plain &plain : plains_)
-      plainCells_.push_back(packedReplacement(s, plain));
-  }
+  decisions_.push_back(table);
 }
 
 // Puts each of `keyed` in one of the two slots its key hashes to (a
@@ -806,7 +809,7 @@ size_t CandidateIndex::bytes() const {
          prefixes_.size() * sizeof(Prefix) + plains_.size() * sizeof(Plain) +
          direct_.size() * sizeof(DirectFirst) + directSeconds_.size() * sizeof(ListRange) +
          narrows_.size() * sizeof(Narrow) + narrowSlots_.size() * sizeof(NarrowSlot) +
-         narrowEntries_.size() * sizeof(NarrowEntry) + decisions_.size() * sizeof(Decisions) +
+         narrowEntries_.size() * sizeof(NarrowEntry) + decisions_.size() * sizeof(DecisionTable) +
          decisionSlots_.size() * sizeof(DecisionSlot) + plainCells_.size() * sizeof(PlainCells);
 }
 

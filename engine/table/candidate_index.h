@@ -259,10 +259,12 @@ public:
   };
   struct Outcome {
     int32_t won = -1;
-    int16_t tried = 0;
+    uint8_t tried = 0;
     uint8_t length = 0;
+    uint8_t emitted = 0; // the cells of the winner's packed replacement, or kUnpacked
     Decided kind = Decided::kUndecided;
   };
+  static constexpr uint8_t kUnpacked = 0xFF;
   struct DecisionSlot {
     uint64_t key = 0; // the cells, packed as Prefix packs them
     Outcome first, otherwise;
@@ -270,7 +272,9 @@ public:
   };
   static_assert(sizeof(DecisionSlot) == 32);
   // The first of decisionSlots_ is undecided, for cells no table holds.
-  // A table of slots in decisionSlots_ where each key sits in one of two
+  // A group's slots, from `slots` in decisionSlots_, hold the keys of four
+  // cells and those of two (with kPairKey in the place of the other two,
+  // which no cell of a plain run has: they are bytes), each in one of two
   // slots, at its hash by either multiplier, so that a lookup reads both
   // at once.
   struct DecisionTable {
@@ -278,11 +282,9 @@ public:
     int32_t shift = 63;
     uint64_t multipliers[2] = {};
   };
-  struct Decisions {
-    DecisionTable quads, pairs;
-  };
+  static constexpr uint64_t kPairKey = uint64_t{0xFFFF'FFFF} << 32;
   // Lists longer than this are left to the group trial (the count of
-  // changes tried is kept in 16 bits).
+  // changes tried is kept in 8 bits).
   static constexpr int32_t kLongestDecidedList = 64;
   // Groups that could have more keys than this are left to the group trial: their
   // tables would not stay in the cache.
@@ -490,15 +492,11 @@ public:
     DecisionView(const CandidateIndex &index, const Group &g)
         : plains_(index.plains_.data()), plainCells_(index.plainCells_.data()),
           undecided_(index.decisionSlots_.data()) {
-      const Decisions &d = index.decisions_[static_cast<size_t>(g.decisions)];
-      quads_ = undecided_ + d.quads.slots;
-      pairs_ = undecided_ + d.pairs.slots;
-      quadMultipliers_[0] = d.quads.multipliers[0];
-      quadMultipliers_[1] = d.quads.multipliers[1];
-      pairMultipliers_[0] = d.pairs.multipliers[0];
-      pairMultipliers_[1] = d.pairs.multipliers[1];
-      quadShift_ = d.quads.shift;
-      pairShift_ = d.pairs.shift;
+      const DecisionTable &t = index.decisions_[static_cast<size_t>(g.decisions)];
+      slots_ = undecided_ + t.slots;
+      multipliers_[0] = t.multipliers[0];
+      multipliers_[1] = t.multipliers[1];
+      shift_ = t.shift;
     }
 
     // The slot of the first four cells `quad` (the first folded in
@@ -506,11 +504,11 @@ public:
     // an undecided one. Chosen without a branch: which of them holds the
     // cells changes from one position to the next.
     [[gnu::always_inline]] const DecisionSlot &decisionOf(uint64_t quad) const {
-      const uint64_t pair = quad & 0xFFFF'FFFF;
-      const DecisionSlot &q0 = quads_[(quad * quadMultipliers_[0]) >> quadShift_];
-      const DecisionSlot &q1 = quads_[(quad * quadMultipliers_[1]) >> quadShift_];
-      const DecisionSlot &p0 = pairs_[(pair * pairMultipliers_[0]) >> pairShift_];
-      const DecisionSlot &p1 = pairs_[(pair * pairMultipliers_[1]) >> pairShift_];
+      const uint64_t pair = (quad & 0xFFFF'FFFF) | kPairKey;
+      const DecisionSlot &q0 = slots_[(quad * multipliers_[0]) >> shift_];
+      const DecisionSlot &q1 = slots_[(quad * multipliers_[1]) >> shift_];
+      const DecisionSlot &p0 = slots_[(pair * multipliers_[0]) >> shift_];
+      const DecisionSlot &p1 = slots_[(pair * multipliers_[1]) >> shift_];
       const DecisionSlot *found = p1.key == pair ? &p1 : undecided_;
       found = p0.key == pair ? &p0 : found;
       found = q1.key == quad ? &q1 : found;
@@ -523,12 +521,9 @@ public:
     const Plain *plains_;
     const PlainCells *plainCells_;
     const DecisionSlot *undecided_; // the first slot
-    const DecisionSlot *quads_;
-    const DecisionSlot *pairs_;
-    uint64_t quadMultipliers_[2];
-    uint64_t pairMultipliers_[2];
-    int32_t quadShift_;
-    int32_t pairShift_;
+    const DecisionSlot *slots_;
+    uint64_t multipliers_[2];
+    int32_t shift_;
   };
   DecisionView decisionView(const Group &g) const { return DecisionView(*this, g); }
 
@@ -573,7 +568,7 @@ private:
   std::vector<Narrow> narrows_;
   std::vector<NarrowSlot> narrowSlots_;
   std::vector<NarrowEntry> narrowEntries_;
-  std::vector<Decisions> decisions_;
+  std::vector<DecisionTable> decisions_;
   std::vector<DecisionSlot> decisionSlots_;
   std::vector<PlainCells> plainCells_; // one per entry of plains_, once a group has decisions
 
