@@ -891,8 +891,11 @@ template <bool kOnlyTests>
     std::memcpy(ahead, loop.window + at + 4, sizeof ahead);
     const CandidateIndex::DecisionSlot &slot = decisions.decisionOf(packedCells(loop.window + at));
     const uint32_t cells = uint32_t{ahead[0]} | uint32_t{ahead[1]} << 16;
-    const CandidateIndex::Outcome &outcome =
-        ((cells ^ slot.cells) & slot.mask) != 0 ? slot.otherwise : slot.first;
+    const bool otherwise = ((cells ^ slot.cells) & slot.mask) != 0;
+    const CandidateIndex::Outcome &outcome = otherwise ? slot.otherwise : slot.first;
+    // Chosen apart, from the slot's line, so that the next position need
+    // not wait for a load after the choice.
+    const int32_t length = otherwise ? slot.otherwise.length : slot.first.length;
     if (outcome.kind == CandidateIndex::Decided::kUndecided ||
         outcome.emitted == CandidateIndex::kUnpacked)
       break;
@@ -912,7 +915,7 @@ template <bool kOnlyTests>
     lastWon = &decisions.plainAt(outcome.won);
     --left;
     last = at;
-    at += outcome.length;
+    at += length;
   }
   out.collected(to);
   if (last >= 0) {

@@ -509,10 +509,10 @@ public:
       const DecisionSlot &q1 = slots_[(quad * multipliers_[1]) >> shift_];
       const DecisionSlot &p0 = slots_[(pair * multipliers_[0]) >> shift_];
       const DecisionSlot &p1 = slots_[(pair * multipliers_[1]) >> shift_];
-      const DecisionSlot *found = p1.key == pair ? &p1 : undecided_;
-      found = p0.key == pair ? &p0 : found;
-      found = q1.key == quad ? &q1 : found;
-      return q0.key == quad ? q0 : *found;
+      const DecisionSlot *quads = q0.key == quad ? &q0 : &q1;
+      const DecisionSlot *pairs = p0.key == pair ? &p0 : &p1;
+      pairs = pairs->key == pair ? pairs : undecided_;
+      return *(quads->key == quad ? quads : pairs);
     }
     const Plain &plainAt(int32_t entry) const { return plains_[entry]; }
     const PlainCells &cellsAt(int32_t entry) const { return plainCells_[entry]; }
