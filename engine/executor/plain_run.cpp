@@ -915,7 +915,15 @@ template <bool kOnlyTests>
     lastWon = &decisions.plainAt(outcome.won);
     --left;
     last = at;
-    at += length;
+    // A branch on the lengths of one and of two letters of two cells: the
+    // processor goes on to the next position with the length it predicts
+    // instead of waiting for the lookup that gives it.
+    if (length == 2)
+      at += 2;
+    else if (length == 4)
+      at += 4;
+    else
+      at += length;
   }
   out.collected(to);
   if (last >= 0) {
