@@ -862,7 +862,9 @@ template <bool kOnlyTests>
                                                   const CandidateIndex::DecisionView &decisions,
                                                   StagedOutput &out, PlainProgress &p,
                                                   int32_t &steps) {
-  const int32_t stop = std::min(loop.stop, loop.end - 5);
+  // Six cells from a position are read, and the eight after a cell no
+  // change begins with.
+  const int32_t stop = std::min({loop.stop, loop.end - 5, loop.windowSize - 8});
   int32_t at = p.at;
   int32_t countdown = p.countdown;
   const CandidateIndex::Plain *lastWon = p.lastWon;
@@ -872,8 +874,16 @@ template <bool kOnlyTests>
   while (left > 0 && at < stop) {
     const Cell cell = loop.window[at];
     if (!loop.starts[cell & 0xFF]) {
-      const int32_t next = endOfUnmatchedCells(loop.window, at + 1, std::min(loop.stop, at + left),
-                                               loop.starts, false);
+      // The stretch's end among the next eight cells, found without a
+      // branch on each (its length is the text's); a longer one the loop.
+      uint32_t begins = 0;
+      for (int k = 1; k <= 8; ++k)
+        begins |= uint32_t{loop.starts[loop.window[at + k] & 0xFF]} << k;
+      int32_t next = at + std::countr_zero(begins | 1u << 9);
+      const int32_t most = std::min(loop.stop, at + left);
+      if (next > at + 8)
+        next = endOfUnmatchedCells(loop.window, at + 9, most, loop.starts, false);
+      next = std::min(next, most);
       const int32_t taken = next - at;
       if (taken <= 4) { // the stretches between words; the room has three cells to spare
         std::memcpy(to, loop.window + at, 4 * sizeof(Cell));
