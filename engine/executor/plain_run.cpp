@@ -862,9 +862,7 @@ template <bool kOnlyTests>
                                                   const CandidateIndex::DecisionView &decisions,
                                                   StagedOutput &out, PlainProgress &p,
                                                   int32_t &steps) {
-  // Six cells from a position are read, and the eight after a cell no
-  // change begins with.
-  const int32_t stop = std::min({loop.stop, loop.end - 5, loop.windowSize - 8});
+  const int32_t stop = std::min(loop.stop, loop.end - 5); // six cells from a position are read
   int32_t at = p.at;
   int32_t countdown = p.countdown;
   const CandidateIndex::Plain *lastWon = p.lastWon;
@@ -874,15 +872,15 @@ template <bool kOnlyTests>
   while (left > 0 && at < stop) {
     const Cell cell = loop.window[at];
     if (!loop.starts[cell & 0xFF]) {
-      // The stretch's end among the next eight cells, found without a
+      // The stretch's end among the next four cells, found without a
       // branch on each (its length is the text's); a longer one the loop.
       uint32_t begins = 0;
-      for (int k = 1; k <= 8; ++k)
+      for (int k = 1; k <= 4; ++k)
         begins |= uint32_t{loop.starts[loop.window[at + k] & 0xFF]} << k;
-      int32_t next = at + std::countr_zero(begins | 1u << 9);
+      int32_t next = at + std::countr_zero(begins | 1u << 5);
       const int32_t most = std::min(loop.stop, at + left);
-      if (next > at + 8)
-        next = endOfUnmatchedCells(loop.window, at + 9, most, loop.starts, false);
+      if (next > at + 4)
+        next = endOfUnmatchedCells(loop.window, at + 5, most, loop.starts, false);
       next = std::min(next, most);
       const int32_t taken = next - at;
       if (taken <= 4) { // the stretches between words; the room has three cells to spare
