@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "base/engine_abort.h"
 #include "executor/input.h"
@@ -1051,10 +1052,8 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
   progress = p;
 }
 
-// Takes the positions of the plain group `groupEntry` (group number
-// `group`) from the progress until the window, the progress count or the
-// output room stops it, each counting at most `charge`. The progress is
-// held in locals while it goes. `kFollowed`: a debug callback is set.
+// The decisions the loop of a group with decisions reads; nothing for the
+// others, so that their loop holds no value for them.
 struct NoDecisions {};
 template <bool kDecided>
 using LoopDecisionsOf = std::conditional_t<kDecided, CandidateIndex::DecisionView, NoDecisions>;
@@ -1066,6 +1065,11 @@ LoopDecisionsOf<kDecided> loopDecisions(const EngineState &s, const CandidateInd
     return {};
 }
 
+// Takes the positions of the plain group `groupEntry` (group number
+// `group`) from the progress until the window, the progress count or the
+// output room stops it, each counting at most `charge`. The progress is
+// held in locals while it goes. `kFollowed`: a debug callback is set.
+// `kDecided`: the group has decisions.
 template <bool kFollowed, bool kDecided = false>
 void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
                         const TestedStores &stores, int32_t charge, StagedOutput &out,

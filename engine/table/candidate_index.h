@@ -240,16 +240,15 @@ public:
   }
   static uint32_t narrowHash(uint32_t key, int32_t shift) { return (key * 0x9E3779B1u) >> shift; }
   // What the first four cells of a position decide in a plain group
-  // without tests, made at load from the lists of each first and second
-  // cell below 256: the winner (a place in plains_, -1 for none), how many
+  // without tests, made at load from the list of each first cell below 256
+  // and second cell: the winner (a place in plains_, -1 for none), how many
   // changes the trial counts as tried, and the cells it matches. A position
   // whose cells no slot holds, or whose slot is `kUndecided`, takes the
   // group trial. `kChecked`: the winner is `first` when the cells four and
   // five after the first equal `cells` (under `mask`), else `otherwise`;
   // `kDecided` has a `mask` of 0, so that the same compare gives `first`.
-  // A slot for a first and second cell alone (in the second table) holds
-  // what they decide when no change of their list reaches the two cells
-  // after them.
+  // The slot of a first and second cell alone holds what they decide when
+  // no change of their list has the two cells after them.
   enum class Decided : uint8_t { kUndecided, kDecided, kChecked };
   // The cells of a replacement of at most four character words, packed as
   // Prefix packs them, beside each Plain; `count` is -1 for any other.
@@ -258,9 +257,9 @@ public:
     int32_t count = -1;
   };
   struct Outcome {
-    int32_t won = -1;
-    uint8_t tried = 0;
-    uint8_t length = 0;
+    int32_t won = -1;    // the winner's entry
+    uint8_t tried = 0;   // the changes counted as tried
+    uint8_t length = 0;  // the cells matched
     uint8_t emitted = 0; // the cells of the winner's packed replacement, or kUnpacked
     Decided kind = Decided::kUndecided;
   };
@@ -286,8 +285,8 @@ public:
   // Lists longer than this are left to the group trial (the count of
   // changes tried is kept in 8 bits).
   static constexpr int32_t kLongestDecidedList = 64;
-  // Groups that could have more keys than this are left to the group trial: their
-  // tables would not stay in the cache.
+  // Groups that could have more keys than this are left to the group
+  // trial: their tables would not stay in the cache.
   static constexpr size_t kMostDecisionKeys = 4096;
 
   // What a first cell below 256 leads to in one lookup: the lists of its
