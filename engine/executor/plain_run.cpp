@@ -906,10 +906,10 @@ template <bool kOnlyTests>
     // not wait for a load after the choice.
     const int32_t length = otherwise ? slot.otherwise.length : slot.first.length;
     if (outcome.kind == CandidateIndex::Decided::kUndecided ||
-        outcome.emitted == CandidateIndex::kUnpacked)
+        outcome.emitted == CandidateIndex::kUnpacked) [[unlikely]]
       break;
     const int32_t tried = 1 + outcome.tried + loop.endfileLed; // the position and the changes
-    if (outcome.won < 0) {
+    if (outcome.won < 0) [[unlikely]] {
       *to++ = cell;
       countdown -= tried;
       --left;
