@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "base/engine_abort.h"
 #include "executor/input.h"
@@ -74,6 +75,20 @@ public:
   void took(int32_t n) { collected_ += n; }
   // How many cells can be written from end() on.
   int32_t writable() const { return store_ != 0 ? room_.left() - collected_ : kRoom - collected_; }
+  // Where the next collected cell goes, for a loop that collects cells
+  // itself (while the cells go to the ring, with the room the block's
+  // steps leave and three cells past it), and the end of what it wrote.
+  Cell *collecting() { return sink_ + collected_; }
+  void collected(const Cell *end) { collected_ = static_cast<int32_t>(end - sink_); }
+  // Adds the first `n` of four packed cells (the first in the low 16
+  // bits), writing all four: only while the cells go to the ring (whose
+  // staging area has room for the three past its end).
+  void addPacked(uint64_t cells, int32_t n) {
+    Cell *to = sink_ + collected_;
+    for (int k = 0; k < 4; ++k)
+      to[k] = static_cast<Cell>(cells >> (16 * k));
+    collected_ += n;
+  }
   void addAll(const Cell *cells, int32_t n) {
     if (n <= 8) { // most stretches between letters that begin changes
       for (int32_t k = 0; k < n; ++k)
@@ -203,7 +218,7 @@ private:
   int32_t store_ = 0; // the store being stored into, 0 for none
   StoreRoom room_;
   int32_t collected_ = 0;
-  Cell staged_[kRoom];
+  Cell staged_[kRoom + 4];
   Cell *sink_ = staged_; // where collected cells go: staged_, or the store
 };
 
@@ -775,7 +790,6 @@ template <bool kOnlyTests>
                                                 PlainProgress &p) {
   if (loop.caseless)
     p.capitalise = isUpper(p.cell);
-  --p.countdown; // the position itself
   const int32_t after = p.at + 1;
   const bool hasSecond = after < loop.end;
   Trial trial;
@@ -797,8 +811,146 @@ template <bool kOnlyTests>
     }
     p.countdown -= tests.charged;
   }
-  p.countdown -= trial.tried + loop.endfileLed; // each change tried
+  p.countdown -= 1 + trial.tried + loop.endfileLed; // the position and each change tried
   return trial;
+}
+
+// The trial at a position the decisions of its first four cells settle,
+// as tryPosition() would make it, with the winner's entry in the index
+// (`entry`); false, with nothing counted, where they do not (fewer than
+// six cells ahead, no slot, an undecided slot).
+[[gnu::always_inline]] inline bool decidedTrial(const PlainLoop &loop,
+                                                const CandidateIndex::DecisionView &decisions,
+                                                PlainProgress &p, Trial &trial, int32_t &entry) {
+  if (loop.end - p.at < 6)
+    return false;
+  uint64_t quad = packedCells(loop.window + p.at);
+  if (loop.caseless)
+    quad = (quad & ~uint64_t{0xFFFF}) | p.folded;
+  const CandidateIndex::DecisionSlot &slot = decisions.decisionOf(quad);
+  if (slot.first.kind == CandidateIndex::Decided::kUndecided)
+    return false;
+  uint16_t next[2];
+  std::memcpy(next, loop.window + p.at + 4, sizeof next);
+  const uint32_t cells = uint32_t{next[0]} | uint32_t{next[1]} << 16;
+  const CandidateIndex::Outcome &outcome =
+      ((cells ^ slot.cells) & slot.mask) != 0 ? slot.otherwise : slot.first;
+  entry = outcome.won;
+  trial.won = outcome.won >= 0 ? &decisions.plainAt(outcome.won) : nullptr;
+  trial.tried = outcome.tried;
+  trial.rest = outcome.length - 1;
+  return true;
+}
+
+// tryPosition() for a group with decisions (which has no tests); `entry`
+// is the winner's entry in the index where the decisions found it, else
+// -1.
+[[gnu::always_inline]] inline Trial tryDecided(const PlainLoop &loop,
+                                               const CandidateIndex::DecisionView &decisions,
+                                               const StagedOutput &out, PlainProgress &p,
+                                               int32_t &entry) {
+  Trial trial;
+  if (!decidedTrial(loop, decisions, p, trial, entry)) {
+    entry = -1;
+    return tryPosition<false>(loop, out, p);
+  }
+  if (loop.caseless)
+    p.capitalise = isUpper(p.cell);
+  p.countdown -= 1 + trial.tried + loop.endfileLed; // the position and each change tried
+  return trial;
+}
+
+// Takes positions from `p.at` in a group with decisions while the output
+// goes to the ring and nothing is capitalised (outside caseless mode), at
+// most `steps`: stretches of cells no change begins with, and positions
+// the decisions settle whose winner, if any, has its replacement packed;
+// each is counted as takeUnmatched() and tryDecided() with the words count
+// it. Stops where the loop's steps must take the position: an undecided
+// one, a winner without packed cells, fewer than six cells ahead.
+[[gnu::always_inline]] inline void takeDecidedRun(const PlainLoop &loop,
+                                                  const CandidateIndex::DecisionView &decisions,
+                                                  StagedOutput &out, PlainProgress &p,
+                                                  int32_t &steps) {
+  const int32_t stop = std::min(loop.stop, loop.end - 5); // six cells from a position are read
+  int32_t at = p.at;
+  int32_t countdown = p.countdown;
+  const CandidateIndex::Plain *lastWon = p.lastWon;
+  int32_t left = steps;
+  int32_t last = -1;           // the last position taken
+  Cell *to = out.collecting(); // the staging area's room, which the block's steps fit
+  while (left > 0 && at < stop) {
+    const Cell cell = loop.window[at];
+    if (!loop.starts[cell & 0xFF]) {
+      // The stretch's end among the next four cells, found without a
+      // branch on each (its length is the text's); a longer one the loop.
+      uint32_t begins = 0;
+      for (int k = 1; k <= 4; ++k)
+        begins |= uint32_t{loop.starts[loop.window[at + k] & 0xFF]} << k;
+      int32_t next = at + std::countr_zero(begins | 1u << 5);
+      const int32_t most = std::min(loop.stop, at + left);
+      if (next > at + 4)
+        next = endOfUnmatchedCells(loop.window, at + 5, most, loop.starts, false);
+      next = std::min(next, most);
+      const int32_t taken = next - at;
+      if (taken <= 4) { // the stretches between words; the room has three cells to spare
+        std::memcpy(to, loop.window + at, 4 * sizeof(Cell));
+      } else {
+        std::memcpy(to, loop.window + at, sizeof(Cell) * static_cast<size_t>(taken));
+      }
+      to += taken;
+      countdown -= taken; // each position
+      left -= taken;
+      last = next - 1;
+      at = next;
+      continue;
+    }
+    uint16_t ahead[2];
+    std::memcpy(ahead, loop.window + at + 4, sizeof ahead);
+    const CandidateIndex::DecisionSlot &slot = decisions.decisionOf(packedCells(loop.window + at));
+    const uint32_t cells = uint32_t{ahead[0]} | uint32_t{ahead[1]} << 16;
+    const bool otherwise = ((cells ^ slot.cells) & slot.mask) != 0;
+    const CandidateIndex::Outcome &outcome = otherwise ? slot.otherwise : slot.first;
+    // Chosen apart, from the slot's line, so that the next position need
+    // not wait for a load after the choice.
+    const int32_t length = otherwise ? slot.otherwise.length : slot.first.length;
+    if (outcome.kind == CandidateIndex::Decided::kUndecided ||
+        outcome.emitted == CandidateIndex::kUnpacked) [[unlikely]]
+      break;
+    const int32_t tried = 1 + outcome.tried + loop.endfileLed; // the position and the changes
+    if (outcome.won < 0) [[unlikely]] {
+      *to++ = cell;
+      countdown -= tried;
+      --left;
+      last = at++;
+      continue;
+    }
+    const uint64_t replacement = decisions.cellsAt(outcome.won).cells;
+    for (int k = 0; k < 4; ++k)
+      to[k] = static_cast<Cell>(replacement >> (16 * k));
+    to += outcome.emitted;
+    countdown -= tried + outcome.emitted; // and each replacement word
+    lastWon = &decisions.plainAt(outcome.won);
+    --left;
+    last = at;
+    // A branch on the lengths of one and of two letters of two cells: the
+    // processor goes on to the next position with the length it predicts
+    // instead of waiting for the lookup that gives it.
+    if (length == 2)
+      at += 2;
+    else if (length == 4)
+      at += 4;
+    else
+      at += length;
+  }
+  out.collected(to);
+  if (last >= 0) {
+    p.cell = loop.window[last];
+    p.folded = p.cell;
+  }
+  p.at = at;
+  p.countdown = countdown;
+  p.lastWon = lastWon;
+  steps = left;
 }
 
 // A replacement of character words alone, the first capitalised where
@@ -1298,15 +1450,35 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
   progress = p;
 }
 
+// The decisions the loop of a group with decisions reads; nothing for the
+// others, so that their loop holds no value for them.
+struct NoDecisions {};
+template <bool kDecided>
+using LoopDecisionsOf = std::conditional_t<kDecided, CandidateIndex::DecisionView, NoDecisions>;
+template <bool kDecided>
+LoopDecisionsOf<kDecided> loopDecisions(const EngineState &s, const CandidateIndex::Group &group) {
+  if constexpr (kDecided)
+    return s.candidates.decisionView(group);
+  else
+    return {};
+}
+
 // Takes the positions of the plain group `groupEntry` (group number
 // `group`) from the progress until the window, the progress count or the
 // output room stops it, each counting at most `charge`. The progress is
 // held in locals while it goes. `kFollowed`: a debug callback is set.
-template <bool kFollowed>
+// `kDecided`: the group has decisions.
+template <bool kFollowed, bool kDecided = false>
 void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
                         const TestedStores &stores, int32_t charge, StagedOutput &out,
                         PlainProgress &progress) {
   const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
+  [[maybe_unused]] const LoopDecisionsOf<kDecided> decisions =
+      loopDecisions<kDecided>(s, groupEntry);
+  // Whether the output goes to the ring, which takes four packed cells,
+  // and whether positions can be taken by takeDecidedRun().
+  [[maybe_unused]] const bool wide = out.storing() == 0;
+  [[maybe_unused]] const bool runs = wide && !loop.caseless;
   Increments noIncrements; // a plain group increments no store
   PlainProgress p = progress;
   bool counted = false; // the next position would count too much
@@ -1318,11 +1490,20 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
     PlainProgress before{};
     if (exact)
       before = p;
+    if constexpr (kDecided && !kFollowed) {
+      if (runs && !exact && !p.capitalise)
+        takeDecidedRun(loop, decisions, out, p, steps);
+    }
     while (steps > 0 && p.at < loop.stop) {
       if (takeUnmatched(loop, out, p, steps))
         continue;
       --steps;
-      const Trial trial = tryPosition<false>(loop, out, p);
+      Trial trial;
+      [[maybe_unused]] int32_t entry = -1;
+      if constexpr (kDecided)
+        trial = tryDecided(loop, decisions, out, p, entry);
+      else
+        trial = tryPosition<false>(loop, out, p);
       if (exact && p.countdown - (trial.won ? trial.won->replacementLength : 0) < 1) {
         p = before;
         counted = true;
@@ -1340,6 +1521,16 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
       if constexpr (kFollowed) {
         if (followTaken(s, loop, out, noIncrements, p, won, matchedFrom))
           continue;
+      }
+      if constexpr (kDecided) {
+        if (entry >= 0 && wide && !p.capitalise) {
+          const CandidateIndex::PlainCells &cells = decisions.cellsAt(entry);
+          if (cells.count >= 0) {
+            p.countdown -= cells.count; // each replacement word
+            out.addPacked(cells.cells, cells.count);
+            continue;
+          }
+        }
       }
       p.countdown -= won.replacementLength; // each replacement word
       const CodeWord *words = loop.code + won.replacement;
@@ -1373,7 +1564,20 @@ void setPlainRunsForTesting(bool on) {
   setNarrowedTrialsForTesting(on);
 }
 
-bool runPlainChanges(EngineState &s) {
+namespace {
+
+// Whether the one active group has decisions (and so neither tests nor
+// commands): its positions take a loop of their own.
+bool decidedGroupActive(const EngineState &s) {
+  if (s.activeGroupCount != 1)
+    return false;
+  const CandidateIndex::Group *entry = s.candidates.plainGroup(s.activeGroups[0]);
+  return entry && entry->decisions >= 0;
+}
+
+// runPlainChanges() for the groups decidedGroupActive() tells, and for
+// the others; two functions, so that each loop is laid out on its own.
+template <bool kDecided> [[gnu::noinline]] bool runPlainGroup(EngineState &s) {
   const CandidateIndex::Group *entry = plainRunGroup(s);
   if (!entry)
     return false;
@@ -1398,7 +1602,12 @@ bool runPlainChanges(EngineState &s) {
                          s.match.foldedCell};
   const int32_t charge = static_cast<int32_t>(mostCharged);
   const bool followed = s.matchCallback || s.lineCallback;
-  if (groupEntry.plainLimits.commands) {
+  if constexpr (kDecided) {
+    if (followed)
+      takePlainPositions<true, true>(s, group, groupEntry, stores, charge, out, progress);
+    else
+      takePlainPositions<false, true>(s, group, groupEntry, stores, charge, out, progress);
+  } else if (groupEntry.plainLimits.commands) {
     if (followed)
       takeCommandPositions<true>(s, group, groupEntry, stores, increments, charge, out, progress);
     else
@@ -1416,6 +1625,12 @@ bool runPlainChanges(EngineState &s) {
   if (windowLow)
     refillAhead(s);
   return true;
+}
+
+} // namespace
+
+bool runPlainChanges(EngineState &s) {
+  return decidedGroupActive(s) ? runPlainGroup<true>(s) : runPlainGroup<false>(s);
 }
 
 } // namespace vel

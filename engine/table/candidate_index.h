@@ -153,7 +153,8 @@ public:
                                       // plain, every other led by endfile
     bool tested = false;              // plain, of the tested loop's shape
     PlainLimits plainLimits;
-    int32_t direct = -1; // into direct_: 256 entries, -1 none
+    int32_t direct = -1;    // into direct_: 256 entries, -1 none
+    int32_t decisions = -1; // into decisions_, for a group without tests
   };
   // A stretch of changes_; a long one with a narrowing table.
   struct ListRange {
@@ -275,6 +276,56 @@ public:
         return slot;
     }
   }
+  // What the first four cells of a position decide in a plain group
+  // without tests, made at load from the list of each first cell below 256
+  // and second cell: the winner (a place in plains_, -1 for none), how many
+  // changes the trial counts as tried, and the cells it matches. A position
+  // whose cells no slot holds, or whose slot is `kUndecided`, takes the
+  // group trial. `kChecked`: the winner is `first` when the cells four and
+  // five after the first equal `cells` (under `mask`), else `otherwise`;
+  // `kDecided` has a `mask` of 0, so that the same compare gives `first`.
+  // The slot of a first and second cell alone holds what they decide when
+  // no change of their list has the two cells after them.
+  enum class Decided : uint8_t { kUndecided, kDecided, kChecked };
+  // The cells of a replacement of at most four character words, packed as
+  // Prefix packs them, beside each Plain; `count` is -1 for any other.
+  struct PlainCells {
+    uint64_t cells = 0;
+    int32_t count = -1;
+  };
+  struct Outcome {
+    int32_t won = -1;    // the winner's entry
+    uint8_t tried = 0;   // the changes counted as tried
+    uint8_t length = 0;  // the cells matched
+    uint8_t emitted = 0; // the cells of the winner's packed replacement, or kUnpacked
+    Decided kind = Decided::kUndecided;
+  };
+  static constexpr uint8_t kUnpacked = 0xFF;
+  struct DecisionSlot {
+    uint64_t key = 0; // the cells, packed as Prefix packs them
+    Outcome first, otherwise;
+    uint32_t cells = 0, mask = 0;
+  };
+  static_assert(sizeof(DecisionSlot) == 32);
+  // The first of decisionSlots_ is undecided, for cells no table holds.
+  // A group's slots, from `slots` in decisionSlots_, hold the keys of four
+  // cells and those of two (with kPairKey in the place of the other two,
+  // which no cell of a plain run has: they are bytes), each in one of two
+  // slots, at its hash by either multiplier, so that a lookup reads both
+  // at once.
+  struct DecisionTable {
+    int32_t slots = 0;
+    int32_t shift = 63;
+    uint64_t multipliers[2] = {};
+  };
+  static constexpr uint64_t kPairKey = uint64_t{0xFFFF'FFFF} << 32;
+  // Lists longer than this are left to the group trial (the count of
+  // changes tried is kept in 8 bits).
+  static constexpr int32_t kLongestDecidedList = 64;
+  // Groups that could have more keys than this are left to the group
+  // trial: their tables would not stay in the cache.
+  static constexpr size_t kMostDecisionKeys = 4096;
+
   // What a first cell below 256 leads to in one lookup: the lists of its
   // run without a second cell and when no second list is kept, and the
   // 256 lists by second cell (into directSeconds_), -1 when there are none.
@@ -515,6 +566,48 @@ public:
   };
   View view() const { return View(*this); }
 
+  // The decisions of a group that has them, and the packed replacements,
+  // as plain pointers and values, for a loop that keeps them in locals.
+  class DecisionView {
+  public:
+    DecisionView(const CandidateIndex &index, const Group &g)
+        : plains_(index.plains_.data()), plainCells_(index.plainCells_.data()),
+          undecided_(index.decisionSlots_.data()) {
+      const DecisionTable &t = index.decisions_[static_cast<size_t>(g.decisions)];
+      slots_ = undecided_ + t.slots;
+      multipliers_[0] = t.multipliers[0];
+      multipliers_[1] = t.multipliers[1];
+      shift_ = t.shift;
+    }
+
+    // The slot of the first four cells `quad` (the first folded in
+    // caseless mode), or of the first two when no slot holds all four, or
+    // an undecided one. Chosen without a branch: which of them holds the
+    // cells changes from one position to the next.
+    [[gnu::always_inline]] const DecisionSlot &decisionOf(uint64_t quad) const {
+      const uint64_t pair = (quad & 0xFFFF'FFFF) | kPairKey;
+      const DecisionSlot &q0 = slots_[(quad * multipliers_[0]) >> shift_];
+      const DecisionSlot &q1 = slots_[(quad * multipliers_[1]) >> shift_];
+      const DecisionSlot &p0 = slots_[(pair * multipliers_[0]) >> shift_];
+      const DecisionSlot &p1 = slots_[(pair * multipliers_[1]) >> shift_];
+      const DecisionSlot *quads = q0.key == quad ? &q0 : &q1;
+      const DecisionSlot *pairs = p0.key == pair ? &p0 : &p1;
+      pairs = pairs->key == pair ? pairs : undecided_;
+      return *(quads->key == quad ? quads : pairs);
+    }
+    const Plain &plainAt(int32_t entry) const { return plains_[entry]; }
+    const PlainCells &cellsAt(int32_t entry) const { return plainCells_[entry]; }
+
+  private:
+    const Plain *plains_;
+    const PlainCells *plainCells_;
+    const DecisionSlot *undecided_; // the first slot
+    const DecisionSlot *slots_;
+    uint64_t multipliers_[2];
+    int32_t shift_;
+  };
+  DecisionView decisionView(const Group &g) const { return DecisionView(*this, g); }
+
   // The search forms of the table's character-led changes, made with the
   // index, from which the plain changes are made.
   const SearchForms &forms() const { return forms_; }
@@ -539,6 +632,8 @@ private:
                       int32_t offset);
   void addLevelSlots(int32_t narrow);
   int32_t placeLevel(const std::vector<LevelSlot> &slots, uint32_t &mask, uint8_t &shift);
+  void addDecisions(const EngineState &state, Group &group);
+  bool placeDecisions(const std::vector<DecisionSlot> &keyed, DecisionTable &table);
   const Run *findRun(const Group &group, uint16_t first) const;
   Lookup bySecondWord(const Run &run, uint16_t second) const;
   Lookup listed(int32_t begin, int32_t end) const {
@@ -563,6 +658,9 @@ private:
   std::vector<NarrowSlot> narrowSlots_;
   std::vector<NarrowEntry> narrowEntries_;
   std::vector<LevelSlot> levelSlots_;
+  std::vector<DecisionTable> decisions_;
+  std::vector<DecisionSlot> decisionSlots_;
+  std::vector<PlainCells> plainCells_; // one per entry of plains_, once a group has decisions
 
   // Four cells packed into 64 bits, the first in the low 16.
   static uint64_t packedFour(const uint16_t *cells) {

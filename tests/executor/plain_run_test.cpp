@@ -446,6 +446,43 @@ TEST(PlainRuns, RandomTablesFollowedGiveWhatTheSlowWayGives) {
   }
 }
 
+// Groups without tests, whose positions are decided by their first four
+// cells where the cells after them allow: changes that reach the cells
+// two and three after the first and changes too short to, changes that
+// compare the cells four and five too (one such change before the winner,
+// or two, which the group trial decides), longer ones, dup, caseless mode,
+// output stored away, and input that ends a few cells after a first cell.
+std::string decidedListTable(std::mt19937 &random, int round) {
+  static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2", "\xcf\x85"};
+  static const char *const starts[] = {"ab", "ά", "β", "a", "b"};
+  std::string table = round % 2 == 0 ? "begin > utf8" : "begin >";
+  table += round % 3 == 0 ? " caseless" : "";
+  table += round % 4 == 1 ? " store(t)\nendfile > out(t) endfile\n" : "\n";
+  for (int changes = 10 + static_cast<int>(random() % 120); changes > 0; --changes) {
+    std::string search = starts[random() % std::size(starts)];
+    for (size_t n = random() % 7; n > 0; --n)
+      search += letters[random() % std::size(letters)];
+    table += "'" + search + "' > 'q" + std::to_string(changes % 100) + "'" +
+             (random() % 5 == 0 ? " dup\n" : "\n");
+  }
+  return table;
+}
+
+TEST(PlainRuns, PositionsDecidedByTheirFirstCellsGiveWhatTheSlowWayGives) {
+  std::mt19937 random(17);
+  static const char *const letters[] = {"a",        "b", "c", "ά", "\xce\xb2",
+                                        "\xcf\x85", "A", "B", " ", "\n"};
+  for (int round = 0; round < 12; ++round) {
+    std::string input;
+    while (input.size() < 20000 + static_cast<size_t>(round))
+      input += letters[random() % std::size(letters)];
+    const std::string table = decidedListTable(random, round);
+    expectSameBothWays(table, input, round % 2 ? 1024 : 50000, 97 + round * 131);
+    expectSameBothWays(table, input, 1, 61);
+    expectSameFollowedBothWays(table, input, 1024, 997, {round % 3 != 1, round % 3 != 2, 0, 0});
+  }
+}
+
 TEST(PlainRuns, EveryWayOfCallingFollowedGivesWhatTheSlowWayGives) {
   const std::string input = mixedText(12000, 3);
   const CallWay ways[] = {CallWay::ProcessBuffer, CallWay::MultiProcessBuffer, CallWay::GetBuffer,
