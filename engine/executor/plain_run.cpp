@@ -15,6 +15,7 @@
 #include "executor/unmatched_cells.h"
 #include "executor/wide_cells.h"
 #include "instructions/code_reader.h"
+#include "table/packed_cells.h"
 
 namespace vel {
 namespace {
@@ -228,17 +229,6 @@ bool sameCells(const CodeWord *code, const Cell *cells, int32_t rest) {
     if (static_cast<Cell>(code[k]) != cells[k])
       return false;
   return true;
-}
-
-// Four cells packed into 64 bits, the first in the low 16, as the index
-// packs a change's leading character words.
-uint64_t packedCells(const Cell *cells) {
-  uint16_t four[4];
-  std::memcpy(four, cells, sizeof four);
-  uint64_t packed = 0;
-  for (int k = 0; k < 4; ++k)
-    packed |= static_cast<uint64_t>(four[k]) << (16 * k);
-  return packed;
 }
 
 // A replacement of character words and dup words: dup emits the matched

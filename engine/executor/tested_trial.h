@@ -12,6 +12,7 @@
 #include "executor/matcher.h"
 #include "instructions/code_reader.h"
 #include "table/engine_state.h"
+#include "table/packed_cells.h"
 #include "table/tested_outcomes.h"
 
 namespace vel::tested {
@@ -80,17 +81,6 @@ struct Trial {
   int32_t tried = 0;
   int32_t rest = 0;
 };
-
-// Four cells packed into 64 bits, the first in the low 16, as the index
-// packs a change's leading character words.
-inline uint64_t packedCells(const Cell *cells) {
-  uint16_t four[4];
-  std::memcpy(four, cells, sizeof four);
-  uint64_t packed = 0;
-  for (int k = 0; k < 4; ++k)
-    packed |= static_cast<uint64_t>(four[k]) << (16 * k);
-  return packed;
-}
 
 // The group trial at a position whose cell `first` begins a change, from
 // the index's direct tables: the candidates one after the other in the

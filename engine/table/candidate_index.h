@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "instructions/commands.h"
+#include "table/packed_cells.h"
 #include "table/search_form.h"
 #include "table/tested_outcomes.h"
 
@@ -254,7 +255,8 @@ public:
     uint64_t hits = 0;
     for (int32_t i = 0; i < count; ++i) {
       const NarrowEntry &e = entries[i];
-      const uint64_t differ = (packedFour(ahead.cells + e.from - 1) ^ e.cells) & kHeldMasks[e.held];
+      const uint64_t differ =
+          (packedCells(ahead.cells + e.from - 1) ^ e.cells) & kHeldMasks[e.held];
       hits |= static_cast<uint64_t>(differ == 0) << i;
     }
     return hits;
@@ -662,15 +664,6 @@ private:
   std::vector<DecisionSlot> decisionSlots_;
   std::vector<PlainCells> plainCells_; // one per entry of plains_, once a group has decisions
 
-  // Four cells packed into 64 bits, the first in the low 16.
-  static uint64_t packedFour(const uint16_t *cells) {
-    uint16_t four[4];
-    std::memcpy(four, cells, sizeof four);
-    uint64_t packed = 0;
-    for (int k = 0; k < 4; ++k)
-      packed |= static_cast<uint64_t>(four[k]) << (16 * k);
-    return packed;
-  }
   // The bits of a packed word that hold its first `held` cells.
   static constexpr uint64_t kHeldMasks[5] = {0, 0xFFFF, 0xFFFF'FFFF, 0xFFFF'FFFF'FFFF,
                                              ~uint64_t{0}};
