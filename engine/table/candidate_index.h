@@ -152,6 +152,7 @@ public:
     bool plain = false;               // indexed, every character-led change
                                       // plain, every other led by endfile
     bool tested = false;              // plain, of the tested loop's shape
+    bool narrowRuns = false;          // plain without commands, with narrowed lists
     PlainLimits plainLimits;
     int32_t direct = -1;    // into direct_: 256 entries, -1 none
     int32_t decisions = -1; // into decisions_, for a group without tests
@@ -227,6 +228,16 @@ public:
     uint32_t decides : 1 = 0;
   };
   static_assert(sizeof(NarrowEntry) == 16);
+  // What a narrowed entry's change emits when it wins, beside the
+  // entries, for a loop that emits without reading the change: its
+  // replacement of at most kMostPackedWins character words, packed as
+  // Prefix packs them (the first four in cells[0]), and their count; -1
+  // for any other replacement or a change with tests.
+  static constexpr int32_t kMostPackedWins = 8;
+  struct NarrowWin {
+    uint64_t cells[2] = {};
+    int32_t count = -1;
+  };
   struct Narrowed {
     const NarrowEntry *entries = nullptr;
     int32_t count = 0;
@@ -515,6 +526,11 @@ public:
     }
     const int32_t *changes() const { return changes_; }
     const Plain *plains() const { return plains_; }
+    // What the change of an entry of narrowed() emits when it wins.
+    const NarrowWin &winOf(const NarrowEntry &entry) const {
+      return index_->narrowWins_[static_cast<size_t>(&entry - narrowEntries_)];
+    }
+    const ListRange *directSeconds() const { return directSeconds_; }
 
   private:
     Narrowed listOf(const ListRange &list) const {
@@ -657,6 +673,7 @@ private:
   std::vector<Narrow> narrows_;
   std::vector<NarrowSlot> narrowSlots_;
   std::vector<NarrowEntry> narrowEntries_;
+  std::vector<NarrowWin> narrowWins_; // one per entry of narrowEntries_
   std::vector<LevelSlot> levelSlots_;
   std::vector<DecisionTable> decisions_;
   std::vector<DecisionSlot> decisionSlots_;
