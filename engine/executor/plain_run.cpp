@@ -953,6 +953,33 @@ template <bool kOnlyTests>
   steps = left;
 }
 
+// The winner in a short list (not narrowed) at `at`, found as
+// firstMatching() finds it with the cells ahead that takeNarrowedRun()
+// has, when it is the list's first hit and has a NarrowWin: its place in
+// the list; -1 when nothing hits, kTakenSlowly for any other. Out of line,
+// so that the loops of the other groups are laid out as without it.
+constexpr int32_t kTakenSlowly = -2;
+[[gnu::noinline]] int32_t shortListWinner(const PlainLoop &loop,
+                                          const CandidateIndex::ListRange &list, int32_t at) {
+  const int32_t count = list.end - list.begin;
+  if (count > 64)
+    return kTakenSlowly;
+  const uint64_t ahead = packedCells(loop.window + at + 1);
+  const CandidateIndex::Prefix *prefixes = loop.index.prefixes() + list.begin;
+  uint64_t hits = 0;
+  for (int32_t i = 0; i < count; ++i)
+    hits |= static_cast<uint64_t>(((ahead ^ prefixes[i].cells) & prefixes[i].mask) == 0) << i;
+  if (hits == 0)
+    return -1;
+  const int32_t i = std::countr_zero(hits);
+  const CandidateIndex::NarrowWin &win = loop.index.winAt(list.begin + i);
+  if (win.count < 0 || win.rest > loop.end - at - 1 ||
+      (win.rest > 4 && !sameCells(loop.code + loop.index.changes()[list.begin + i] + 5,
+                                  loop.window + at + 5, win.rest - 4)))
+    return kTakenSlowly;
+  return i;
+}
+
 // Takes positions from `p.at` in a group with narrowed lists while the
 // output goes to the ring and nothing is capitalised (outside caseless
 // mode), at most `steps`: stretches of cells no change begins with, and
@@ -1003,8 +1030,35 @@ template <bool kOnlyTests>
     if (d.alwaysFirst >= 0) [[unlikely]]
       break;
     const CandidateIndex::ListRange &list = d.seconds < 0 ? d.whole : seconds[d.seconds + second];
-    if (list.narrow < 0) [[unlikely]]
-      break;
+    const int32_t count = list.end - list.begin;
+    if (list.narrow < 0) {
+      const int32_t i = shortListWinner(loop, list, at);
+      if (i == kTakenSlowly) [[unlikely]]
+        break;
+      if (i < 0) {
+        // The position and every change of the list tried (none when the
+        // list is empty).
+        countdown -= 1 + count + loop.endfileLed;
+        *to++ = cell;
+        --left;
+        last = at++;
+        continue;
+      }
+      const CandidateIndex::NarrowWin &win = loop.index.winAt(list.begin + i);
+      for (int k = 0; k < 4; ++k)
+        to[k] = static_cast<Cell>(win.cells[0] >> (16 * k));
+      if (win.count > 4)
+        for (int k = 0; k < 4; ++k)
+          to[4 + k] = static_cast<Cell>(win.cells[1] >> (16 * k));
+      to += win.count;
+      // The position, the changes tried and each replacement word.
+      countdown -= 1 + i + 1 + loop.endfileLed + win.count;
+      lastWon = &loop.index.plainAt(list.begin + i);
+      --left;
+      last = at;
+      at += win.rest + 1;
+      continue;
+    }
     const CandidateIndex::Narrowed found =
         loop.index.narrowed(list.narrow, loop.window + at, loop.end - at);
     if (found.count > 64) [[unlikely]]

@@ -83,6 +83,7 @@ CandidateIndex::NarrowWin narrowWin(const EngineState &s, const CandidateIndex::
     win.cells[k / 4] |= uint64_t{static_cast<uint16_t>(w)} << (16 * (k % 4));
   }
   win.count = plain.replacementLength;
+  win.rest = plain.rest;
   return win;
 }
 
@@ -200,6 +201,7 @@ void CandidateIndex::clear() {
   std::vector<NarrowSlot>().swap(narrowSlots_);
   std::vector<NarrowEntry>().swap(narrowEntries_);
   std::vector<NarrowWin>().swap(narrowWins_);
+  std::vector<NarrowWin>().swap(listWins_);
   std::vector<LevelSlot>().swap(levelSlots_);
   std::vector<DecisionTable>().swap(decisions_);
   std::vector<DecisionSlot>().swap(decisionSlots_);
@@ -258,6 +260,11 @@ void CandidateIndex::build(const EngineState &s) {
     narrowWins_.reserve(narrowEntries_.size());
     for (const NarrowEntry &entry : narrowEntries_)
       narrowWins_.push_back(narrowWin(s, plains_[static_cast<size_t>(entry.origin)]));
+    if (std::any_of(groups_.begin(), groups_.end(), [](const Group &g) { return g.narrowRuns; })) {
+      listWins_.reserve(plains_.size());
+      for (const Plain &plain : plains_)
+        listWins_.push_back(narrowWin(s, plain));
+    }
   } catch (const std::bad_alloc &) {
     clear();
   }
@@ -941,8 +948,9 @@ size_t CandidateIndex::bytes() const {
          direct_.size() * sizeof(DirectFirst) + directSeconds_.size() * sizeof(ListRange) +
          narrows_.size() * sizeof(Narrow) + narrowSlots_.size() * sizeof(NarrowSlot) +
          narrowEntries_.size() * sizeof(NarrowEntry) + narrowWins_.size() * sizeof(NarrowWin) +
-         levelSlots_.size() * sizeof(LevelSlot) + decisions_.size() * sizeof(DecisionTable) +
-         decisionSlots_.size() * sizeof(DecisionSlot) + plainCells_.size() * sizeof(PlainCells);
+         listWins_.size() * sizeof(NarrowWin) + levelSlots_.size() * sizeof(LevelSlot) +
+         decisions_.size() * sizeof(DecisionTable) + decisionSlots_.size() * sizeof(DecisionSlot) +
+         plainCells_.size() * sizeof(PlainCells);
 }
 
 } // namespace vel

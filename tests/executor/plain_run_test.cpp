@@ -276,8 +276,12 @@ TEST(PlainRuns, LongListsWithReplacementsOfEveryLengthGiveWhatTheSlowWayGives) {
   static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2", "a", "b", " ", "\n"};
   while (input.size() < 20000)
     input += letters[random() % std::size(letters)];
+  // Beside them, short lists: changes led by c, of one to six letters,
+  // one with a test.
+  const std::string shortLists = "'cabcab' > 'q'\n'cbb' > 'rrrrrr'\n'cc' fol(s1) > 'x'\n"
+                                 "'ca' > 'rr'\n'cb' > ''\n'c' > 'sss'\n";
   for (bool utf8 : {true, false}) {
-    const std::string table = longListTable(random, utf8, true);
+    const std::string table = longListTable(random, utf8, true) + shortLists;
     for (int32_t interval : {1009, 65536})
       expectSameBothWays(table, input, 50000, interval);
   }
