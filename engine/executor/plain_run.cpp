@@ -706,7 +706,7 @@ struct PlainLoop {
 [[gnu::always_inline]] inline PlainLoop plainLoop(EngineState &s, int32_t group,
                                                   const CandidateIndex::Group &groupEntry,
                                                   const TestedStores &stores, int32_t charge,
-                                                  bool followed) {
+                                                  bool followed, int32_t stop) {
   const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
   const CandidateIndex::View index = s.candidates.view();
   return PlainLoop{groupEntry,
@@ -721,7 +721,7 @@ struct PlainLoop {
                    limits.endfileLed,
                    s.outputCapacity,
                    s.inputEnd,
-                   windowStop(s),
+                   stop,
                    charge,
                    s.caseless,
                    limits.mostStoreTests > 0,
@@ -931,6 +931,157 @@ template <bool kOnlyTests>
       at += 4;
     else
       at += length;
+  }
+  out.collected(to);
+  if (last >= 0) {
+    p.cell = loop.window[last];
+    p.folded = p.cell;
+  }
+  p.at = at;
+  p.countdown = countdown;
+  p.lastWon = lastWon;
+  steps = left;
+}
+
+// The winner in a short list (not narrowed) at `at`, found as
+// firstMatching() finds it with the cells ahead that takeNarrowedRun()
+// has, when it is the list's first hit and has a NarrowWin: its place in
+// the list; -1 when nothing hits, kTakenSlowly for any other. Out of line,
+// so that the loops of the other groups are laid out as without it.
+constexpr int32_t kTakenSlowly = -2;
+[[gnu::noinline]] int32_t shortListWinner(const PlainLoop &loop,
+                                          const CandidateIndex::ListRange &list, int32_t at) {
+  const int32_t count = list.end - list.begin;
+  if (count > 64)
+    return kTakenSlowly;
+  const uint64_t ahead = packedCells(loop.window + at + 1);
+  const CandidateIndex::Prefix *prefixes = loop.index.prefixes() + list.begin;
+  uint64_t hits = 0;
+  for (int32_t i = 0; i < count; ++i)
+    hits |= static_cast<uint64_t>(((ahead ^ prefixes[i].cells) & prefixes[i].mask) == 0) << i;
+  if (hits == 0)
+    return -1;
+  const int32_t i = std::countr_zero(hits);
+  const CandidateIndex::NarrowWin &win = loop.index.winAt(list.begin + i);
+  if (win.count < 0 || win.rest > loop.end - at - 1 ||
+      (win.rest > 4 && !sameCells(loop.code + loop.index.changes()[list.begin + i] + 5,
+                                  loop.window + at + 5, win.rest - 4)))
+    return kTakenSlowly;
+  return i;
+}
+
+// Takes positions from `p.at` in a group with narrowed lists while the
+// output goes to the ring and nothing is capitalised (outside caseless
+// mode), at most `steps`: stretches of cells no change begins with, and
+// positions whose list is narrowed where nothing in the narrowed list
+// hits or its first hit decides the winner, whose replacement is packed
+// (NarrowWin); each is counted as takeUnmatched() and tryPosition() with
+// the words count it. Stops where the loop's steps must take the
+// position: any other, or fewer than kAheadCells + 2 cells ahead.
+[[gnu::always_inline]] inline void takeNarrowedRun(const PlainLoop &loop, StagedOutput &out,
+                                                   PlainProgress &p, int32_t &steps) {
+  const int32_t stop = std::min(loop.stop, loop.end - CandidateIndex::kAheadCells - 1);
+  const CandidateIndex::ListRange *seconds = loop.index.directSeconds();
+  int32_t at = p.at;
+  int32_t countdown = p.countdown;
+  const CandidateIndex::Plain *lastWon = p.lastWon;
+  int32_t left = steps;
+  int32_t last = -1;           // the last position taken
+  Cell *to = out.collecting(); // the staging area's room, which the block's steps fit
+  while (left > 0 && at < stop) {
+    const Cell cell = loop.window[at];
+    if (!loop.starts[cell & 0xFF]) {
+      // As in takeDecidedRun().
+      uint32_t begins = 0;
+      for (int k = 1; k <= 4; ++k)
+        begins |= uint32_t{loop.starts[loop.window[at + k] & 0xFF]} << k;
+      int32_t next = at + std::countr_zero(begins | 1u << 5);
+      const int32_t most = std::min(loop.stop, at + left);
+      if (next > at + 4)
+        next = endOfUnmatchedCells(loop.window, at + 5, most, loop.starts, false);
+      next = std::min(next, most);
+      const int32_t taken = next - at;
+      if (taken <= 4) {
+        std::memcpy(to, loop.window + at, 4 * sizeof(Cell));
+      } else {
+        std::memcpy(to, loop.window + at, sizeof(Cell) * static_cast<size_t>(taken));
+      }
+      to += taken;
+      countdown -= taken; // each position
+      left -= taken;
+      last = next - 1;
+      at = next;
+      continue;
+    }
+    const Cell second = loop.window[at + 1];
+    if (cell >= 256 || second >= 256) [[unlikely]]
+      break;
+    const CandidateIndex::DirectFirst &d = loop.firsts[cell];
+    if (d.alwaysFirst >= 0) [[unlikely]]
+      break;
+    const CandidateIndex::ListRange &list = d.seconds < 0 ? d.whole : seconds[d.seconds + second];
+    const int32_t count = list.end - list.begin;
+    if (list.narrow < 0) {
+      const int32_t i = shortListWinner(loop, list, at);
+      if (i == kTakenSlowly) [[unlikely]]
+        break;
+      if (i < 0) {
+        // The position and every change of the list tried (none when the
+        // list is empty).
+        countdown -= 1 + count + loop.endfileLed;
+        *to++ = cell;
+        --left;
+        last = at++;
+        continue;
+      }
+      const CandidateIndex::NarrowWin &win = loop.index.winAt(list.begin + i);
+      for (int k = 0; k < 4; ++k)
+        to[k] = static_cast<Cell>(win.cells[0] >> (16 * k));
+      if (win.count > 4)
+        for (int k = 0; k < 4; ++k)
+          to[4 + k] = static_cast<Cell>(win.cells[1] >> (16 * k));
+      to += win.count;
+      // The position, the changes tried and each replacement word.
+      countdown -= 1 + i + 1 + loop.endfileLed + win.count;
+      lastWon = &loop.index.plainAt(list.begin + i);
+      --left;
+      last = at;
+      at += win.rest + 1;
+      continue;
+    }
+    const CandidateIndex::Narrowed found =
+        loop.index.narrowed(list.narrow, loop.window + at, loop.end - at);
+    if (found.count > 64) [[unlikely]]
+      break;
+    const CandidateIndex::Ahead ahead =
+        CandidateIndex::aheadOf(loop.window + at + 1, loop.end - at - 1);
+    const uint64_t hits = CandidateIndex::narrowHits(found.entries, found.count, ahead);
+    if (hits == 0) {
+      // The position and every change of the whole list tried.
+      countdown -= 1 + (list.end - list.begin) + loop.endfileLed;
+      *to++ = cell;
+      --left;
+      last = at++;
+      continue;
+    }
+    const CandidateIndex::NarrowEntry &entry = found.entries[std::countr_zero(hits)];
+    if (!entry.decides) [[unlikely]]
+      break;
+    const CandidateIndex::NarrowWin &win = loop.index.winOf(entry);
+    if (win.count < 0) [[unlikely]]
+      break;
+    for (int k = 0; k < 4; ++k)
+      to[k] = static_cast<Cell>(win.cells[0] >> (16 * k));
+    if (win.count > 4)
+      for (int k = 0; k < 4; ++k)
+        to[4 + k] = static_cast<Cell>(win.cells[1] >> (16 * k));
+    to += win.count;
+    // The position, the changes tried and each replacement word.
+    countdown -= 1 + entry.place + 1 + loop.endfileLed + win.count;
+    lastWon = &loop.index.plainAt(entry.origin);
+    --left;
+    last = at;
+    at += entry.from + entry.held; // the cells compared and the first
   }
   out.collected(to);
   if (last >= 0) {
@@ -1186,7 +1337,8 @@ inline int32_t positionsWithin(int32_t budget, int32_t charge, int32_t most) {
                                               const TestedStores &stores, Increments &increments,
                                               int32_t charge, StagedOutput &out,
                                               PlainProgress &progress) {
-  const PlainLoop loop = plainLoop(s, s.activeGroups[0], groupEntry, stores, charge, false);
+  const PlainLoop loop =
+      plainLoop(s, s.activeGroups[0], groupEntry, stores, charge, false, windowStop(s));
   const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
   const WideBytes bytes(s.firstCharBytes, s.firstCharByteCount);
   const int32_t byteCount = s.firstCharByteCount;
@@ -1370,7 +1522,7 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
          progress.at >= windowStop(s)))
       return;
   }
-  const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
+  const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed, windowStop(s));
   const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
   PlainProgress p = progress;
   bool counted = false; // the next position would count too much
@@ -1457,12 +1609,15 @@ LoopDecisionsOf<kDecided> loopDecisions(const EngineState &s, const CandidateInd
 // `group`) from the progress until the window, the progress count or the
 // output room stops it, each counting at most `charge`. The progress is
 // held in locals while it goes. `kFollowed`: a debug callback is set.
-// `kDecided`: the group has decisions.
+// `kDecided`: the group has decisions. Without either, positions start
+// before `stop` (at most windowStop()).
 template <bool kFollowed, bool kDecided = false>
-void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
-                        const TestedStores &stores, int32_t charge, StagedOutput &out,
-                        PlainProgress &progress) {
-  const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
+[[gnu::always_inline]] inline void
+takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
+                   const TestedStores &stores, int32_t charge, StagedOutput &out,
+                   PlainProgress &progress, int32_t stop) {
+  const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed,
+                                   kFollowed || kDecided ? windowStop(s) : stop);
   [[maybe_unused]] const LoopDecisionsOf<kDecided> decisions =
       loopDecisions<kDecided>(s, groupEntry);
   // Whether the output goes to the ring, which takes four packed cells,
@@ -1534,6 +1689,40 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
   progress = p;
 }
 
+// Takes the positions of a group with narrowed lists that
+// takeNarrowedRun() takes, in blocks as takePlainPositions() takes them,
+// while the output goes to the ring outside caseless mode; stops at the
+// first position that takePlainPositions() must take (one that the
+// run does not, or one where the output room or the progress count asks
+// for its steps).
+[[gnu::noinline]] void takeNarrowedPositions(EngineState &s, int32_t group,
+                                             const CandidateIndex::Group &groupEntry,
+                                             const TestedStores &stores, int32_t charge,
+                                             StagedOutput &out, PlainProgress &progress) {
+  const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, false, windowStop(s));
+  PlainProgress p = progress;
+  while (p.at < loop.stop && !p.capitalise && out.collected() + loop.emits <= StagedOutput::kRoom) {
+    int32_t steps =
+        positionsBeforeLooking(out, loop.capacity, p.countdown, loop.charge, loop.emits);
+    if (steps <= 0)
+      break;
+    takeNarrowedRun(loop, out, p, steps);
+    if (steps > 0)
+      break;
+  }
+  progress = p;
+}
+
+// takePlainPositions() with a debug callback set, out of line: the loops
+// without it are laid out better alone.
+template <bool kDecided>
+[[gnu::noinline]] void takeFollowedPositions(EngineState &s, int32_t group,
+                                             const CandidateIndex::Group &groupEntry,
+                                             const TestedStores &stores, int32_t charge,
+                                             StagedOutput &out, PlainProgress &progress) {
+  takePlainPositions<true, kDecided>(s, group, groupEntry, stores, charge, out, progress, 0);
+}
+
 // Puts the progress of a plain run that took positions back into the state.
 void keepProgress(EngineState &s, StagedOutput &out, const PlainProgress &p, int32_t group) {
   s.inputCursor = p.at;
@@ -1594,18 +1783,32 @@ template <bool kDecided> [[gnu::noinline]] bool runPlainGroup(EngineState &s) {
   const bool followed = s.matchCallback || s.lineCallback;
   if constexpr (kDecided) {
     if (followed)
-      takePlainPositions<true, true>(s, group, groupEntry, stores, charge, out, progress);
+      takeFollowedPositions<true>(s, group, groupEntry, stores, charge, out, progress);
     else
-      takePlainPositions<false, true>(s, group, groupEntry, stores, charge, out, progress);
+      takePlainPositions<false, true>(s, group, groupEntry, stores, charge, out, progress, 0);
   } else if (groupEntry.plainLimits.commands) {
     if (followed)
       takeCommandPositions<true>(s, group, groupEntry, stores, increments, charge, out, progress);
     else
       takeCommandPositions<false>(s, group, groupEntry, stores, increments, charge, out, progress);
   } else if (followed) {
-    takePlainPositions<true>(s, group, groupEntry, stores, charge, out, progress);
+    takeFollowedPositions<false>(s, group, groupEntry, stores, charge, out, progress);
   } else {
-    takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress);
+    // A group with narrowed lists takes most positions by
+    // takeNarrowedPositions(), and each it stops at here.
+    const bool narrowed =
+        groupEntry.narrowRuns && groupEntry.direct >= 0 && out.storing() == 0 && !s.caseless;
+    int32_t stop = windowStop(s);
+    for (;;) {
+      if (narrowed) {
+        takeNarrowedPositions(s, group, groupEntry, stores, charge, out, progress);
+        stop = std::min(progress.at + 1, windowStop(s));
+      }
+      const int32_t at = progress.at;
+      takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress, stop);
+      if (!narrowed || progress.at == at || progress.at >= windowStop(s))
+        break;
+    }
   }
   out.pass();
   const bool windowLow = progress.at >= windowStop(s) && !s.endOfInput;

@@ -69,6 +69,24 @@ void notePlainReplacement(const EngineState &s, int32_t from, CandidateIndex::Pl
   plain.replacementLength = q - from;
 }
 
+// The packed replacement of a plain change of at most kMostPackedWins
+// character words, or a NarrowWin of count -1.
+CandidateIndex::NarrowWin narrowWin(const EngineState &s, const CandidateIndex::Plain &plain) {
+  CandidateIndex::NarrowWin win;
+  if (!plain.plainReplacement || plain.dups || plain.testCount != 0 ||
+      plain.replacementLength > CandidateIndex::kMostPackedWins)
+    return win;
+  for (int32_t k = 0; k < plain.replacementLength; ++k) {
+    const CodeWord w = wordAt(s, plain.replacement + k);
+    if (w < 0)
+      return win;
+    win.cells[k / 4] |= uint64_t{static_cast<uint16_t>(w)} << (16 * (k % 4));
+  }
+  win.count = plain.replacementLength;
+  win.rest = plain.rest;
+  return win;
+}
+
 // Adds the stores a plain replacement increments to the group's limits;
 // false when the list is full.
 bool noteIncrements(const EngineState &s, const CandidateIndex::Plain &plain,
@@ -182,6 +200,8 @@ void CandidateIndex::clear() {
   std::vector<Narrow>().swap(narrows_);
   std::vector<NarrowSlot>().swap(narrowSlots_);
   std::vector<NarrowEntry>().swap(narrowEntries_);
+  std::vector<NarrowWin>().swap(narrowWins_);
+  std::vector<NarrowWin>().swap(listWins_);
   std::vector<LevelSlot>().swap(levelSlots_);
   std::vector<DecisionTable>().swap(decisions_);
   std::vector<DecisionSlot>().swap(decisionSlots_);
@@ -231,9 +251,19 @@ void CandidateIndex::build(const EngineState &s) {
       if (!group.plain)
         continue;
       placeTestedStores(group);
+      const size_t narrowsBefore = narrows_.size();
       addDirectTables(s, group);
+      group.narrowRuns = !group.plainLimits.commands && narrows_.size() > narrowsBefore;
       group.tested = testedShape(group);
       hasTestedGroups_ = hasTestedGroups_ || group.tested;
+    }
+    narrowWins_.reserve(narrowEntries_.size());
+    for (const NarrowEntry &entry : narrowEntries_)
+      narrowWins_.push_back(narrowWin(s, plains_[static_cast<size_t>(entry.origin)]));
+    if (std::any_of(groups_.begin(), groups_.end(), [](const Group &g) { return g.narrowRuns; })) {
+      listWins_.reserve(plains_.size());
+      for (const Plain &plain : plains_)
+        listWins_.push_back(narrowWin(s, plain));
     }
   } catch (const std::bad_alloc &) {
     clear();
@@ -917,7 +947,8 @@ size_t CandidateIndex::bytes() const {
          prefixes_.size() * sizeof(Prefix) + plains_.size() * sizeof(Plain) +
          direct_.size() * sizeof(DirectFirst) + directSeconds_.size() * sizeof(ListRange) +
          narrows_.size() * sizeof(Narrow) + narrowSlots_.size() * sizeof(NarrowSlot) +
-         narrowEntries_.size() * sizeof(NarrowEntry) + levelSlots_.size() * sizeof(LevelSlot) +
+         narrowEntries_.size() * sizeof(NarrowEntry) + narrowWins_.size() * sizeof(NarrowWin) +
+         listWins_.size() * sizeof(NarrowWin) + levelSlots_.size() * sizeof(LevelSlot) +
          decisions_.size() * sizeof(DecisionTable) + decisionSlots_.size() * sizeof(DecisionSlot) +
          plainCells_.size() * sizeof(PlainCells);
 }

@@ -153,6 +153,7 @@ public:
     bool plain = false;               // indexed, every character-led change
                                       // plain, every other led by endfile
     bool tested = false;              // plain, of the tested loop's shape
+    bool narrowRuns = false;          // plain without commands, with narrowed lists
     PlainLimits plainLimits;
     int32_t direct = -1;    // into direct_: 256 entries, -1 none
     int32_t decisions = -1; // into decisions_, for a group without tests
@@ -228,6 +229,18 @@ public:
     uint32_t decides : 1 = 0;
   };
   static_assert(sizeof(NarrowEntry) == 16);
+  // What a change emits when it wins, beside the narrowed entries and
+  // the entries of changes_, for a loop that emits without reading the
+  // change: its replacement of at most kMostPackedWins character words,
+  // packed as Prefix packs them (the first four in cells[0]), and their
+  // count; -1 for any other replacement or a change with tests. `rest` is
+  // the change's.
+  static constexpr int32_t kMostPackedWins = 8;
+  struct NarrowWin {
+    uint64_t cells[2] = {};
+    int32_t count = -1;
+    int32_t rest = 0;
+  };
   struct Narrowed {
     const NarrowEntry *entries = nullptr;
     int32_t count = 0;
@@ -517,6 +530,15 @@ public:
     }
     const int32_t *changes() const { return changes_; }
     const Plain *plains() const { return plains_; }
+    // What the change of an entry of narrowed() emits when it wins.
+    const NarrowWin &winOf(const NarrowEntry &entry) const {
+      return index_->narrowWins_[static_cast<size_t>(&entry - narrowEntries_)];
+    }
+    const ListRange *directSeconds() const { return directSeconds_; }
+    // What the change of an entry of changes() emits when it wins.
+    const NarrowWin &winAt(int32_t entry) const {
+      return index_->listWins_[static_cast<size_t>(entry)];
+    }
 
   private:
     Narrowed listOf(const ListRange &list) const {
@@ -659,6 +681,8 @@ private:
   std::vector<Narrow> narrows_;
   std::vector<NarrowSlot> narrowSlots_;
   std::vector<NarrowEntry> narrowEntries_;
+  std::vector<NarrowWin> narrowWins_; // one per entry of narrowEntries_
+  std::vector<NarrowWin> listWins_;   // one per entry of changes_
   std::vector<LevelSlot> levelSlots_;
   std::vector<DecisionTable> decisions_;
   std::vector<DecisionSlot> decisionSlots_;

@@ -230,7 +230,9 @@ TEST(PlainRuns, RandomTablesGiveWhatTheSlowWayGives) {
 // from one letter to ten, so that the lists of candidates are long enough
 // to be narrowed by the cells after them (and narrowed again), with short
 // changes that every narrowed list keeps in its place.
-std::string longListTable(std::mt19937 &random, bool utf8) {
+// `longReplacements`: replacements of up to a dozen letters, some empty,
+// some with dup, in place of the change numbers.
+std::string longListTable(std::mt19937 &random, bool utf8, bool longReplacements = false) {
   static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2"};
   static const char *const starts[] = {"ab", "ά", "ba", "a"};
   std::string table = utf8 ? "begin > utf8 " : "begin > ";
@@ -242,7 +244,12 @@ std::string longListTable(std::mt19937 &random, bool utf8) {
     table += "'" + search + "'";
     if (random() % 8 == 0)
       table += " fol(s1)";
-    table += " > '" + std::to_string(changes) + "'\n";
+    if (!longReplacements)
+      table += " > '" + std::to_string(changes) + "'\n";
+    else if (changes % 13 == 0)
+      table += " > 'd' dup\n";
+    else
+      table += " > '" + std::string(static_cast<size_t>(changes % 13), 'x') + "'\n";
   }
   return table;
 }
@@ -257,6 +264,26 @@ TEST(PlainRuns, LongListsOfCandidatesGiveWhatTheSlowWayGives) {
     const std::string table = longListTable(random, round % 2 == 0);
     for (int32_t interval : {1009, 65536})
       expectSameBothWays(table, input, round < 2 ? 1024 : 50000, interval);
+  }
+}
+
+// The winners' replacements emitted from their packed cells, of every
+// length up to that of the longest packed, and those too long or with dup
+// words, which are emitted from their code.
+TEST(PlainRuns, LongListsWithReplacementsOfEveryLengthGiveWhatTheSlowWayGives) {
+  std::mt19937 random(21);
+  std::string input;
+  static const char *const letters[] = {"a", "b", "c", "ά", "\xce\xb2", "a", "b", " ", "\n"};
+  while (input.size() < 20000)
+    input += letters[random() % std::size(letters)];
+  // Beside them, short lists: changes led by c, of one to six letters,
+  // one with a test.
+  const std::string shortLists = "'cabcab' > 'q'\n'cbb' > 'rrrrrr'\n'cc' fol(s1) > 'x'\n"
+                                 "'ca' > 'rr'\n'cb' > ''\n'c' > 'sss'\n";
+  for (bool utf8 : {true, false}) {
+    const std::string table = longListTable(random, utf8, true) + shortLists;
+    for (int32_t interval : {1009, 65536})
+      expectSameBothWays(table, input, 50000, interval);
   }
 }
 
