@@ -138,39 +138,6 @@ public:
     collected_ = 0;
   }
 
-  // pass() for the few cells one match leaves before a debug callback,
-  // where a block would cost more in calls than it saves. The positions
-  // are kept in locals: a byte written to the area could be any of them.
-  void passFew() {
-    constexpr int32_t kFewCells = 8;
-    const int32_t n = collected_;
-    if (store_ != 0 || n > kFewCells) {
-      pass();
-      return;
-    }
-    CellRing::Cursor ring = ring_;
-    char *to = area_;
-    const bool binary = binary_;
-    int32_t count = count_;
-    if (ring.full()) {
-      // A full ring, as it mostly is: each cell pushes out the oldest.
-      for (int32_t i = 0; i < n; ++i) {
-        const Cell oldest = ring.pushIntoFull(staged_[i]);
-        to[count++] = static_cast<char>(outputCellOf(oldest, binary));
-      }
-    } else {
-      for (int32_t i = 0; i < n; ++i) {
-        if (!ring.push(staged_[i]))
-          continue;
-        const Cell oldest = ring.popOldest();
-        to[count++] = static_cast<char>(outputCellOf(oldest, binary));
-      }
-    }
-    ring_ = ring;
-    count_ = count;
-    collected_ = 0;
-  }
-
   // Puts what has been passed on into the state; may be called again
   // after more has been passed.
   void store(EngineState &s) {
@@ -221,6 +188,38 @@ private:
   Cell staged_[kRoom + 4];
   Cell *sink_ = staged_; // where collected cells go: staged_, or the store
 };
+
+// While a followed run goes, lets the queries of its debug callbacks pass
+// on the output collected so far (a query finds it as the slow way has
+// it), so that the run need not pass it on before each callback.
+class HeldOutputScope {
+public:
+  // Out of line: once per run, and the compiler sees the scope's own
+  // address stored, not a local's.
+  [[gnu::noinline]] HeldOutputScope(EngineState &s, StagedOutput &out) : s_(s), out_(out) {
+    s.heldOutput = {&settle, this};
+  }
+  ~HeldOutputScope() { s_.heldOutput = {}; }
+  HeldOutputScope(const HeldOutputScope &) = delete;
+  HeldOutputScope &operator=(const HeldOutputScope &) = delete;
+
+private:
+  static void settle(void *context) {
+    HeldOutputScope &held = *static_cast<HeldOutputScope *>(context);
+    held.out_.pass();
+    held.out_.store(held.s_);
+  }
+
+  EngineState &s_;
+  StagedOutput &out_;
+};
+
+// What a run not followed holds instead of a HeldOutputScope.
+struct NoHeldOutput {
+  NoHeldOutput(EngineState &, StagedOutput &) {}
+};
+template <bool kFollowed>
+using HeldOutputOf = std::conditional_t<kFollowed, HeldOutputScope, NoHeldOutput>;
 
 // Whether the `rest` code words from `code` equal the cells from `cells`.
 bool sameCells(const CodeWord *code, const Cell *cells, int32_t rest) {
@@ -631,22 +630,23 @@ struct Followed {
 };
 
 // Calls a debug callback with what the queries read as the slow way has
-// it there: the output so far passed on, the cursor after the match, the
-// matched length, the line. The rest of the progress (the counts, the
-// pending capital, the match record), which only the run reads, stays in
-// the locals while the run goes on; a 0 result writes it back and stops
-// the run where the slow way stops it.
+// it there: the cursor after the match, the matched length, the line, and
+// the output so far passed on, which is passed on only where a query reads
+// it (HeldOutputScope): at every match it would cost more than the rest of
+// the match. The rest of the
+// progress (the counts, the pending capital, the match record), which only
+// the run reads, stays in the locals while the run goes on; a 0 result
+// writes it back and stops the run where the slow way stops it.
 [[gnu::always_inline]] inline void callWithStateKept(EngineState &s, StagedOutput &out,
                                                      const PlainProgress &p,
                                                      const Followed &followed,
                                                      VelDebugCallback callback, int32_t line) {
-  out.passFew();
-  out.store(s);
   s.inputCursor = p.at;
   s.match.matchedLength = p.lastWon->rest + 1;
   s.currentLine = line;
   if (callback(followed.handle, line) != 0)
     return;
+  out.pass();
   keepProgress(s, out, p, followed.group);
   abortRun(1);
 }
@@ -860,6 +860,19 @@ template <bool kOnlyTests>
   return trial;
 }
 
+// The debug callbacks of a match taken by takeDecidedRun(), whose words
+// are packed character words on one line: as followMatch() makes them,
+// with `p` the progress after the group trial.
+[[gnu::always_inline]] inline void followDecided(EngineState &s, StagedOutput &out,
+                                                 const Followed &followed,
+                                                 const CandidateIndex::Plain &won,
+                                                 const PlainProgress &p) {
+  if (s.matchCallback)
+    callWithStateKept(s, out, p, followed, s.matchCallback, won.line);
+  if (s.lineCallback && won.replacementLength != 0 && won.line != s.currentLine)
+    callWithStateKept(s, out, p, followed, s.lineCallback, won.line);
+}
+
 // Takes positions from `p.at` in a group with decisions while the output
 // goes to the ring and nothing is capitalised (outside caseless mode), at
 // most `steps`: stretches of cells no change begins with, and positions
@@ -867,10 +880,12 @@ template <bool kOnlyTests>
 // each is counted as takeUnmatched() and tryDecided() with the words count
 // it. Stops where the loop's steps must take the position: an undecided
 // one, a winner without packed cells, fewer than six cells ahead.
-[[gnu::always_inline]] inline void takeDecidedRun(const PlainLoop &loop,
-                                                  const CandidateIndex::DecisionView &decisions,
-                                                  StagedOutput &out, PlainProgress &p,
-                                                  int32_t &steps) {
+// `kFollowed`: each match has its debug callbacks (followDecided()), and
+// a winner whose words reach other lines stops it too.
+template <bool kFollowed>
+[[gnu::always_inline]] inline void
+takeDecidedRun(EngineState &s, const PlainLoop &loop, const CandidateIndex::DecisionView &decisions,
+               StagedOutput &out, PlainProgress &p, int32_t &steps) {
   const int32_t stop = std::min(loop.stop, loop.end - 5); // six cells from a position are read
   int32_t at = p.at;
   int32_t countdown = p.countdown;
@@ -924,12 +939,21 @@ template <bool kOnlyTests>
       last = at++;
       continue;
     }
+    const CandidateIndex::Plain &won = decisions.plainAt(outcome.won);
+    if constexpr (kFollowed) {
+      if (!won.wordsOnOneLine) [[unlikely]]
+        break;
+      out.collected(to);
+      followDecided(s, out, loop.followed, won,
+                    PlainProgress{at + length, countdown - tried, false, cell, cell, &won});
+      to = out.collecting();
+    }
     const uint64_t replacement = decisions.cellsAt(outcome.won).cells;
     for (int k = 0; k < 4; ++k)
       to[k] = static_cast<Cell>(replacement >> (16 * k));
     to += outcome.emitted;
     countdown -= tried + outcome.emitted; // and each replacement word
-    lastWon = &decisions.plainAt(outcome.won);
+    lastWon = &won;
     --left;
     last = at;
     // A branch on the lengths of one and of two letters of two cells: the
@@ -1382,6 +1406,7 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
   }
   const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
   const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
+  [[maybe_unused]] const HeldOutputOf<kFollowed> held(s, out);
   PlainProgress p = progress;
   bool counted = false; // the next position would count too much
   while (p.at < loop.stop && !counted) {
@@ -1480,6 +1505,7 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
   [[maybe_unused]] const bool wide = out.storing() == 0;
   [[maybe_unused]] const bool runs = wide && !loop.caseless;
   Increments noIncrements; // a plain group increments no store
+  [[maybe_unused]] const HeldOutputOf<kFollowed> held(s, out);
   PlainProgress p = progress;
   bool counted = false; // the next position would count too much
   while (p.at < loop.stop && !counted) {
@@ -1490,9 +1516,9 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
     PlainProgress before{};
     if (exact)
       before = p;
-    if constexpr (kDecided && !kFollowed) {
+    if constexpr (kDecided) {
       if (runs && !exact && !p.capitalise)
-        takeDecidedRun(loop, decisions, out, p, steps);
+        takeDecidedRun<kFollowed>(s, loop, decisions, out, p, steps);
     }
     while (steps > 0 && p.at < loop.stop) {
       if (takeUnmatched(loop, out, p, steps))
