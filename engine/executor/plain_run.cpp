@@ -124,7 +124,9 @@ public:
     return capacity - 1 - count_ - collected_;
   }
 
-  void pass() {
+  // Inline in the loops: a call here makes the compiler lay out the
+  // loop of a group with decisions worse.
+  [[gnu::always_inline]] void pass() {
     if (store_ != 0) {
       room_.advance(collected_);
       sink_ += collected_;
@@ -192,20 +194,20 @@ private:
 // While a followed run goes, lets the queries of its debug callbacks pass
 // on the output collected so far (a query finds it as the slow way has
 // it), so that the run need not pass it on before each callback.
-class HeldOutputScope {
+class CollectedOutputScope {
 public:
   // Out of line: once per run, and the compiler sees the scope's own
   // address stored, not a local's.
-  [[gnu::noinline]] HeldOutputScope(EngineState &s, StagedOutput &out) : s_(s), out_(out) {
-    s.heldOutput = {&settle, this};
+  [[gnu::noinline]] CollectedOutputScope(EngineState &s, StagedOutput &out) : s_(s), out_(out) {
+    s.collectedOutput = {&settle, this};
   }
-  ~HeldOutputScope() { s_.heldOutput = {}; }
-  HeldOutputScope(const HeldOutputScope &) = delete;
-  HeldOutputScope &operator=(const HeldOutputScope &) = delete;
+  ~CollectedOutputScope() { s_.collectedOutput = {}; }
+  CollectedOutputScope(const CollectedOutputScope &) = delete;
+  CollectedOutputScope &operator=(const CollectedOutputScope &) = delete;
 
 private:
   static void settle(void *context) {
-    HeldOutputScope &held = *static_cast<HeldOutputScope *>(context);
+    CollectedOutputScope &held = *static_cast<CollectedOutputScope *>(context);
     held.out_.pass();
     held.out_.store(held.s_);
   }
@@ -214,12 +216,12 @@ private:
   StagedOutput &out_;
 };
 
-// What a run not followed holds instead of a HeldOutputScope.
-struct NoHeldOutput {
-  NoHeldOutput(EngineState &, StagedOutput &) {}
+// What a run not followed holds instead of a CollectedOutputScope.
+struct NoCollectedOutput {
+  NoCollectedOutput(EngineState &, StagedOutput &) {}
 };
 template <bool kFollowed>
-using HeldOutputOf = std::conditional_t<kFollowed, HeldOutputScope, NoHeldOutput>;
+using CollectedOutputOf = std::conditional_t<kFollowed, CollectedOutputScope, NoCollectedOutput>;
 
 // Whether the `rest` code words from `code` equal the cells from `cells`.
 bool sameCells(const CodeWord *code, const Cell *cells, int32_t rest) {
@@ -632,7 +634,7 @@ struct Followed {
 // Calls a debug callback with what the queries read as the slow way has
 // it there: the cursor after the match, the matched length, the line, and
 // the output so far passed on, which is passed on only where a query reads
-// it (HeldOutputScope): at every match it would cost more than the rest of
+// it (CollectedOutputScope): at every match it would cost more than the rest of
 // the match. The rest of the
 // progress (the counts, the pending capital, the match record), which only
 // the run reads, stays in the locals while the run goes on; a 0 result
@@ -1406,7 +1408,7 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
   }
   const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed);
   const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
-  [[maybe_unused]] const HeldOutputOf<kFollowed> held(s, out);
+  [[maybe_unused]] const CollectedOutputOf<kFollowed> held(s, out);
   PlainProgress p = progress;
   bool counted = false; // the next position would count too much
   while (p.at < loop.stop && !counted) {
@@ -1505,7 +1507,7 @@ void takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
   [[maybe_unused]] const bool wide = out.storing() == 0;
   [[maybe_unused]] const bool runs = wide && !loop.caseless;
   Increments noIncrements; // a plain group increments no store
-  [[maybe_unused]] const HeldOutputOf<kFollowed> held(s, out);
+  [[maybe_unused]] const CollectedOutputOf<kFollowed> held(s, out);
   PlainProgress p = progress;
   bool counted = false; // the next position would count too much
   while (p.at < loop.stop && !counted) {

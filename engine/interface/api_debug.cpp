@@ -160,8 +160,8 @@ std::string pendingOutput(const EngineState &s) {
 // locals put where the slow way has it; null when there is none.
 const EngineState *queriedState() {
   EngineState *s = liveWorkingState();
-  if (s && s->heldOutput.settle)
-    s->heldOutput.settle(s->heldOutput.context);
+  if (s && s->collectedOutput.settle)
+    s->collectedOutput.settle(s->collectedOutput.context);
   return s;
 }
 

@@ -101,10 +101,10 @@ struct RunState {
   // buffer, the output area or the store stored into: settle(context)
   // puts them there, for a query a debug callback makes. Null while no
   // run holds any.
-  struct HeldOutput {
+  struct CollectedOutput {
     void (*settle)(void *context) = nullptr;
     void *context = nullptr;
-  } heldOutput;
+  } collectedOutput;
   CellRing backBuffer;
   char *outputArea = nullptr;
   int32_t outputCount = 0;
