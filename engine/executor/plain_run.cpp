@@ -192,29 +192,41 @@ private:
 };
 
 // While a followed run goes, lets the queries of its debug callbacks pass
-// on the output collected so far (a query finds it as the slow way has
-// it), so that the run need not pass it on before each callback.
+// on the output collected so far (settleCollectedOutput()), so that the
+// run need not pass it on before each callback. The scopes of this thread
+// nest as its runs do (a callback may run another table).
 class CollectedOutputScope {
 public:
   // Out of line: once per run, and the compiler sees the scope's own
-  // address stored, not a local's.
-  [[gnu::noinline]] CollectedOutputScope(EngineState &s, StagedOutput &out) : s_(s), out_(out) {
-    s.collectedOutput = {&settle, this};
+  // address kept, not a local's.
+  [[gnu::noinline]] CollectedOutputScope(EngineState &s, StagedOutput &out)
+      : s_(s), out_(out), outer_(innermost) {
+    innermost = this;
   }
-  ~CollectedOutputScope() { s_.collectedOutput = {}; }
+  ~CollectedOutputScope() { innermost = outer_; }
   CollectedOutputScope(const CollectedOutputScope &) = delete;
   CollectedOutputScope &operator=(const CollectedOutputScope &) = delete;
 
-private:
-  static void settle(void *context) {
-    CollectedOutputScope &held = *static_cast<CollectedOutputScope *>(context);
-    held.out_.pass();
-    held.out_.store(held.s_);
+  // Passes on what the run of `s` on this thread has collected, if any.
+  static void settle(EngineState &s) {
+    for (CollectedOutputScope *scope = innermost; scope; scope = scope->outer_) {
+      if (&scope->s_ != &s)
+        continue;
+      scope->out_.pass();
+      scope->out_.store(s);
+      return;
+    }
   }
+
+private:
+  static thread_local CollectedOutputScope *innermost;
 
   EngineState &s_;
   StagedOutput &out_;
+  CollectedOutputScope *outer_;
 };
+
+thread_local CollectedOutputScope *CollectedOutputScope::innermost = nullptr;
 
 // What a run not followed holds instead of a CollectedOutputScope.
 struct NoCollectedOutput {
@@ -1585,6 +1597,8 @@ void keepProgress(EngineState &s, StagedOutput &out, const PlainProgress &p, int
 }
 
 } // namespace
+
+void settleCollectedOutput(EngineState &s) { CollectedOutputScope::settle(s); }
 
 void setPlainRunsForTesting(bool on) {
   plainRuns = on;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/engine_abort.h"
+#include "executor/plain_run.h"
 #include "executor/predefined_store.h"
 #include "interface/api_guard.h"
 #include "interface/table_handle.h"
@@ -160,8 +161,8 @@ std::string pendingOutput(const EngineState &s) {
 // locals put where the slow way has it; null when there is none.
 const EngineState *queriedState() {
   EngineState *s = liveWorkingState();
-  if (s && s->collectedOutput.settle)
-    s->collectedOutput.settle(s->collectedOutput.context);
+  if (s)
+    settleCollectedOutput(*s);
   return s;
 }
 

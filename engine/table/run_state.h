@@ -97,14 +97,6 @@ struct RunState {
   int32_t zeroLengthCursor = kNoPosition;
 
   // Output
-  // Output cells a run holds in locals of its own, not yet in the back
-  // buffer, the output area or the store stored into: settle(context)
-  // puts them there, for a query a debug callback makes. Null while no
-  // run holds any.
-  struct CollectedOutput {
-    void (*settle)(void *context) = nullptr;
-    void *context = nullptr;
-  } collectedOutput;
   CellRing backBuffer;
   char *outputArea = nullptr;
   int32_t outputCount = 0;
