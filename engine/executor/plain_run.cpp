@@ -125,7 +125,9 @@ public:
     return capacity - 1 - count_ - collected_;
   }
 
-  void pass() {
+  // Inline in the loops: a call here makes the compiler lay out the
+  // loop of a group with decisions worse.
+  [[gnu::always_inline]] void pass() {
     if (store_ != 0) {
       room_.advance(collected_);
       sink_ += collected_;
@@ -136,39 +138,6 @@ public:
     while (i < collected_ && !ring_.full())
       passOne(staged_[i++]);
     passBlock(staged_ + i, collected_ - i);
-    collected_ = 0;
-  }
-
-  // pass() for the few cells one match leaves before a debug callback,
-  // where a block would cost more in calls than it saves. The positions
-  // are kept in locals: a byte written to the area could be any of them.
-  void passFew() {
-    constexpr int32_t kFewCells = 8;
-    const int32_t n = collected_;
-    if (store_ != 0 || n > kFewCells) {
-      pass();
-      return;
-    }
-    CellRing::Cursor ring = ring_;
-    char *to = area_;
-    const bool binary = binary_;
-    int32_t count = count_;
-    if (ring.full()) {
-      // A full ring, as it mostly is: each cell pushes out the oldest.
-      for (int32_t i = 0; i < n; ++i) {
-        const Cell oldest = ring.pushIntoFull(staged_[i]);
-        to[count++] = static_cast<char>(outputCellOf(oldest, binary));
-      }
-    } else {
-      for (int32_t i = 0; i < n; ++i) {
-        if (!ring.push(staged_[i]))
-          continue;
-        const Cell oldest = ring.popOldest();
-        to[count++] = static_cast<char>(outputCellOf(oldest, binary));
-      }
-    }
-    ring_ = ring;
-    count_ = count;
     collected_ = 0;
   }
 
@@ -222,6 +191,50 @@ private:
   Cell staged_[kRoom + 4];
   Cell *sink_ = staged_; // where collected cells go: staged_, or the store
 };
+
+// While a followed run goes, lets the queries of its debug callbacks pass
+// on the output collected so far (settleCollectedOutput()), so that the
+// run need not pass it on before each callback. The scopes of this thread
+// nest as its runs do (a callback may run another table).
+class CollectedOutputScope {
+public:
+  // Out of line: once per run, and the compiler sees the scope's own
+  // address kept, not a local's.
+  [[gnu::noinline]] CollectedOutputScope(EngineState &s, StagedOutput &out)
+      : s_(s), out_(out), outer_(innermost) {
+    innermost = this;
+  }
+  ~CollectedOutputScope() { innermost = outer_; }
+  CollectedOutputScope(const CollectedOutputScope &) = delete;
+  CollectedOutputScope &operator=(const CollectedOutputScope &) = delete;
+
+  // Passes on what the run of `s` on this thread has collected, if any.
+  static void settle(EngineState &s) {
+    for (CollectedOutputScope *scope = innermost; scope; scope = scope->outer_) {
+      if (&scope->s_ != &s)
+        continue;
+      scope->out_.pass();
+      scope->out_.store(s);
+      return;
+    }
+  }
+
+private:
+  static thread_local CollectedOutputScope *innermost;
+
+  EngineState &s_;
+  StagedOutput &out_;
+  CollectedOutputScope *outer_;
+};
+
+thread_local CollectedOutputScope *CollectedOutputScope::innermost = nullptr;
+
+// What a run not followed holds instead of a CollectedOutputScope.
+struct NoCollectedOutput {
+  NoCollectedOutput(EngineState &, StagedOutput &) {}
+};
+template <bool kFollowed>
+using CollectedOutputOf = std::conditional_t<kFollowed, CollectedOutputScope, NoCollectedOutput>;
 
 // Whether the `rest` code words from `code` equal the cells from `cells`.
 bool sameCells(const CodeWord *code, const Cell *cells, int32_t rest) {
@@ -621,22 +634,23 @@ struct Followed {
 };
 
 // Calls a debug callback with what the queries read as the slow way has
-// it there: the output so far passed on, the cursor after the match, the
-// matched length, the line. The rest of the progress (the counts, the
-// pending capital, the match record), which only the run reads, stays in
-// the locals while the run goes on; a 0 result writes it back and stops
-// the run where the slow way stops it.
+// it there: the cursor after the match, the matched length, the line, and
+// the output so far passed on, which is passed on only where a query reads
+// it (CollectedOutputScope): at every match it would cost more than the rest of
+// the match. The rest of the
+// progress (the counts, the pending capital, the match record), which only
+// the run reads, stays in the locals while the run goes on; a 0 result
+// writes it back and stops the run where the slow way stops it.
 [[gnu::always_inline]] inline void callWithStateKept(EngineState &s, StagedOutput &out,
                                                      const PlainProgress &p,
                                                      const Followed &followed,
                                                      VelDebugCallback callback, int32_t line) {
-  out.passFew();
-  out.store(s);
   s.inputCursor = p.at;
   s.match.matchedLength = p.lastWon->rest + 1;
   s.currentLine = line;
   if (callback(followed.handle, line) != 0)
     return;
+  out.pass();
   keepProgress(s, out, p, followed.group);
   abortRun(1);
 }
@@ -850,6 +864,19 @@ template <bool kOnlyTests>
   return trial;
 }
 
+// The debug callbacks of a match taken by takeDecidedRun(), whose words
+// are packed character words on one line: as followMatch() makes them,
+// with `p` the progress after the group trial.
+[[gnu::always_inline]] inline void followDecided(EngineState &s, StagedOutput &out,
+                                                 const Followed &followed,
+                                                 const CandidateIndex::Plain &won,
+                                                 const PlainProgress &p) {
+  if (s.matchCallback)
+    callWithStateKept(s, out, p, followed, s.matchCallback, won.line);
+  if (s.lineCallback && won.replacementLength != 0 && won.line != s.currentLine)
+    callWithStateKept(s, out, p, followed, s.lineCallback, won.line);
+}
+
 // Takes positions from `p.at` in a group with decisions while the output
 // goes to the ring and nothing is capitalised (outside caseless mode), at
 // most `steps`: stretches of cells no change begins with, and positions
@@ -857,10 +884,12 @@ template <bool kOnlyTests>
 // each is counted as takeUnmatched() and tryDecided() with the words count
 // it. Stops where the loop's steps must take the position: an undecided
 // one, a winner without packed cells, fewer than six cells ahead.
-[[gnu::always_inline]] inline void takeDecidedRun(const PlainLoop &loop,
-                                                  const CandidateIndex::DecisionView &decisions,
-                                                  StagedOutput &out, PlainProgress &p,
-                                                  int32_t &steps) {
+// `kFollowed`: each match has its debug callbacks (followDecided()), and
+// a winner whose words reach other lines stops it too.
+template <bool kFollowed>
+[[gnu::always_inline]] inline void
+takeDecidedRun(EngineState &s, const PlainLoop &loop, const CandidateIndex::DecisionView &decisions,
+               StagedOutput &out, PlainProgress &p, int32_t &steps) {
   const int32_t stop = std::min(loop.stop, loop.end - 5); // six cells from a position are read
   int32_t at = p.at;
   int32_t countdown = p.countdown;
@@ -914,12 +943,21 @@ template <bool kOnlyTests>
       last = at++;
       continue;
     }
+    const CandidateIndex::Plain &won = decisions.plainAt(outcome.won);
+    if constexpr (kFollowed) {
+      if (!won.wordsOnOneLine) [[unlikely]]
+        break;
+      out.collected(to);
+      followDecided(s, out, loop.followed, won,
+                    PlainProgress{at + length, countdown - tried, false, cell, cell, &won});
+      to = out.collecting();
+    }
     const uint64_t replacement = decisions.cellsAt(outcome.won).cells;
     for (int k = 0; k < 4; ++k)
       to[k] = static_cast<Cell>(replacement >> (16 * k));
     to += outcome.emitted;
     countdown -= tried + outcome.emitted; // and each replacement word
-    lastWon = &decisions.plainAt(outcome.won);
+    lastWon = &won;
     --left;
     last = at;
     // A branch on the lengths of one and of two letters of two cells: the
@@ -1524,6 +1562,7 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
   }
   const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, kFollowed, windowStop(s));
   const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
+  [[maybe_unused]] const CollectedOutputOf<kFollowed> held(s, out);
   PlainProgress p = progress;
   bool counted = false; // the next position would count too much
   while (p.at < loop.stop && !counted) {
@@ -1625,6 +1664,7 @@ takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Group &g
   [[maybe_unused]] const bool wide = out.storing() == 0;
   [[maybe_unused]] const bool runs = wide && !loop.caseless;
   Increments noIncrements; // a plain group increments no store
+  [[maybe_unused]] const CollectedOutputOf<kFollowed> held(s, out);
   PlainProgress p = progress;
   bool counted = false; // the next position would count too much
   while (p.at < loop.stop && !counted) {
@@ -1635,9 +1675,9 @@ takePlainPositions(EngineState &s, int32_t group, const CandidateIndex::Group &g
     PlainProgress before{};
     if (exact)
       before = p;
-    if constexpr (kDecided && !kFollowed) {
+    if constexpr (kDecided) {
       if (runs && !exact && !p.capitalise)
-        takeDecidedRun(loop, decisions, out, p, steps);
+        takeDecidedRun<kFollowed>(s, loop, decisions, out, p, steps);
     }
     while (steps > 0 && p.at < loop.stop) {
       if (takeUnmatched(loop, out, p, steps))
@@ -1736,6 +1776,8 @@ void keepProgress(EngineState &s, StagedOutput &out, const PlainProgress &p, int
 }
 
 } // namespace
+
+void settleCollectedOutput(EngineState &s) { CollectedOutputScope::settle(s); }
 
 void setPlainRunsForTesting(bool on) {
   plainRuns = on;

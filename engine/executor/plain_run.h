@@ -22,6 +22,11 @@ namespace vel {
 // at is left untouched.
 bool runPlainChanges(EngineState &s);
 
+// Passes the output a followed run of `s` on this thread holds in its
+// locals into the back buffer, the output area or the store stored into,
+// where the slow way has it: for a query inside a debug callback.
+void settleCollectedOutput(EngineState &s);
+
 // Turns the fast way off (on by default) on this thread, and with it the
 // slow way's narrowed candidate lists, so that tests can compare both with
 // the slow way's walk.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/engine_abort.h"
+#include "executor/plain_run.h"
 #include "executor/predefined_store.h"
 #include "interface/api_guard.h"
 #include "interface/table_handle.h"
@@ -156,6 +157,15 @@ std::string pendingOutput(const EngineState &s) {
   return out;
 }
 
+// The working state for a query, with the output a run holds in its own
+// locals put where the slow way has it; null when there is none.
+const EngineState *queriedState() {
+  EngineState *s = liveWorkingState();
+  if (s)
+    settleCollectedOutput(*s);
+  return s;
+}
+
 } // namespace
 
 extern "C" {
@@ -189,7 +199,7 @@ VEL_API int32_t VelQueryStore(TableHandle, const char *name, char *buffer, uint3
   return guardedCall(-1, [&] {
     if (buffer && size > 0)
       buffer[0] = '\0';
-    const EngineState *s = liveWorkingState();
+    const EngineState *s = queriedState();
     if (!s)
       return 0;
     const int32_t store = numberOfName(*s, Stores, name);
@@ -204,7 +214,7 @@ VEL_API int32_t VelQueryStore(TableHandle, const char *name, char *buffer, uint3
 
 VEL_API int32_t VelQuerySwitch(TableHandle, const char *name) {
   return guardedCall(0, [&] {
-    const EngineState *s = liveWorkingState();
+    const EngineState *s = queriedState();
     if (!s)
       return 0;
     const int32_t number = numberOfName(*s, Switches, name);
@@ -219,7 +229,7 @@ VEL_API int32_t VelQueryInput(TableHandle, char *buffer, int32_t size) {
     if (!buffer)
       return 0;
     buffer[0] = '\0';
-    const EngineState *s = liveWorkingState();
+    const EngineState *s = queriedState();
     if (!s || size <= 0)
       return 0;
     const size_t limit = static_cast<size_t>(size);
@@ -239,7 +249,7 @@ VEL_API int32_t VelQueryOutput(TableHandle, char *buffer, uint32_t size) {
     if (!buffer)
       return 0;
     buffer[0] = '\0';
-    const EngineState *s = liveWorkingState();
+    const EngineState *s = queriedState();
     if (!s)
       return 0;
     const std::string text = pendingOutput(*s);
@@ -256,7 +266,7 @@ VEL_API int32_t VelGetActiveGroups(TableHandle, char *buffer, uint32_t size) {
   return guardedCall(0, [&] {
     if (buffer && size > 0)
       buffer[0] = '\0';
-    const EngineState *s = liveWorkingState();
+    const EngineState *s = queriedState();
     if (!s)
       return 0;
     static const std::string kBeforeBegin = "begin statement";
@@ -289,7 +299,7 @@ VEL_API int32_t VelGetActiveStore(TableHandle, char *buffer, uint32_t size) {
   return guardedCall(0, [&] {
     if (buffer && size > 0)
       buffer[0] = '\0';
-    const EngineState *s = liveWorkingState();
+    const EngineState *s = queriedState();
     const std::string name =
         s && s->activeStore != 0 ? nameOfNumber(*s, Stores, s->activeStore) : "none";
     return placeText(name, buffer, size);
