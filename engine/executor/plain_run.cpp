@@ -877,6 +877,32 @@ template <bool kOnlyTests>
     callWithStateKept(s, out, p, followed, s.lineCallback, won.line);
 }
 
+// The stretch of cells no change begins with from `at` (whose cell is
+// one), at most `left` positions and not past the loop's stop, copied to
+// `to`, which moves past it; returns its length. Its end is looked for
+// among the next four cells without a branch on each (the length is the
+// text's), a longer one by the loop. The staging area has room for three
+// cells past the block's, so a short stretch is copied as four cells.
+[[gnu::always_inline]] inline int32_t takeShortStretch(const PlainLoop &loop, int32_t at,
+                                                       int32_t left, Cell *&to) {
+  uint32_t begins = 0;
+  for (int k = 1; k <= 4; ++k)
+    begins |= uint32_t{loop.starts[loop.window[at + k] & 0xFF]} << k;
+  int32_t next = at + std::countr_zero(begins | 1u << 5);
+  const int32_t most = std::min(loop.stop, at + left);
+  if (next > at + 4)
+    next = endOfUnmatchedCells(loop.window, at + 5, most, loop.starts, false);
+  next = std::min(next, most);
+  const int32_t taken = next - at;
+  if (taken <= 4) {
+    std::memcpy(to, loop.window + at, 4 * sizeof(Cell));
+  } else {
+    std::memcpy(to, loop.window + at, sizeof(Cell) * static_cast<size_t>(taken));
+  }
+  to += taken;
+  return taken;
+}
+
 // Takes positions from `p.at` in a group with decisions while the output
 // goes to the ring and nothing is capitalised (outside caseless mode), at
 // most `steps`: stretches of cells no change begins with, and positions
@@ -900,27 +926,11 @@ takeDecidedRun(EngineState &s, const PlainLoop &loop, const CandidateIndex::Deci
   while (left > 0 && at < stop) {
     const Cell cell = loop.window[at];
     if (!loop.starts[cell & 0xFF]) {
-      // The stretch's end among the next four cells, found without a
-      // branch on each (its length is the text's); a longer one the loop.
-      uint32_t begins = 0;
-      for (int k = 1; k <= 4; ++k)
-        begins |= uint32_t{loop.starts[loop.window[at + k] & 0xFF]} << k;
-      int32_t next = at + std::countr_zero(begins | 1u << 5);
-      const int32_t most = std::min(loop.stop, at + left);
-      if (next > at + 4)
-        next = endOfUnmatchedCells(loop.window, at + 5, most, loop.starts, false);
-      next = std::min(next, most);
-      const int32_t taken = next - at;
-      if (taken <= 4) { // the stretches between words; the room has three cells to spare
-        std::memcpy(to, loop.window + at, 4 * sizeof(Cell));
-      } else {
-        std::memcpy(to, loop.window + at, sizeof(Cell) * static_cast<size_t>(taken));
-      }
-      to += taken;
+      const int32_t taken = takeShortStretch(loop, at, left, to);
       countdown -= taken; // each position
       left -= taken;
-      last = next - 1;
-      at = next;
+      at += taken;
+      last = at - 1;
       continue;
     }
     uint16_t ahead[2];
@@ -1029,26 +1039,11 @@ constexpr int32_t kTakenSlowly = -2;
   while (left > 0 && at < stop) {
     const Cell cell = loop.window[at];
     if (!loop.starts[cell & 0xFF]) {
-      // As in takeDecidedRun().
-      uint32_t begins = 0;
-      for (int k = 1; k <= 4; ++k)
-        begins |= uint32_t{loop.starts[loop.window[at + k] & 0xFF]} << k;
-      int32_t next = at + std::countr_zero(begins | 1u << 5);
-      const int32_t most = std::min(loop.stop, at + left);
-      if (next > at + 4)
-        next = endOfUnmatchedCells(loop.window, at + 5, most, loop.starts, false);
-      next = std::min(next, most);
-      const int32_t taken = next - at;
-      if (taken <= 4) {
-        std::memcpy(to, loop.window + at, 4 * sizeof(Cell));
-      } else {
-        std::memcpy(to, loop.window + at, sizeof(Cell) * static_cast<size_t>(taken));
-      }
-      to += taken;
+      const int32_t taken = takeShortStretch(loop, at, left, to);
       countdown -= taken; // each position
       left -= taken;
-      last = next - 1;
-      at = next;
+      at += taken;
+      last = at - 1;
       continue;
     }
     const Cell second = loop.window[at + 1];
