@@ -635,12 +635,12 @@ struct Followed {
 
 // Calls a debug callback with what the queries read as the slow way has
 // it there: the cursor after the match, the matched length, the line, and
-// the output so far passed on, which is passed on only where a query reads
-// it (CollectedOutputScope): at every match it would cost more than the rest of
-// the match. The rest of the
-// progress (the counts, the pending capital, the match record), which only
-// the run reads, stays in the locals while the run goes on; a 0 result
-// writes it back and stops the run where the slow way stops it.
+// the output so far, which is passed on only where a query reads it
+// (CollectedOutputScope): at every match it would cost more than the rest
+// of the match. The rest of the progress (the counts, the pending capital,
+// the match record), which only the run reads, stays in the locals while
+// the run goes on; a 0 result writes it back and stops the run where the
+// slow way stops it.
 [[gnu::always_inline]] inline void callWithStateKept(EngineState &s, StagedOutput &out,
                                                      const PlainProgress &p,
                                                      const Followed &followed,

@@ -125,16 +125,17 @@ private:
   Cell staged_[1 + kRoom + 4];
 };
 
-// How many positions the next block takes before the counts are looked
-// at again, each counting at most `charge` and emitting at most `emits`
-// cells: as many as fit, and where none does (`exact`) one position, to
-// be taken only when the work it counts leaves the count above 0; 0 when
-// the run stops here. A block mostly takes the rest of the window.
+// How many positions fit before the counts are looked at again, each
+// counting at most `charge` and emitting at most `emits` cells.
 int32_t positionsBeforeLooking(const RingOutput &out, int32_t capacity, int32_t countdown,
                                int32_t charge, int32_t emits) {
   return std::min((countdown - 1) / charge, out.room(capacity) / emits);
 }
 
+// How many positions the next block takes: as many as fit, and where none
+// does (`exact`) one position, to be taken only when the work it counts
+// leaves the count above 0; 0 when the run stops here. A block mostly
+// takes the rest of the window.
 int32_t blockSteps(RingOutput &out, int32_t capacity, int32_t countdown, int32_t charge,
                    int32_t emits, bool &exact) {
   if (out.collected() + emits > RingOutput::kRoom)
