@@ -1,5 +1,6 @@
 // Editing in the document windows as a table author meets it: undo and
 // redo of every kind of edit, with the breakpoints following them.
+#include "input_window.h"
 #include "main_frame.h"
 #include "scripted_ports.h"
 #include "table_window.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace {
 
@@ -70,6 +72,7 @@ Q_DECLARE_METATYPE(WindowKind)
 Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(UndoBy)
 Q_DECLARE_METATYPE(RedoBy)
+Q_DECLARE_METATYPE(MessageAnswer)
 
 class EditingTest : public QObject {
   Q_OBJECT
@@ -187,6 +190,50 @@ private Q_SLOTS:
     QVERIFY(f.frame().action(CommandId::Undo)->isEnabled()); // the history survives the run
     f.frame().runCommand(CommandId::Undo);
     QCOMPARE(table->viewText(), QString::fromLatin1(kTable));
+  }
+
+  // The question before a run about the input window's changes: Yes saves
+  // and runs, No runs the file on disk and keeps the edits, Cancel does
+  // not run.
+  void theQuestionBeforeARunKeepsTheInputsEdits_data() {
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::addColumn<QByteArray>("fileAfter");
+    QTest::addColumn<QByteArray>("output"); // empty: no run
+    QTest::addColumn<bool>("modifiedAfter");
+    QTest::newRow("Yes") << MessageAnswer::Yes << QByteArray("bb\n") << QByteArray("yy\n") << false;
+    QTest::newRow("No") << MessageAnswer::No << QByteArray("aa\n") << QByteArray("xx\n") << true;
+    QTest::newRow("Cancel") << MessageAnswer::Cancel << QByteArray("aa\n") << QByteArray() << true;
+  }
+  void theQuestionBeforeARunKeepsTheInputsEdits() {
+    QFETCH(MessageAnswer, answer);
+    QFETCH(QByteArray, fileAfter);
+    QFETCH(QByteArray, output);
+    QFETCH(bool, modifiedAfter);
+    for (const bool stopOnTheWay : {false, true}) {
+      Fixture f(kTable, "aa\n");
+      CEEditView *input = f.focus(WindowKind::Input);
+      input->selectAll();
+      input->insertPlainText(QStringLiteral("bb\n"));
+      // A stop shows the engine's input in the window for a while: every
+      // stop goes on with Go.
+      QTimer goOn;
+      QObject::connect(&goOn, &QTimer::timeout, [&f] {
+        if (f.app->debugRun().running && !f.app->debugRun().goRequested) {
+          f.frame().runCommand(CommandId::Go);
+        }
+      });
+      goOn.start(1);
+      f.messages.answers = {answer};
+      f.frame().runCommand(stopOnTheWay ? CommandId::SingleStep : CommandId::Go);
+      QCOMPARE(f.messages.shown.at(0).text,
+               "Save changes to " + f.frame().inputDocument()->title() + "?");
+      QCOMPARE(f.messages.shown.at(0).buttons, MessageButtons::YesNoCancel);
+      QCOMPARE(fileText(f.path("input.txt")), fileAfter);
+      QCOMPARE(fileText(f.path("out.txt")), output);
+      QCOMPARE(input->viewText(), QStringLiteral("bb\n"));
+      QCOMPARE(f.frame().inputDocument()->isModified(), modifiedAfter);
+      QVERIFY(!input->isReadOnly());
+    }
   }
 };
 
