@@ -10,6 +10,7 @@
 #include "command_state.h"
 #include "dialog_folder.h"
 #include "menus.h"
+#include "status_message.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -79,7 +80,11 @@ public:
   CEditBar *editBar() const { return editBar_; }
   FindReplace &findReplace() const { return *find_; }
   ViewPrinting &printing() const { return *printing_; }
+  // Pane 0: a message that stands until the next prompt, the run's
+  // status beneath it, and the command prompts over both.
   void setMessageText(const QString &text);
+  void setRunStatus(const QString &status);
+  void setPrompt(const QString &prompt);
   QString messageText() const;
 
   // ChildHost
@@ -154,6 +159,7 @@ private:
   CommandStates states_{};
   MenuBarId menuBar_ = MenuBarId::NoChild;
   std::array<QLabel *, 5> panes_{};
+  StatusMessage status_;
   QPointer<CVDMDIChildWnd> table_, input_, output_, watch_;
   QPointer<CVDMDIChildWnd> closingWithoutQuestion_;
   bool closingAll_ = false;
