@@ -16,6 +16,7 @@ std::vector<MenuItem> fileMenu(MenuBarId bar) {
   std::vector<MenuItem> items{{C::NewVelTable}, {C::OpenVelTable}};
   if (bar == MenuBarId::Table || bar == MenuBarId::Input) {
     items.push_back({C::Save});
+    items.push_back({C::SaveAs});
   }
   const std::vector<MenuItem> rest{
       kSeparator,        {C::SetInputFile}, {C::SetOutputFile}, kSeparator, {C::Print},
@@ -25,8 +26,9 @@ std::vector<MenuItem> fileMenu(MenuBarId bar) {
 }
 
 std::vector<MenuItem> editMenu() {
-  return {{C::Undo}, kSeparator,    {C::Cut},     {C::Copy}, {C::Paste}, {C::Delete},   kSeparator,
-          {C::Find}, {C::FindNext}, {C::Replace}, {C::GoTo}, kSeparator, {C::SelectAll}};
+  return {{C::Undo},    {C::Redo},   kSeparator, {C::Cut},      {C::Copy},
+          {C::Paste},   {C::Delete}, kSeparator, {C::Find},     {C::FindNext},
+          {C::Replace}, {C::GoTo},   kSeparator, {C::SelectAll}};
 }
 
 std::vector<MenuItem> viewMenu(MenuBarId bar) {
