@@ -8,9 +8,10 @@ struct Rules {
 
   bool hasView() const { return c.activeKind != WindowKind::None; }
   bool editable() const { return hasView() && !c.activeReadOnly; }
-  // Enabled when idle and when stopped outside animation.
-  bool canStartOrStep() const { return !(c.running && (c.goRequested || c.animate)); }
-  bool stopped() const { return c.running && !c.goRequested && !c.animate; }
+  // Enabled when idle and whenever a run stands still, a breakpoint
+  // reached while animating included; not while the run goes on.
+  bool canStartOrStep() const { return !(c.running && c.goRequested); }
+  bool stopped() const { return c.running && !c.goRequested; }
 
   CommandState clipboardState(CommandId id) const {
     switch (id) {
@@ -73,6 +74,8 @@ struct Rules {
       return clipboardState(id);
     case CommandId::Undo:
       return {editable() && c.activeCanUndo, false};
+    case CommandId::Redo:
+      return {editable() && c.activeCanRedo, false};
     case CommandId::Delete:
       return {editable() && c.activeHasSelection, false};
     case CommandId::Replace:

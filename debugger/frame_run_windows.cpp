@@ -82,15 +82,20 @@ void FrameRunWindows::activateInputWindow() {
   frame_.mdiArea()->setActiveSubWindow(input);
 }
 
-void FrameRunWindows::prepareInputWindow() {
+bool FrameRunWindows::prepareInputWindow() {
   CInDoc *document = frame_.inputDocument();
   if (document == nullptr) {
-    return;
+    return true;
   }
   if (document->isModified()) {
     const MessageAnswer answer = app_.messages.show(
         {text(StringId::CaptionApp), text(StringId::SaveChanges).arg(document->title()),
-         MessageIcon::Question, MessageButtons::YesNo, &frame_, false});
+         MessageIcon::Question, MessageButtons::YesNoCancel, &frame_, false});
+    if (answer == MessageAnswer::Cancel) {
+      return false;
+    }
+    // No: the run reads the file as it is on disk; the edits stay in the
+    // window, still marked changed.
     if (answer == MessageAnswer::Yes && !document->save()) {
       app_.messages.show({text(StringId::CaptionApp),
                           text(StringId::CannotSaveFile).arg(document->path()), MessageIcon::Error,
@@ -98,6 +103,7 @@ void FrameRunWindows::prepareInputWindow() {
     }
   }
   document->updateTitle(app_.state.inputPath);
+  return true;
 }
 
 void FrameRunWindows::setTableReadOnly(bool readOnly) {
@@ -243,12 +249,18 @@ void FrameRunWindows::refreshOutput() {
   document->setModified(false);
 }
 
-void FrameRunWindows::setStatusText(const QString &message) { frame_.setMessageText(message); }
+void FrameRunWindows::setStatusText(const QString &message) { frame_.setRunStatus(message); }
 
 void FrameRunWindows::pumpEvents() { pumpMessages(); }
 
 void FrameRunWindows::waitForEvents() {
   waitForMessage();
+  pumpMessages();
+  frame_.updateCommandStates();
+}
+
+void FrameRunWindows::waitForEventsUntil(QDeadlineTimer deadline) {
+  waitForMessageUntil(deadline);
   pumpMessages();
   frame_.updateCommandStates();
 }

@@ -20,7 +20,7 @@ public:
   bool inputWindowOpen() const override;
   bool inputWindowEmpty() const override;
   void activateInputWindow() override;
-  void prepareInputWindow() override;
+  bool prepareInputWindow() override;
   void setTableReadOnly(bool readOnly) override;
   void setInputReadOnly(bool readOnly) override;
   void showRunWindows() override;
@@ -33,6 +33,7 @@ public:
   void setStatusText(const QString &text) override;
   void pumpEvents() override;
   void waitForEvents() override;
+  void waitForEventsUntil(QDeadlineTimer deadline) override;
   void idle() override;
 
 private:

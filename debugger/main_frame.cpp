@@ -138,13 +138,16 @@ void CMainFrame::createActions() {
 void CMainFrame::createStatusBar() {
   static const char *const kPaneNames[] = {"Message", "Caps Lock", "Num Lock", "Scroll Lock",
                                            "Line"};
+  // A label without an accessible name of its own gives its text as its
+  // name, so a screen reader reads what the pane shows; the description
+  // says which pane it is.
   for (int i = 0; i < 5; ++i) {
     auto *label = new QLabel(this);
-    label->setAccessibleName(QString::fromLatin1(kPaneNames[i]));
+    label->setAccessibleDescription(QString::fromLatin1(kPaneNames[i]));
     panes_[i] = label;
   }
   panes_[0]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  panes_[0]->setText(text(StringId::Ready));
+  panes_[0]->setText(status_.shown());
   statusBar()->addWidget(panes_[0], 1);
   // Qt does not report the lock keys' state on every platform: the
   // indicators stay blank where it cannot be known.
@@ -170,7 +173,7 @@ void CMainFrame::buildMenuBar(MenuBarId bar) {
       }
     }
     // Leaving a menu shows the idle prompt again.
-    connect(menu, &QMenu::aboutToHide, this, [this] { setMessageText(text(StringId::Ready)); });
+    connect(menu, &QMenu::aboutToHide, this, [this] { setPrompt(QString()); });
   }
 }
 
@@ -242,6 +245,7 @@ CommandContext CMainFrame::commandContext() const {
   c.activeHasText = !view->document()->isEmpty();
   c.activeHasSelection = view->textCursor().hasSelection();
   c.activeCanUndo = view->document()->isUndoAvailable();
+  c.activeCanRedo = view->document()->isRedoAvailable();
   c.activeReadOnly = view->isReadOnly();
   c.activeWordWrap = view->wordWrap();
   c.activePrinterFont = view->hasPrinterFont();
@@ -385,6 +389,9 @@ void CMainFrame::routeToView(CommandId id) {
   case CommandId::Undo:
     view->undo();
     break;
+  case CommandId::Redo:
+    view->redo();
+    break;
   case CommandId::Cut:
     view->cut();
     break;
@@ -500,12 +507,24 @@ void CMainFrame::resizeEvent(QResizeEvent *event) {
 
 bool CMainFrame::event(QEvent *event) {
   if (event->type() == QEvent::StatusTip) {
-    const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
-    setMessageText(tip.isEmpty() ? text(StringId::Ready) : tip);
+    setPrompt(static_cast<QStatusTipEvent *>(event)->tip());
     return true;
   }
   return QMainWindow::event(event);
 }
 
-void CMainFrame::setMessageText(const QString &message) { panes_[0]->setText(message); }
+void CMainFrame::setMessageText(const QString &message) {
+  status_.setMessage(message);
+  panes_[0]->setText(status_.shown());
+}
+
+void CMainFrame::setRunStatus(const QString &status) {
+  status_.setRunStatus(status);
+  panes_[0]->setText(status_.shown());
+}
+
+void CMainFrame::setPrompt(const QString &prompt) {
+  status_.setPrompt(prompt);
+  panes_[0]->setText(status_.shown());
+}
 QString CMainFrame::messageText() const { return panes_[0]->text(); }

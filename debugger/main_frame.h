@@ -9,6 +9,7 @@
 #include "child_frame.h"
 #include "command_state.h"
 #include "menus.h"
+#include "status_message.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -78,7 +79,11 @@ public:
   CEditBar *editBar() const { return editBar_; }
   FindReplace &findReplace() const { return *find_; }
   ViewPrinting &printing() const { return *printing_; }
+  // Pane 0: a message that stands until the next prompt, the run's
+  // status beneath it, and the command prompts over both.
   void setMessageText(const QString &text);
+  void setRunStatus(const QString &status);
+  void setPrompt(const QString &prompt);
   QString messageText() const;
 
   // ChildHost
@@ -139,6 +144,7 @@ private:
   CommandStates states_{};
   MenuBarId menuBar_ = MenuBarId::NoChild;
   std::array<QLabel *, 5> panes_{};
+  StatusMessage status_;
   QPointer<CVDMDIChildWnd> table_, input_, output_, watch_;
   QPointer<CVDMDIChildWnd> closingWithoutQuestion_;
   bool closingAll_ = false;

@@ -8,7 +8,8 @@
 
 CLEditView::CLEditView(QWidget *parent)
     : QPlainTextEdit(parent), loader_(new StepwiseTextLoader(this)) {
-  setMaximumBlockCount(0); // no limit: a file is shown whole
+  // No block limit is set: a file is shown whole, and a block limit would
+  // also switch the document's undo history off.
   setLineWrapMode(QPlainTextEdit::NoWrap);
   applyTabStops();
   connect(loader_, &StepwiseTextLoader::decoded, this, &CLEditView::takeForm);
