@@ -133,9 +133,10 @@ void DebugCommands::addWatchAndShow(const QString &name, WatchKind kind) {
 }
 
 void DebugCommands::addWatch() {
-  CAddWatchDlg dialog(&frame_);
-  if (app_.dialogs.run(dialog) == QDialog::Accepted) {
-    addWatchAndShow(dialog.name(), dialog.kind());
+  const TableNames names = TableNames::fromTableText(windows_.tableText());
+  CAddWatchDlg dialog(names, &frame_);
+  if (app_.dialogs.run(dialog) == QDialog::Accepted && dialog.kind()) {
+    addWatchAndShow(dialog.name(), *dialog.kind());
   }
 }
 
@@ -148,7 +149,7 @@ void DebugCommands::quickWatch() {
   if (!pick.found()) {
     return;
   }
-  EngineWatchQueries engine(app_.run.tableHandle);
+  EngineWatchQueries engine(app_.run.tableHandle, &app_.run.tableNames, !app_.run.binaryTable);
   CQuickWatchDlg dialog(pick.name, pick.kind, app_.run.running ? &engine : nullptr, &frame_);
   if (app_.dialogs.run(dialog) == QDialog::Accepted) {
     addWatchAndShow(pick.name, pick.kind);
