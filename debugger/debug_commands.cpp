@@ -35,10 +35,13 @@ DebugCommands::DebugCommands(CMainFrame &frame, AppContext &app)
   connect(&frame, &CMainFrame::quitDuringRun, this, [this] { controller_.requestQuit(); });
   // The compile errors keep pointing at their text while the table is
   // edited; an error whose text is deleted goes.
+  // Another table's window drops the errors of the last one.
   connect(&frame, &CMainFrame::tableWindowOpened, this, [this](CVDMDIChildWnd *table) {
+    windows_.clearCompileErrors();
     connect(table->view()->document(), &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) {
               errors_.applyEdit(position, removed, added);
+              windows_.relistCompileErrors();
             });
   });
 }
