@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian packages that scripts/package wrote to BUILD_DIR as a
-# user meets them: lintian finds no error in any of them, and the four
+# user meets them: lintian finds no error in any of them, libvelora1's
+# symbols file names the library's exports, and the four
 # unpacked into a scratch root with dpkg -x give a library that the host
 # program of docs/api.md builds against with pkg-config (and a CMake host
 # with find_package) and runs on, a working velora tool, and a zavevuve
@@ -57,6 +58,18 @@ done
 libdir="$root/usr/lib/$multiarch"
 test -L "$libdir/libvelora.so" || fail "the unversioned link is missing"
 test -f "$root/usr/include/velora.h" || fail "velora.h is missing"
+
+# libvelora1's symbols file is the project's, and names every call the
+# packaged library exports, no more and no fewer: dpkg-gensymbols fails on
+# an export that is gone or changed (another name or symbol version) as
+# well as on a new one missing from the file.
+control="$work/libvelora1-control"
+dpkg-deb -e "$build_dir/libvelora1_${version}_${arch}.deb" "$control"
+cmp -s "$control/symbols" "$source_dir/packaging/libvelora1/symbols" ||
+  fail "libvelora1 does not hold packaging/libvelora1/symbols as its symbols file"
+(cd "$work" && dpkg-gensymbols -plibvelora1 -v"$version" -e"$libdir/libvelora.so.1" \
+  -I"$control/symbols" -O"$work/symbols.found" -c4) ||
+  fail "libvelora1's symbols file differs from the library's exports (packaging/libvelora1/symbols)"
 
 # The host program of docs/api.md and its example, from the guide itself.
 extract() {
