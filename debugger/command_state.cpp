@@ -73,6 +73,8 @@ struct Rules {
       return clipboardState(id);
     case CommandId::Undo:
       return {editable() && c.activeCanUndo, false};
+    case CommandId::Redo:
+      return {editable() && c.activeCanRedo, false};
     case CommandId::Delete:
       return {editable() && c.activeHasSelection, false};
     case CommandId::Replace:

@@ -21,6 +21,7 @@ struct CommandContext {
   bool activeHasText = false;
   bool activeHasSelection = false;
   bool activeCanUndo = false;
+  bool activeCanRedo = false;
   bool activeReadOnly = true;
   bool activeWordWrap = false;
   bool activePrinterFont = false;

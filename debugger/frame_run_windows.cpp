@@ -81,15 +81,20 @@ void FrameRunWindows::activateInputWindow() {
   frame_.mdiArea()->setActiveSubWindow(input);
 }
 
-void FrameRunWindows::prepareInputWindow() {
+bool FrameRunWindows::prepareInputWindow() {
   CInDoc *document = frame_.inputDocument();
   if (document == nullptr) {
-    return;
+    return true;
   }
   if (document->isModified()) {
     const MessageAnswer answer = app_.messages.show(
         {text(StringId::CaptionApp), text(StringId::SaveChanges).arg(document->title()),
-         MessageIcon::Question, MessageButtons::YesNo, &frame_, false});
+         MessageIcon::Question, MessageButtons::YesNoCancel, &frame_, false});
+    if (answer == MessageAnswer::Cancel) {
+      return false;
+    }
+    // No: the run reads the file as it is on disk; the edits stay in the
+    // window, still marked changed.
     if (answer == MessageAnswer::Yes && !document->save()) {
       app_.messages.show({text(StringId::CaptionApp),
                           text(StringId::CannotSaveFile).arg(document->path()), MessageIcon::Error,
@@ -97,6 +102,7 @@ void FrameRunWindows::prepareInputWindow() {
     }
   }
   document->updateTitle(app_.state.inputPath);
+  return true;
 }
 
 void FrameRunWindows::setTableReadOnly(bool readOnly) {

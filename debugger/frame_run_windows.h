@@ -20,7 +20,7 @@ public:
   bool inputWindowOpen() const override;
   bool inputWindowEmpty() const override;
   void activateInputWindow() override;
-  void prepareInputWindow() override;
+  bool prepareInputWindow() override;
   void setTableReadOnly(bool readOnly) override;
   void setInputReadOnly(bool readOnly) override;
   void showRunWindows() override;

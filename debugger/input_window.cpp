@@ -20,6 +20,11 @@ bool CInDoc::stillShows(const QString &inputPath) const {
          info.size() == shownSize_ && info.lastModified() == shownTime_;
 }
 
+bool CInDoc::holdsUnsavedEdits(const QString &inputPath) const {
+  const bool modified = view()->hasParkedText() ? view()->parkedTextModified() : isModified();
+  return modified && !shownFile_.isEmpty() && shownFile_ == inputPath;
+}
+
 void CInDoc::showingEngineInput() {
   if (!view()->hasParkedText() && !shownFile_.isEmpty()) {
     view()->parkFileText();
@@ -31,6 +36,13 @@ void CInDoc::refreshFromFile(QString &inputPath, DialogPort &dialogs) {
   // aside at the stops): a file of many megabytes is not read again when it
   // has not changed.
   const bool parked = view()->hasParkedText();
+  if (holdsUnsavedEdits(inputPath)) {
+    // The user chose not to save before the run: the run read the file on
+    // disk, and the edits stay in the window, still marked changed.
+    view()->restoreParkedText();
+    view()->setReadOnly(false);
+    return;
+  }
   if (parked && !view()->parkedTextModified() && stillShows(inputPath)) {
     view()->restoreParkedText();
     view()->setReadOnly(false);

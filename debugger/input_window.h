@@ -34,6 +34,9 @@ public:
 
 private:
   bool stillShows(const QString &inputPath) const;
+  // The window (or the text set aside at a stop) holds edits of that file
+  // that were not saved.
+  bool holdsUnsavedEdits(const QString &inputPath) const;
 
   // The file whose whole text the window shows, as it was when read.
   QString shownFile_;

@@ -242,6 +242,7 @@ CommandContext CMainFrame::commandContext() const {
   c.activeHasText = !view->document()->isEmpty();
   c.activeHasSelection = view->textCursor().hasSelection();
   c.activeCanUndo = view->document()->isUndoAvailable();
+  c.activeCanRedo = view->document()->isRedoAvailable();
   c.activeReadOnly = view->isReadOnly();
   c.activeWordWrap = view->wordWrap();
   c.activePrinterFont = view->hasPrinterFont();
@@ -384,6 +385,9 @@ void CMainFrame::routeToView(CommandId id) {
   switch (id) {
   case CommandId::Undo:
     view->undo();
+    break;
+  case CommandId::Redo:
+    view->redo();
     break;
   case CommandId::Cut:
     view->cut();

@@ -145,12 +145,12 @@ bool RunController::runTable() {
     windows_.activateInputWindow();
     return false;
   }
+  if (windows_.inputWindowOpen() && !windows_.prepareInputWindow()) {
+    return false; // the user cancelled the question about the input's changes
+  }
   const QByteArray source = windows_.tableText();
   run_.runFailed = false;
   windows_.clearCompileErrors();
-  if (windows_.inputWindowOpen()) {
-    windows_.prepareInputWindow();
-  }
   windows_.setTableReadOnly(true);
   windows_.setInputReadOnly(true);
   inputRefreshed_ = false;

@@ -20,9 +20,10 @@ public:
   virtual bool inputWindowEmpty() const = 0;
   // Restores the input window if minimised and activates it.
   virtual void activateInputWindow() = 0;
-  // Offers to save the input window's changes, then gives it its title
-  // and the input path again.
-  virtual void prepareInputWindow() = 0;
+  // Offers to save the input window's changes (Yes saves, No runs the file
+  // on disk and keeps the edits, Cancel does not run), then gives it its
+  // title and the input path again. False when the user cancelled.
+  virtual bool prepareInputWindow() = 0;
   // The table window, and the input window if open, read-only or editable.
   virtual void setTableReadOnly(bool readOnly) = 0;
   virtual void setInputReadOnly(bool readOnly) = 0;

@@ -7,7 +7,8 @@
 #include <QTextDocumentFragment>
 
 CLEditView::CLEditView(QWidget *parent) : QPlainTextEdit(parent) {
-  setMaximumBlockCount(0); // no limit: a file is shown whole
+  // No block limit is set: a file is shown whole, and a block limit would
+  // also switch the document's undo history off.
   setLineWrapMode(QPlainTextEdit::NoWrap);
   applyTabStops();
 }

@@ -25,8 +25,9 @@ std::vector<MenuItem> fileMenu(MenuBarId bar) {
 }
 
 std::vector<MenuItem> editMenu() {
-  return {{C::Undo}, kSeparator,    {C::Cut},     {C::Copy}, {C::Paste}, {C::Delete},   kSeparator,
-          {C::Find}, {C::FindNext}, {C::Replace}, {C::GoTo}, kSeparator, {C::SelectAll}};
+  return {{C::Undo},    {C::Redo},   kSeparator, {C::Cut},      {C::Copy},
+          {C::Paste},   {C::Delete}, kSeparator, {C::Find},     {C::FindNext},
+          {C::Replace}, {C::GoTo},   kSeparator, {C::SelectAll}};
 }
 
 std::vector<MenuItem> viewMenu(MenuBarId bar) {

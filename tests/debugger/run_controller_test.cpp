@@ -42,7 +42,7 @@ public:
   bool inputWindowOpen() const override { return false; }
   bool inputWindowEmpty() const override { return false; }
   void activateInputWindow() override {}
-  void prepareInputWindow() override {}
+  bool prepareInputWindow() override { return true; }
   void setTableReadOnly(bool readOnly) override { tableReadOnly = readOnly; }
   void setInputReadOnly(bool) override {}
   void showRunWindows() override {}

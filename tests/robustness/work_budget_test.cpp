@@ -15,9 +15,10 @@ namespace {
 
 // A begin section that doubles store `a` 16 times to 131,072 cells of x
 // (and leaves the same in `b`), then sets the switch built.
-const std::string kDoubling = "begin > store(a) 'xx' endstore\n"
-                              "  begin store(b) outs(a) outs(a) endstore store(a) outs(b) endstore\n"
-                              "  incr(n) ifneq(n) '16' repeat endif end\n";
+const std::string kDoubling =
+    "begin > store(a) 'xx' endstore\n"
+    "  begin store(b) outs(a) outs(a) endstore store(a) outs(b) endstore\n"
+    "  incr(n) ifneq(n) '16' repeat endif end\n";
 const std::string kBuild = kDoubling + "  set(built)\n";
 constexpr int32_t kBuiltCells = 131072;
 constexpr int32_t kInterval = 1000;
