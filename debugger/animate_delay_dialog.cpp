@@ -1,5 +1,7 @@
 #include "animate_delay_dialog.h"
 
+#include "animate_delay_setting.h"
+
 #include "ports.h"
 #include "string_table.h"
 
@@ -31,29 +33,12 @@ CAnimateDelayDlg::CAnimateDelayDlg(unsigned delay, MessagePort &messages, QWidge
   field_->selectAll();
 }
 
-std::optional<unsigned> CAnimateDelayDlg::parseDelay(const QString &value) {
-  const QString trimmed = value.trimmed();
-  if (trimmed.isEmpty()) {
-    return std::nullopt;
-  }
-  for (const QChar c : trimmed) {
-    if (c < u'0' || c > u'9') {
-      return std::nullopt;
-    }
-  }
-  bool ok = false;
-  const qulonglong number = trimmed.toULongLong(&ok);
-  if (!ok || number > std::numeric_limits<unsigned>::max()) {
-    return std::nullopt;
-  }
-  return unsigned(number);
-}
-
 void CAnimateDelayDlg::accept() {
-  const std::optional<unsigned> parsed = parseDelay(field_->text());
+  const std::optional<unsigned> parsed = parseAnimateDelay(field_->text());
   if (!parsed) {
-    messages_.show({text(StringId::CaptionApp), text(StringId::EnterPositiveInteger),
-                    MessageIcon::Warning, MessageButtons::Ok, this, true});
+    messages_.show({text(StringId::CaptionApp),
+                    text(StringId::EnterDelayInRange).arg(kMaxAnimateDelay), MessageIcon::Warning,
+                    MessageButtons::Ok, this, true});
     field_->setFocus();
     field_->selectAll();
     return;

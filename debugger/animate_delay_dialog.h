@@ -1,6 +1,6 @@
 // CAnimateDelayDlg: the Animate Delay dialog. Its field takes an unsigned
-// decimal number of milliseconds; OK refuses anything else and keeps the
-// dialog open.
+// decimal number of milliseconds up to a minute; OK refuses anything else
+// and keeps the dialog open.
 #pragma once
 
 #include <QDialog>
@@ -15,9 +15,6 @@ public:
   CAnimateDelayDlg(unsigned delay, MessagePort &messages, QWidget *parent = nullptr);
   QLineEdit *delayField() const { return field_; }
   unsigned delay() const { return delay_; }
-
-  // The field's text as an unsigned number of milliseconds, if it is one.
-  static std::optional<unsigned> parseDelay(const QString &text);
 
 public Q_SLOTS:
   void accept() override;

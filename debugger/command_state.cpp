@@ -8,9 +8,10 @@ struct Rules {
 
   bool hasView() const { return c.activeKind != WindowKind::None; }
   bool editable() const { return hasView() && !c.activeReadOnly; }
-  // Enabled when idle and when stopped outside animation.
-  bool canStartOrStep() const { return !(c.running && (c.goRequested || c.animate)); }
-  bool stopped() const { return c.running && !c.goRequested && !c.animate; }
+  // Enabled when idle and whenever a run stands still, a breakpoint
+  // reached while animating included; not while the run goes on.
+  bool canStartOrStep() const { return !(c.running && c.goRequested); }
+  bool stopped() const { return c.running && !c.goRequested; }
 
   CommandState clipboardState(CommandId id) const {
     switch (id) {
@@ -51,6 +52,10 @@ struct Rules {
       const bool savable = c.activeKind == WindowKind::Table || c.activeKind == WindowKind::Input;
       return {!c.running && savable && c.activeModified, false};
     }
+    case CommandId::SaveAs:
+      return {!c.running &&
+                  (c.activeKind == WindowKind::Table || c.activeKind == WindowKind::Input),
+              false};
     case CommandId::ToggleBreakpoint:
     case CommandId::RemoveBreakpoint:
       return {c.tableWindowOpen, false};

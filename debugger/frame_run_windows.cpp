@@ -242,12 +242,18 @@ void FrameRunWindows::refreshOutput() {
   document->setModified(false);
 }
 
-void FrameRunWindows::setStatusText(const QString &message) { frame_.setMessageText(message); }
+void FrameRunWindows::setStatusText(const QString &message) { frame_.setRunStatus(message); }
 
 void FrameRunWindows::pumpEvents() { pumpMessages(); }
 
 void FrameRunWindows::waitForEvents() {
   waitForMessage();
+  pumpMessages();
+  frame_.updateCommandStates();
+}
+
+void FrameRunWindows::waitForEventsUntil(QDeadlineTimer deadline) {
+  waitForMessageUntil(deadline);
   pumpMessages();
   frame_.updateCommandStates();
 }

@@ -33,6 +33,7 @@ public:
   void setStatusText(const QString &text) override;
   void pumpEvents() override;
   void waitForEvents() override;
+  void waitForEventsUntil(QDeadlineTimer deadline) override;
   void idle() override;
 
 private:

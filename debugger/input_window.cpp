@@ -1,5 +1,6 @@
 #include "input_window.h"
 
+#include "dialog_folder.h"
 #include "startup_paths.h"
 #include "string_table.h"
 #include "window_titles.h"
@@ -56,7 +57,9 @@ void CInDoc::refreshFromFile(QString &inputPath, DialogPort &dialogs) {
   shownFile_.clear();
   QFile file(inputPath);
   while (inputPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-    const std::optional<QString> chosen = dialogs.chooseFile(inputFileDialog());
+    FileDialogRequest request = inputFileDialog();
+    request.directory = dialogFolder(DialogSubject::Input, {QString(), inputPath, QString()});
+    const std::optional<QString> chosen = dialogs.chooseFile(request);
     if (!chosen) {
       inputPath.clear();
       view()->setPlainText(text(StringId::ErrorOpeningInput));

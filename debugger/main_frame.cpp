@@ -8,6 +8,7 @@
 #include "find_replace.h"
 #include "input_window.h"
 #include "output_window.h"
+#include "path_text.h"
 #include "string_table.h"
 #include "table_window.h"
 #include "view_printing.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -138,13 +140,16 @@ void CMainFrame::createActions() {
 void CMainFrame::createStatusBar() {
   static const char *const kPaneNames[] = {"Message", "Caps Lock", "Num Lock", "Scroll Lock",
                                            "Line"};
+  // A label without an accessible name of its own gives its text as its
+  // name, so a screen reader reads what the pane shows; the description
+  // says which pane it is.
   for (int i = 0; i < 5; ++i) {
     auto *label = new QLabel(this);
-    label->setAccessibleName(QString::fromLatin1(kPaneNames[i]));
+    label->setAccessibleDescription(QString::fromLatin1(kPaneNames[i]));
     panes_[i] = label;
   }
   panes_[0]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  panes_[0]->setText(text(StringId::Ready));
+  panes_[0]->setText(status_.shown());
   statusBar()->addWidget(panes_[0], 1);
   // Qt does not report the lock keys' state on every platform: the
   // indicators stay blank where it cannot be known.
@@ -160,6 +165,7 @@ void CMainFrame::createStatusBar() {
 void CMainFrame::buildMenuBar(MenuBarId bar) {
   menuBar_ = bar;
   menuBar()->clear();
+  recentFileActions_.clear();
   for (const MenuPopup &popup : menuBarLayout(bar)) {
     QMenu *menu = menuBar()->addMenu(QString::fromUtf8(popup.title));
     for (const MenuItem &item : popup.items) {
@@ -170,7 +176,36 @@ void CMainFrame::buildMenuBar(MenuBarId bar) {
       }
     }
     // Leaving a menu shows the idle prompt again.
-    connect(menu, &QMenu::aboutToHide, this, [this] { setMessageText(text(StringId::Ready)); });
+    connect(menu, &QMenu::aboutToHide, this, [this] { setPrompt(QString()); });
+    if (menu->actions().contains(action(CommandId::Exit))) {
+      fillRecentFiles(menu);
+      connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillRecentFiles(menu); });
+    }
+  }
+}
+
+void CMainFrame::fillRecentFiles(QMenu *fileMenu) {
+  for (QAction *old : recentFileActions_) {
+    fileMenu->removeAction(old);
+    old->deleteLater();
+  }
+  recentFileActions_.clear();
+  const QStringList &files = app_.state.recentFiles;
+  QAction *exit = action(CommandId::Exit);
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const QString &path = files[i];
+    const QString shown =
+        abbreviatePath(path, 40, QDir::homePath()).replace(u'&', QStringLiteral("&&"));
+    auto *item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), fileMenu);
+    item->setStatusTip(QStringLiteral("Open this document"));
+    item->setToolTip(path);
+    item->setEnabled(!app_.run.running);
+    connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    fileMenu->insertAction(exit, item);
+    recentFileActions_.push_back(item);
+  }
+  if (!files.isEmpty()) {
+    recentFileActions_.push_back(fileMenu->insertSeparator(exit));
   }
 }
 
@@ -309,8 +344,9 @@ void CMainFrame::dispatch(CommandId id) {
     onFileOpen();
     return;
   case CommandId::Save:
+  case CommandId::SaveAs:
     if (CVDMDIChildWnd *child = activeChild()) {
-      saveDocument(*child);
+      saveDocument(*child, id == CommandId::SaveAs);
     }
     return;
   case CommandId::Exit:
@@ -504,12 +540,24 @@ void CMainFrame::resizeEvent(QResizeEvent *event) {
 
 bool CMainFrame::event(QEvent *event) {
   if (event->type() == QEvent::StatusTip) {
-    const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
-    setMessageText(tip.isEmpty() ? text(StringId::Ready) : tip);
+    setPrompt(static_cast<QStatusTipEvent *>(event)->tip());
     return true;
   }
   return QMainWindow::event(event);
 }
 
-void CMainFrame::setMessageText(const QString &message) { panes_[0]->setText(message); }
+void CMainFrame::setMessageText(const QString &message) {
+  status_.setMessage(message);
+  panes_[0]->setText(status_.shown());
+}
+
+void CMainFrame::setRunStatus(const QString &status) {
+  status_.setRunStatus(status);
+  panes_[0]->setText(status_.shown());
+}
+
+void CMainFrame::setPrompt(const QString &prompt) {
+  status_.setPrompt(prompt);
+  panes_[0]->setText(status_.shown());
+}
 QString CMainFrame::messageText() const { return panes_[0]->text(); }

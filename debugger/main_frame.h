@@ -8,7 +8,9 @@
 #include "app_context.h"
 #include "child_frame.h"
 #include "command_state.h"
+#include "dialog_folder.h"
 #include "menus.h"
+#include "status_message.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -78,7 +80,11 @@ public:
   CEditBar *editBar() const { return editBar_; }
   FindReplace &findReplace() const { return *find_; }
   ViewPrinting &printing() const { return *printing_; }
+  // Pane 0: a message that stands until the next prompt, the run's
+  // status beneath it, and the command prompts over both.
   void setMessageText(const QString &text);
+  void setRunStatus(const QString &status);
+  void setPrompt(const QString &prompt);
   QString messageText() const;
 
   // ChildHost
@@ -113,7 +119,21 @@ private:
   void activate(CVDMDIChildWnd *child);
   CVltVw *createTableView();
   void showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition);
-  bool saveDocument(CVDMDIChildWnd &child);
+  // Saves the table or input window's text; Save As, and Save of a table
+  // without a name, ask for the file first. False when cancelled or failed.
+  bool saveDocument(CVDMDIChildWnd &child, bool askForName = false);
+  // Writes the open table's profile (breakpoints, watches) where its path
+  // says, keeping them; empty for a table without a name.
+  void writeTableProfile();
+  CurrentFiles currentFiles() const;
+  FileDialogRequest fileDialog(DialogSubject subject) const;
+  // Opens a table file as the table document in place of the open one.
+  bool openTableFile(const QString &path);
+  // The File menu's list of recent tables, made again before it shows.
+  void fillRecentFiles(QMenu *fileMenu);
+  // A table from the File menu's recent list; one that cannot be read is
+  // said so and leaves the list, the open table staying open.
+  void openRecentFile(const QString &path);
   void closeWithoutQuestion(CVDMDIChildWnd *child);
   void writeLayoutSettings();
   void createEditBar();
@@ -139,6 +159,7 @@ private:
   CommandStates states_{};
   MenuBarId menuBar_ = MenuBarId::NoChild;
   std::array<QLabel *, 5> panes_{};
+  StatusMessage status_;
   QPointer<CVDMDIChildWnd> table_, input_, output_, watch_;
   QPointer<CVDMDIChildWnd> closingWithoutQuestion_;
   bool closingAll_ = false;
@@ -147,6 +168,7 @@ private:
   CEditBar *editBar_ = nullptr;
   std::unique_ptr<FindReplace> find_;
   std::unique_ptr<ViewPrinting> printing_;
+  std::vector<QPointer<QAction>> recentFileActions_; // in the File menu, before Exit
   std::function<void(CommandId)> debugCommandHandler_;
   std::function<void(CommandContext &)> contextExtension_;
 };

@@ -134,14 +134,19 @@ void CMainFrame::loadTableProfile(const QString &tablePath) {
   }
 }
 
-void CMainFrame::saveTableProfile() {
-  if (!app_.state.profilePath.isEmpty()) {
-    IniFile profile(app_.state.profilePath);
-    if (CWatDoc *watch = watchDocument()) {
-      watch->writeWatches(profile);
-    }
-    app_.breakpoints.writeProfile(profile);
+void CMainFrame::writeTableProfile() {
+  if (app_.state.profilePath.isEmpty()) {
+    return;
   }
+  IniFile profile(app_.state.profilePath);
+  if (CWatDoc *watch = watchDocument()) {
+    watch->writeWatches(profile);
+  }
+  app_.breakpoints.writeProfile(profile);
+}
+
+void CMainFrame::saveTableProfile() {
+  writeTableProfile();
   app_.breakpoints.clearAll();
   if (CWatDoc *watch = watchDocument()) {
     watch->clearWatches();

@@ -4,7 +4,11 @@
 // engine's callbacks; its stop waits for events.
 #pragma once
 
+#include <QDeadlineTimer>
+
 // Dispatches every event already queued and returns at once.
 void pumpMessages();
 // Waits until an event arrives and dispatches it (and any others queued).
 void waitForMessage();
+// The same, but returns at the deadline when no event arrived before it.
+void waitForMessageUntil(QDeadlineTimer deadline);

@@ -6,7 +6,7 @@
 #include "string_table.h"
 #include "velora.h"
 
-#include <QThread>
+#include <QDeadlineTimer>
 
 namespace {
 
@@ -34,8 +34,17 @@ int32_t compileErrorCallback(const char *message, int32_t line, int32_t column, 
 
 constexpr int kOutputPiece = 1024;
 
-QString percentComplete(std::int64_t read, std::int64_t length) {
-  return QString::asprintf("% 3d%% complete", int(read * 100 / length));
+// What a run that is going says about its work: the share of the input
+// read so far. It never says "complete": the input may be read to its end
+// while the table still works on it (a loop, an animated run).
+QString runningText(const DebugRun &run) {
+  if (run.inputAtEnd) {
+    return text(StringId::RunningAllInput);
+  }
+  if (run.inputFileLength == 0) {
+    return QString();
+  }
+  return text(StringId::RunningPercent).arg(int(run.inputRead * 100 / run.inputFileLength));
 }
 
 } // namespace
@@ -252,6 +261,7 @@ void RunController::runLoop() {
     int32_t count = kOutputPiece;
     const int32_t result = VelGetBuffer(run_.tableHandle, buffer, &count);
     if (result == -1) {
+      setStatus(QString()); // the run is over: no progress stands beside its message
       if (run_.abortRequested && !run_.restartRequested) {
         error(text(StringId::RunAborted));
         run_.runFailed = true;
@@ -262,6 +272,7 @@ void RunController::runLoop() {
       return;
     }
     if (!files_.write(buffer, count)) {
+      setStatus(QString());
       outputFailed_ = true;
       error(text(StringId::OutputWriteFailed).arg(state_.outputPath));
       run_.runFailed = true;
@@ -336,9 +347,11 @@ void RunController::stopAtLine(int line) {
     windows_.refreshRunWindows();
   }
   if (run_.animate) {
-    if (run_.animateDelay != 0) {
-      QThread::msleep(run_.animateDelay);
+    waitAnimateDelay();
+    if (run_.abortRequested || run_.quitSeen) {
+      return; // the callback ends the engine call
     }
+    // Break during the delay ends the animation: the run stops here.
     if (run_.animate && !windows_.isBreakpoint(line)) {
       return;
     }
@@ -354,8 +367,23 @@ void RunController::stopAtLine(int line) {
       run_.quitSeen = true;
     }
   }
-  if (run_.inputFileLength != 0) {
-    setStatus(percentComplete(run_.inputRead, run_.inputFileLength));
+  if (!run_.quitSeen && !run_.restartRequested && !run_.abortRequested) {
+    setStatus(runningText(run_));
+  }
+}
+
+// The pause between animated steps handles events as they come, so that
+// every key (Break, Abort, closing the program) is answered at once.
+void RunController::waitAnimateDelay() {
+  if (run_.animateDelay == 0) {
+    return;
+  }
+  const QDeadlineTimer deadline(qint64(run_.animateDelay));
+  while (run_.animate && !run_.abortRequested && !run_.quitSeen && !deadline.hasExpired()) {
+    windows_.waitForEventsUntil(deadline);
+    if (quitPending_) {
+      run_.quitSeen = true;
+    }
   }
 }
 
@@ -410,12 +438,8 @@ int RunController::onInput(char *buffer, int capacity) {
 }
 
 void RunController::showProgress() {
-  QString progress;
-  if (run_.inputAtEnd) {
-    progress = text(StringId::InputComplete);
-  } else if (run_.inputFileLength != 0) {
-    progress = percentComplete(run_.inputRead, run_.inputFileLength);
-  } else {
+  const QString progress = runningText(run_);
+  if (progress.isEmpty()) {
     return;
   }
   // The text changes a hundred times in a run, the reads come every 1024

@@ -57,6 +57,7 @@ private:
   void endOfPass(int unloadResult);
   bool finish();
   void stopAtLine(int line);
+  void waitAnimateDelay();
   bool pump(bool always);
   void showProgress();
   void setStatus(const QString &status);

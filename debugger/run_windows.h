@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 class RunWindows {
@@ -46,6 +47,8 @@ public:
   virtual void pumpEvents() = 0;
   // Waits for an event, dispatches it and runs the idle processing.
   virtual void waitForEvents() = 0;
+  // The same, but returns at the deadline when no event came before it.
+  virtual void waitForEventsUntil(QDeadlineTimer deadline) = 0;
   // One pass of the idle processing (the command states).
   virtual void idle() = 0;
 };

@@ -1,6 +1,7 @@
 // CZavEvuveApp: start-up in the order the windows need it, and the exit.
 #include "zav_evuve_app.h"
 
+#include "animate_delay_setting.h"
 #include "command_line.h"
 #include "debug_commands.h"
 #include "engine_message_box.h"
@@ -55,7 +56,8 @@ bool CZavEvuveApp::initInstance(const QStringList &arguments, const QString &set
   state_.pageSetup.load(settings_);
   run_.stopInReplacement =
       settings_.readInt(kSettings, QStringLiteral("SingleStepReplacement"), 1) != 0;
-  run_.animateDelay = unsigned(settings_.readInt(kSettings, QStringLiteral("AnimateDelay"), 0));
+  animateDelayRead_ = readAnimateDelay(settings_);
+  run_.animateDelay = animateDelayRead_.value_or(kDefaultAnimateDelay);
 
   mainFrame_ = std::make_unique<CMainFrame>(context_);
   debugCommands_ = std::make_unique<DebugCommands>(*mainFrame_, context_);
@@ -123,6 +125,5 @@ void CZavEvuveApp::exitInstance() {
   settings_.writeString(kSettings, QStringLiteral("VelTable"), state_.tablePath);
   settings_.writeInt(kSettings, QStringLiteral("SingleStepReplacement"),
                      run_.stopInReplacement ? 1 : 0);
-  settings_.writeString(kSettings, QStringLiteral("AnimateDelay"),
-                        QString::number(run_.animateDelay));
+  writeAnimateDelay(settings_, run_.animateDelay, animateDelayRead_);
 }

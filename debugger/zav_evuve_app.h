@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class CMainFrame;
 class DebugCommands;
@@ -38,6 +39,7 @@ private:
   IniFile settings_;
   AppState state_;
   DebugRun run_;
+  std::optional<unsigned> animateDelayRead_; // none when the settings held no usable delay
   CBreakPoints breakpoints_;
   AppContext context_;
   std::unique_ptr<CMainFrame> mainFrame_;

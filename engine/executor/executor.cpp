@@ -6,6 +6,7 @@
 
 #include "base/engine_abort.h"
 #include "executor/groups.h"
+#include "executor/host_stop.h"
 #include "executor/input.h"
 #include "executor/interpreter.h"
 #include "executor/matcher.h"
@@ -61,8 +62,9 @@ void runWinner(EngineState &s) {
   s.match.matchedLength = winner.length;
   if (s.matchCallback) {
     s.currentLine = lineOfPosition(s.lineTable, winner.replacement);
+    // Stopped here, the replacement runs first in the next call.
     if (s.matchCallback(activeHandle(), s.currentLine) == 0)
-      abortRun(1);
+      stopForHost(s, winner.replacement);
   }
   s.resumePoint = executeReplacement(s, winner.length, winner.replacement, false);
 }

@@ -16,6 +16,7 @@
 #include "base/engine_abort.h"
 #include "executor/arithmetic.h"
 #include "executor/groups.h"
+#include "executor/host_stop.h"
 #include "executor/movement.h"
 #include "executor/output.h"
 #include "executor/progress.h"
@@ -190,11 +191,10 @@ void Replacement::reportLine(int32_t pos) {
   if (line == s_.currentLine)
     return;
   s_.currentLine = line;
-  if (s_.lineCallback(activeHandle(), line) == 0) {
-    s_.matchedText.clear();
-    s_.matchedTextValid = false;
-    abortRun(1);
-  }
+  // Stopped here, the replacement resumes at this word in the next call,
+  // with the matched text it had (dup must give it after fwd or omit).
+  if (s_.lineCallback(activeHandle(), line) == 0)
+    stopForHost(s_, pos);
 }
 
 // A character word; in double-byte mode it may pair with the next word.

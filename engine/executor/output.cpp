@@ -144,6 +144,29 @@ void passHeldOutput(EngineState &s) {
   }
 }
 
+void holdAreaOutput(EngineState &s) {
+  if (!s.outputArea || outputGoesToFilter(s) || s.outputCount <= 0)
+    return;
+  std::vector<uint8_t> held(s.outputArea, s.outputArea + s.outputCount);
+  if (s.hasPendingSecondByte)
+    held.push_back(s.pendingSecondByte);
+  if (s.auxPending)
+    held.insert(held.end(), s.auxOutput.begin() + s.auxReadCount,
+                s.auxOutput.begin() + s.auxWriteCount);
+  s.hasPendingSecondByte = false;
+  s.auxWriteCount = static_cast<int32_t>(held.size());
+  s.auxReadCount = 0;
+  s.auxOutput.swap(held);
+  s.auxPending = true;
+  s.outputCount = 0;
+}
+
+void passMadeOutput(EngineState &s) {
+  passHeldOutput(s);
+  while (!backBufferEmpty(s) && !s.outputFull)
+    flushOldest(s);
+}
+
 bool outputLeftOver(const EngineState &s) {
   return !backBufferEmpty(s) || s.hasPendingSecondByte || s.auxPending;
 }

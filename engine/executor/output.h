@@ -75,6 +75,17 @@ void warnIfBelowDoublebyteMinimums(const EngineState &s, Cell high, Cell low);
 // order as far as the output area allows.
 void passHeldOutput(EngineState &s);
 
+// For a call that stops without counting its output: the bytes it has
+// placed in a host's output area go back to the front of the held output,
+// before a held second byte and the aux bytes, so that the next call
+// passes them on first. The output filter's area keeps its bytes itself.
+void holdAreaOutput(EngineState &s);
+
+// What a run has made and not yet passed on, as far as the output area
+// allows: the held output, then the back buffer. For a call that ends a
+// stopped run for good.
+void passMadeOutput(EngineState &s);
+
 // Whether output of the run is still waiting to be passed on: cells in the
 // back buffer, a held second byte or aux bytes.
 bool outputLeftOver(const EngineState &s);

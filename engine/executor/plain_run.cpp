@@ -6,7 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "base/engine_abort.h"
+#include "executor/host_stop.h"
 #include "executor/input.h"
 #include "executor/matcher.h"
 #include "executor/output.h"
@@ -640,11 +640,12 @@ struct Followed {
 // of the match. The rest of the progress (the counts, the pending capital,
 // the match record), which only the run reads, stays in the locals while
 // the run goes on; a 0 result writes it back and stops the run where the
-// slow way stops it.
+// slow way stops it, the replacement to resume at its word `resumeAt`.
 [[gnu::always_inline]] inline void callWithStateKept(EngineState &s, StagedOutput &out,
                                                      const PlainProgress &p,
                                                      const Followed &followed,
-                                                     VelDebugCallback callback, int32_t line) {
+                                                     VelDebugCallback callback, int32_t line,
+                                                     int32_t resumeAt) {
   s.inputCursor = p.at;
   s.match.matchedLength = p.lastWon->rest + 1;
   s.currentLine = line;
@@ -652,7 +653,7 @@ struct Followed {
     return;
   out.pass();
   keepProgress(s, out, p, followed.group);
-  abortRun(1);
+  stopForHost(s, resumeAt);
 }
 
 // The words of a replacement that reaches other lines, one at a time as
@@ -667,7 +668,7 @@ struct Followed {
   for (int32_t k = 0; k < won.replacementLength;) {
     const int32_t line = lineOfPosition(s.lineTable, won.replacement + k);
     if (line != s.currentLine)
-      callWithStateKept(s, out, p, followed, s.lineCallback, line);
+      callWithStateKept(s, out, p, followed, s.lineCallback, line, won.replacement + k);
     k = runWord(s, out, increments, words, k, matched, won.rest + 1, p.capitalise, p.countdown);
   }
 }
@@ -683,7 +684,7 @@ struct Followed {
                                                const Followed &followed, Increments &increments,
                                                PlainProgress &p, const Cell *matched) {
   if (s.matchCallback)
-    callWithStateKept(s, out, p, followed, s.matchCallback, won.line);
+    callWithStateKept(s, out, p, followed, s.matchCallback, won.line, won.replacement);
   if (!s.lineCallback || won.replacementLength == 0)
     return false;
   if (!won.wordsOnOneLine) {
@@ -691,7 +692,7 @@ struct Followed {
     return true;
   }
   if (won.line != s.currentLine)
-    callWithStateKept(s, out, p, followed, s.lineCallback, won.line);
+    callWithStateKept(s, out, p, followed, s.lineCallback, won.line, won.replacement);
   return false;
 }
 
@@ -872,9 +873,9 @@ template <bool kOnlyTests>
                                                  const CandidateIndex::Plain &won,
                                                  const PlainProgress &p) {
   if (s.matchCallback)
-    callWithStateKept(s, out, p, followed, s.matchCallback, won.line);
+    callWithStateKept(s, out, p, followed, s.matchCallback, won.line, won.replacement);
   if (s.lineCallback && won.replacementLength != 0 && won.line != s.currentLine)
-    callWithStateKept(s, out, p, followed, s.lineCallback, won.line);
+    callWithStateKept(s, out, p, followed, s.lineCallback, won.line, won.replacement);
 }
 
 // The stretch of cells no change begins with from `at` (whose cell is

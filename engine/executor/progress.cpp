@@ -1,7 +1,7 @@
 // Calling the progress callback.
 #include "executor/progress.h"
 
-#include "base/engine_abort.h"
+#include "executor/host_stop.h"
 
 namespace vel {
 
@@ -13,7 +13,7 @@ void progressDue(EngineState &s, int32_t position) {
   // line is taken from the code position itself.
   const int32_t line = position >= 0 ? lineOfPosition(s.lineTable, position) : 0;
   if (s.progressCallback(activeHandle(), line) == 0)
-    abortRun(1);
+    stopForHost(s, kNoPosition);
 }
 
 } // namespace vel

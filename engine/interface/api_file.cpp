@@ -11,6 +11,7 @@
 #include "base/engine_abort.h"
 #include "base/file_stream.h"
 #include "base/host_hooks.h"
+#include "executor/output.h"
 #include "interface/api_calls.h"
 #include "interface/api_guard.h"
 #include "interface/table_handle.h"
@@ -88,6 +89,23 @@ bool firstLineEndIsCrLf(const char *name) {
   return false;
 }
 
+// A run stopped by the host (a callback, a Cancel answer) has not failed,
+// but this call ends it: what it made before the stop, held back or in
+// the back buffer, goes to the file too.
+void copyMadeOutputToFile(std::vector<char> &piece, FileStream &output) {
+  EngineState &s = ws();
+  do {
+    s.outputArea = piece.data();
+    s.outputCapacity = kFileBufferSize;
+    s.outputCount = 0;
+    s.outputFull = false;
+    passMadeOutput(s);
+    output.writeBytes(piece.data(), s.outputCount);
+  } while (outputLeftOver(s) && !s.fatalError);
+  s.outputArea = nullptr;
+  s.outputCount = 0;
+}
+
 // Pulls the output of the run and writes it to `output` until completion
 // or failure. A failed write of a full data area loses that area's bytes
 // and processing goes on.
@@ -100,6 +118,8 @@ void copyRunToFile(TableHandle handle, FileStream &output) {
     result = getBuffer(handle, buffer, &length);
     activate(handle);
     if (result != 0 && result != 1) {
+      if (!ws().fatalError)
+        copyMadeOutputToFile(piece, output);
       ws().fatalError = true;
       showInfo("Return code " + std::to_string(result));
       report(Message::ProcessFileFailed);

@@ -69,9 +69,10 @@ bool runLeftOver(const EngineState &s) {
   return !s.finished || s.resumePoint != kNoPosition || outputLeftOver(s);
 }
 
-// The input of a VelMultiProcessBuffer call, after what an earlier call
-// left unread. The engine keeps its own copy when there is such a rest.
-void setMultiInput(EngineState &s, const char *input, int32_t length, bool last) {
+// The input of a pushing call (VelMultiProcessBuffer, VelPutBuffer),
+// after what an earlier call left unread. The engine keeps its own copy
+// when there is such a rest.
+void setPushedInput(EngineState &s, const char *input, int32_t length, bool last) {
   if (s.firstRun)
     s.carriedInput.clear();
   if (s.carriedInput.empty()) {
@@ -191,16 +192,21 @@ int32_t putBuffer(TableHandle handle, const char *input, int32_t inputLength, in
     AbortFrame frame;
     const bool last = (lastInput & 0xFF) != 0;
     HostBuffersScope hostBuffers(s);
-    setInputSource(s, input, inputLength, last);
-    s.needInput = false;
     if (inputLength > 0 && !input) {
+      setInputSource(s, nullptr, 0, last);
       report(Message::PutBufferNullInput);
       return -1;
     }
+    setPushedInput(s, input, inputLength, last);
+    s.needInput = false;
     s.outputArea = s.outputFilterBuffer.get();
     s.outputCapacity = kFilterBufferSize;
     s.outputFull = false;
-    runExecutor(s);
+    {
+      // A call stopped from a callback leaves input unread.
+      CarryUnreadInputScope carry(s);
+      runExecutor(s);
+    }
     if (s.fatalError) {
       report(Message::PutBufferFailed);
       return -1;
@@ -318,7 +324,7 @@ VEL_API int32_t VelMultiProcessBuffer(TableHandle handle, const char *input, int
     if (s.moreOutputPending && inputLength > 0)
       return refuse(Message::MultiProcessUnexpectedInput);
     HostBuffersScope hostBuffers(s);
-    setMultiInput(s, input, inputLength, lastInput != 0);
+    setPushedInput(s, input, inputLength, lastInput != 0);
     setOutputArea(s, output, *outputLength);
     {
       CarryUnreadInputScope carry(s);

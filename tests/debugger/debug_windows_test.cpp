@@ -106,7 +106,7 @@ private Q_SLOTS:
     QVERIFY(watch.contains(QStringLiteral("======= Active Groups =======\n1")));
     QCOMPARE(f.messages.texts(), QStringList{"Vel operation aborted, terminating!"});
     QVERIFY(!f.view(WindowKind::Table)->isReadOnly());
-    QCOMPARE(f.frame().messageText(), QString());
+    QCOMPARE(f.frame().messageText(), QStringLiteral("Ready")); // the idle prompt again
   }
 
   // At a stop the input window shows the engine's input; after the run it

@@ -8,6 +8,7 @@
 #include "test_files.h"
 #include "watch_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -221,6 +222,56 @@ private Q_SLOTS:
     QCOMPARE(f.frame->messageText(), QStringLiteral("Ready"));
   }
 
+  // Under a prompt lies the run's status, or "Ready" without a run; a
+  // message stands until the next prompt.
+  void promptGivesWayToTheRunsStatus_data() {
+    QTest::addColumn<QString>("runStatus");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("afterPrompt");
+    QTest::newRow("idle") << QString() << QString() << "Ready";
+    QTest::newRow("at a break") << "Break at line 3" << QString() << "Break at line 3";
+    QTest::newRow("running") << "Running, 48% of the input read" << QString()
+                             << "Running, 48% of the input read";
+    QTest::newRow("a message at a break") << "Break at line 3"
+                                          << "End of error list reached."
+                                          << "Break at line 3";
+  }
+  void promptGivesWayToTheRunsStatus() {
+    QFETCH(QString, runStatus);
+    QFETCH(QString, message);
+    QFETCH(QString, afterPrompt);
+    Fixture f;
+    f.frame->setRunStatus(runStatus);
+    QCOMPARE(f.frame->messageText(), runStatus.isEmpty() ? QStringLiteral("Ready") : runStatus);
+    if (!message.isEmpty()) {
+      f.frame->setMessageText(message);
+      QCOMPARE(f.frame->messageText(), message);
+    }
+    f.frame->action(CommandId::Go)->showStatusText(f.frame.get());
+    QCOMPARE(f.frame->messageText(), QStringLiteral("Starts or continues Vel Table processing"));
+    QStatusTipEvent leave{QString()};
+    QCoreApplication::sendEvent(f.frame.get(), &leave);
+    QCOMPARE(f.frame->messageText(), afterPrompt);
+  }
+
+  // A screen reader reads each pane's text, whatever it shows.
+  void screenReadersReadThePanes() {
+    Fixture f;
+    f.openAll();
+    f.frame->updateCommandStates();
+    for (const QString &message :
+         {QStringLiteral("Break at line 12"), QStringLiteral("End of error list reached.")}) {
+      f.frame->setMessageText(message);
+      for (int pane : {0, 4}) {
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(f.frame->pane(pane));
+        QVERIFY(reader != nullptr);
+        QCOMPARE(reader->text(QAccessible::Name), f.frame->pane(pane)->text());
+      }
+      QCOMPARE(QAccessible::queryAccessibleInterface(f.frame->pane(0))->text(QAccessible::Name),
+               message);
+    }
+  }
+
   void childRefusesToCloseWhileRunning() {
     Fixture f;
     f.openAll();
@@ -306,27 +357,33 @@ private Q_SLOTS:
     QCOMPARE(f.frame->childWindow(WindowKind::Table)->geometry().topLeft(), QPoint(0, 0));
   }
 
-  void animateDelayTakesOnlyUnsignedNumbers() {
+  void animateDelayTakesOnlyNumbersInItsRange() {
     Fixture f;
     f.run.animateDelay = 40;
-    f.dialogs.dialogs.push_back([&f](QDialog &dialog) {
+    QStringList refusedTexts;
+    f.dialogs.dialogs.push_back([&f, &refusedTexts](QDialog &dialog) {
       auto &delay = static_cast<CAnimateDelayDlg &>(dialog);
       if (delay.delayField()->text() != QStringLiteral("40")) {
         return int(QDialog::Rejected);
       }
-      delay.delayField()->setText(QStringLiteral("-5"));
-      delay.accept();
-      if (delay.result() == QDialog::Accepted ||
-          f.messages.texts() != QStringList{"Enter a positive integer."}) {
-        return int(QDialog::Rejected);
+      for (const char *refused : {"-5", "60001", "4294967295", "1e3", ""}) {
+        delay.delayField()->setText(QString::fromLatin1(refused));
+        delay.accept();
+        if (delay.result() == QDialog::Accepted) {
+          return int(QDialog::Rejected);
+        }
       }
-      delay.delayField()->setText(QStringLiteral("250"));
+      refusedTexts = f.messages.texts();
+      delay.delayField()->setText(QStringLiteral("60000"));
       delay.accept();
       return delay.result();
     });
     f.frame->runCommand(CommandId::SetAnimateDelay);
     QCOMPARE(f.dialogs.dialogTitles, QStringList{"Animate Delay"});
-    QCOMPARE(f.run.animateDelay, 250u);
+    QCOMPARE(
+        refusedTexts,
+        QStringList(5, QStringLiteral("Enter a whole number of milliseconds from 0 to 60000.")));
+    QCOMPARE(f.run.animateDelay, 60000u);
   }
 
   void captionNamesTheActiveDocument() {

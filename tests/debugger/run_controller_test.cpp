@@ -8,6 +8,7 @@
 #include "scripted_ports.h"
 #include "test_files.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,9 @@ public:
   std::deque<CommandId> atStops;   // one command at each stop
   std::function<void(int)> atPump; // called with the number of the pump
   std::function<void()> atWait;    // in place of the next command, once
+  // Called in each wait between animated steps, with the number of the wait.
+  std::function<void(int)> atDelay;
+  int delayWaits = 0;
   std::vector<int> stops;
   QStringList statusTexts;
   QStringList compileErrors;
@@ -85,7 +89,18 @@ public:
     }
     controller->command(next);
   }
+  void waitForEventsUntil(QDeadlineTimer) override {
+    ++delayWaits;
+    // A wait that nothing ends would come back until its deadline: a
+    // second one means the key of the first went unanswered.
+    if (!atDelay || delayWaits > 1) {
+      controller->command(CommandId::AbortProcessing);
+      return;
+    }
+    atDelay(delayWaits);
+  }
   void idle() override {}
+  QString status() const { return statusTexts.isEmpty() ? QString() : statusTexts.last(); }
 };
 
 struct Fixture {
@@ -101,6 +116,7 @@ struct Fixture {
     windows.run = &run;
     windows.table = table;
     controller.setPumpInterval(0); // every callback pumps, so scripts act at once
+    run.animateDelay = 0;          // animated steps follow each other at once
     state.inputPath = folder.filePath(QStringLiteral("input.txt"));
     state.outputPath = folder.filePath(QStringLiteral("output.txt"));
     writeText(state.inputPath, input);
@@ -211,6 +227,10 @@ private Q_SLOTS:
   void abortEndsTheRunWithItsMessage() {
     QFETCH(bool, whileStopped);
     Fixture f(kTwoLineReplacement, QByteArray(5000, 'a'));
+    QString statusAtMessage = QStringLiteral("none");
+    f.messages.onShow = [&f, &statusAtMessage](const MessageRequest &) {
+      statusAtMessage = f.windows.status();
+    };
     if (whileStopped) {
       f.windows.atStops = {C::AbortProcessing};
       f.controller.command(C::SingleStep);
@@ -222,6 +242,7 @@ private Q_SLOTS:
     }
     QCOMPARE(f.messages.texts(), QStringList{"Vel operation aborted, terminating!"});
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
+    QCOMPARE(statusAtMessage, QString()); // no progress of the run it ended
     QVERIFY(!f.run.running && f.run.runFailed && f.run.tableHandle == nullptr);
   }
 
@@ -283,15 +304,80 @@ private Q_SLOTS:
     f.controller.command(C::Animate);
     QCOMPARE(f.windows.stops, (Stops{1, 2, 3, 1, 3}));
     QCOMPARE(f.output(), QByteArray("xyzxyz"));
-    // At the breakpoint only Animate, Animate Match and Abort are enabled.
+    // A breakpoint reached while animating is a stop like any other: the
+    // run can go on in any way from there, but not be broken into.
     const CommandStates &atBreakpoint = f.windows.statesAtStops.front();
-    for (CommandId id :
-         {C::Go, C::SingleStep, C::SingleStepMatch, C::RunToCursor, C::Restart, C::Break}) {
-      QVERIFY2(!atBreakpoint[commandIndex(id)].enabled, commandInfo(id).name);
-    }
-    for (CommandId id : {C::Animate, C::AnimateMatch, C::AbortProcessing}) {
+    for (CommandId id : {C::Go, C::SingleStep, C::SingleStepMatch, C::RunToCursor, C::Restart,
+                         C::Animate, C::AnimateMatch, C::AbortProcessing}) {
       QVERIFY2(atBreakpoint[commandIndex(id)].enabled, commandInfo(id).name);
     }
+    QVERIFY(!atBreakpoint[commandIndex(C::Break)].enabled);
+  }
+
+  // Go or a step at a breakpoint reached while animating ends the
+  // animation.
+  void goOnFromAnAnimatedBreakpoint_data() {
+    QTest::addColumn<Commands>("commands");
+    QTest::addColumn<Stops>("stops");
+    QTest::newRow("go") << Commands{C::Go, C::Go} << Stops{1, 2, 3, 3};
+    QTest::newRow("single step") << Commands{C::SingleStep, C::Go, C::Go} << Stops{1, 2, 3, 1, 3};
+    QTest::newRow("single step match")
+        << Commands{C::SingleStepMatch, C::Go, C::Go} << Stops{1, 2, 3, 1, 3};
+  }
+  void goOnFromAnAnimatedBreakpoint() {
+    QFETCH(Commands, commands);
+    QFETCH(Stops, stops);
+    Fixture f(kTwoLineReplacement, "abab");
+    f.windows.breakpoints = {3};
+    f.windows.atStops = {commands.begin(), commands.end()};
+    f.controller.command(C::Animate);
+    QCOMPARE(f.windows.stops, stops);
+    QCOMPARE(f.output(), QByteArray("xyzxyz"));
+    QCOMPARE(f.messages.texts().size(), 1); // the completion message
+  }
+
+  // The pause between animated steps answers a key at once: Break stops
+  // the run at the line it shows, Abort ends it, closing the program ends
+  // it quietly. Each waits a minute unless the key is answered.
+  void animateDelayAnswersKeys_data() {
+    QTest::addColumn<int>("key"); // 0 Break, 1 Abort, 2 quit
+    QTest::addColumn<Stops>("stops");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("break") << 0 << Stops{1}
+                           << QStringList{"Velora Debugger completed "
+                                          "successfully, output file is:  "};
+    QTest::newRow("abort") << 1 << Stops{1} << QStringList{"Vel operation aborted, terminating!"};
+    QTest::newRow("quit") << 2 << Stops{1} << QStringList{};
+  }
+  void animateDelayAnswersKeys() {
+    QFETCH(int, key);
+    QFETCH(Stops, stops);
+    QFETCH(QStringList, messages);
+    Fixture f("'a' > 'x'\n", "aa");
+    f.run.animateDelay = 60000;
+    f.windows.atDelay = [&f, key](int) {
+      if (key == 0) {
+        f.controller.command(C::Break);
+      } else if (key == 1) {
+        f.controller.command(C::AbortProcessing);
+      } else {
+        f.controller.requestQuit();
+      }
+    };
+    f.windows.atStops = {C::Go};
+    QElapsedTimer clock;
+    clock.start();
+    f.controller.command(C::Animate);
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(f.windows.delayWaits, 1);
+    QCOMPARE(f.windows.stops, stops);
+    QStringList texts = f.messages.texts();
+    if (key == 0) {
+      QCOMPARE(f.windows.statusTexts.count(QStringLiteral("Break at line 1")), 1);
+      QCOMPARE(f.output(), QByteArray("xx"));
+      texts[0] = texts[0].left(messages[0].size());
+    }
+    QCOMPARE(texts, messages);
   }
 
   void lineEndsAndBinaryTables_data() {
@@ -315,10 +401,10 @@ private Q_SLOTS:
     QCOMPARE(f.output(), output);
   }
 
-  void emptyInputShowsCompleteAtTheFirstRead() {
+  void emptyInputIsReadAtTheFirstRead() {
     Fixture f("'a' > 'x'\n", "");
     f.controller.command(C::Go);
-    QVERIFY(f.windows.statusTexts.contains(QStringLiteral("100% complete")));
+    QVERIFY(f.windows.statusTexts.contains(QStringLiteral("Running, all of the input read")));
     QCOMPARE(f.messages.texts().size(), 1);
   }
 
@@ -327,8 +413,41 @@ private Q_SLOTS:
     f.windows.breakpoints = {2};
     f.windows.atStops = {C::Go};
     f.controller.command(C::Go);
-    QVERIFY(f.windows.statusTexts.contains(QStringLiteral(" 24% complete")));
-    QVERIFY(f.windows.statusTexts.contains(QStringLiteral("100% complete")));
+    QVERIFY(f.windows.statusTexts.contains(QStringLiteral("Running, 24% of the input read")));
+    QVERIFY(f.windows.statusTexts.contains(QStringLiteral("Running, all of the input read")));
+  }
+
+  // While the table still works the status says so: the input may be read
+  // to its end long before the run is done.
+  void progressNeverClaimsCompletion_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("a loop after the input was read")
+        << QByteArray("'a' > begin repeat end\n") << QByteArray("a") << int(C::Go)
+        << "Running, all of the input read";
+    QTest::newRow("a loop in the first part of the input")
+        << QByteArray("'a' > begin repeat end\n") << QByteArray(5120, 'a') << int(C::Go)
+        << "Running, 20% of the input read";
+    QTest::newRow("animating a small file") << QByteArray("'a' > 'x'\n") << QByteArray("aaaaaa")
+                                            << int(C::Animate) << "Running, all of the input read";
+  }
+  void progressNeverClaimsCompletion() {
+    QFETCH(QByteArray, table);
+    QFETCH(QByteArray, input);
+    QFETCH(int, command);
+    QFETCH(QString, status);
+    Fixture f(table, input);
+    QString seen;
+    f.windows.atPump = [&f, &seen](int pump) {
+      if (pump == 4) {
+        seen = f.windows.status();
+        f.controller.command(C::AbortProcessing);
+      }
+    };
+    f.controller.command(CommandId(command));
+    QCOMPARE(seen, status);
   }
 
   void compileErrorsAreListedAndTheTableIsEditableAgain() {

@@ -148,6 +148,34 @@ private Q_SLOTS:
     QVERIFY(!value("OutputWindowPos").isEmpty());
   }
 
+  // A delay the settings hold out of range reads as the default and is not
+  // written back; one in range is kept.
+  void animateDelayFromTheSettings_data() {
+    QTest::addColumn<QByteArray>("written"); // the key's line, or nothing
+    QTest::addColumn<unsigned>("delay");
+    QTest::addColumn<QString>("afterExit");
+    QTest::newRow("missing: the default") << QByteArray() << 500u << "500";
+    QTest::newRow("in range") << QByteArray("AnimateDelay=75") << 75u << "75";
+    QTest::newRow("zero") << QByteArray("AnimateDelay=0") << 0u << "0";
+    QTest::newRow("negative") << QByteArray("AnimateDelay=-1") << 500u << "-1";
+    QTest::newRow("over a minute") << QByteArray("AnimateDelay=4294967295") << 500u << "4294967295";
+    QTest::newRow("not a number") << QByteArray("AnimateDelay=soon") << 500u << "soon";
+  }
+  void animateDelayFromTheSettings() {
+    QFETCH(QByteArray, written);
+    QFETCH(unsigned, delay);
+    QFETCH(QString, afterExit);
+    Fixture f;
+    f.write("zavevuve.ini", "[Settings]\n" + written + "\n");
+    QVERIFY(f.start(f.standardArguments()));
+    QCOMPARE(f.app->debugRun().animateDelay, delay);
+    QVERIFY(f.app->mainFrame()->close());
+    f.app->exitInstance();
+    const IniFile settings(f.settingsPath());
+    QCOMPARE(settings.readString(QStringLiteral("Settings"), QStringLiteral("AnimateDelay")),
+             afterExit);
+  }
+
   // The settings of one session are what the next one starts from.
   void nextSessionStartsFromTheSettings() {
     Fixture f;

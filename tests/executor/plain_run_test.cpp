@@ -178,6 +178,44 @@ TEST(PlainRuns, RunsWithOtherStoresGiveWhatTheSlowWayGives) {
   EXPECT_EQ(fast, slow);
 }
 
+// Tables at the edges of what the fast loops take for themselves: each
+// gives what the slow way gives, and the output written here.
+TEST(PlainRuns, TablesAtTheLoopsEdgesGiveWhatTheSlowWayGives) {
+  // 65 changes of one list, which no narrowing shortens (none reaches the
+  // cells that would narrow it): too many to compare at once, and the
+  // last one wins.
+  std::string longList;
+  for (int k = 0; k < 64; ++k)
+    longList += "'ab" + std::string(1, static_cast<char>('0' + k)) + "' > 'n'\n";
+  longList += "'ab' > '-'\n";
+  std::string words;
+  for (int k = 0; k < 300; ++k)
+    words += " xk ok";
+  const struct {
+    std::string table;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {longList, "ab!ab0abo ab", "-!nn -"},
+      // A tested group whose first change in the index wins, with a
+      // replacement longer than a worked-out outcome holds.
+      {"begin > store(v) 'aeiou' endstore\n'b' fol(v) > 'BBBBBB'\n'c' prec(v) > 'C'\n",
+       "ba bc ac bb be", "BBBBBBa bc aC bb BBBBBBe"},
+      // A tested store emptied and filled again while the slow way stores
+      // into it, then read by the test of a first cell whose plan was made
+      // with the store's first length (the count of work must follow it).
+      {"begin > store(n) '0' store(a) 'x' store(v) 'aeiou' endstore\n"
+       "' ' prec(a) > incr(n) dup\n'k' prec(v) > 'K' store(v)\n'.' > store(t)\n"
+       "endfile > out(n) '|' out(v) '|' out(t) endfile\n",
+       "xk ak ee." + words, "xk aK0| ee|" + words},
+  };
+  for (const auto &[table, input, output] : cases) {
+    EXPECT_EQ(processOnce(LoadedTable(table), input), output) << table;
+    for (int32_t interval : {1, 3, 97, 1009, 65536})
+      expectSameBothWays(table, input, 1024, interval);
+  }
+}
+
 // Random plain tables over a small alphabet, so that search sides overlap
 // and share beginnings of every length; some test the cells around the
 // match against classes and some replacements repeat the match.

@@ -5,6 +5,9 @@ MessageAnswer ScriptedMessagePort::show(const MessageRequest &request) {
     beeps.push_back(request.icon);
   }
   shown.push_back(request);
+  if (onShow) {
+    onShow(request);
+  }
   if (!answers.empty()) {
     const MessageAnswer answer = answers.front();
     answers.pop_front();

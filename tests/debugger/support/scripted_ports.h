@@ -19,6 +19,8 @@ public:
   std::deque<MessageAnswer> answers;
   std::vector<MessageRequest> shown;
   std::vector<MessageIcon> beeps; // every beep, those before boxes included
+  // Called as each box appears, to look at what the program shows then.
+  std::function<void(const MessageRequest &)> onShow;
 
   QStringList texts() const;
   void clear();
