@@ -15,6 +15,7 @@
 #include "velora.h"
 #include "watch_window.h"
 
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QTextBlock>
 
@@ -67,7 +68,7 @@ bool FrameRunWindows::inputWindowOpen() const {
 
 bool FrameRunWindows::inputWindowEmpty() const {
   const CVDMDIChildWnd *input = frame_.childWindow(WindowKind::Input);
-  return input && input->view()->document()->isEmpty();
+  return input && input->view()->document()->isEmpty() && !input->view()->isLoading();
 }
 
 void FrameRunWindows::activateInputWindow() {
@@ -226,7 +227,13 @@ void FrameRunWindows::refreshOutput() {
   }
   CEEditView *view = document->view();
   if (!app_.run.running) {
-    view->restoreParkedText();
+    // The text set aside at the stops is the output file as it was before
+    // the run: it comes back only when there is no new file to replace it.
+    if (QFileInfo::exists(app_.state.outputPath)) {
+      view->dropParkedText();
+    } else {
+      view->restoreParkedText();
+    }
     document->loadFromFile(app_.state.outputPath);
     return;
   }

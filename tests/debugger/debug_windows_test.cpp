@@ -217,6 +217,40 @@ private Q_SLOTS:
     QCOMPARE(f.frame().activeChild(), f.frame().childWindow(WindowKind::Input));
   }
 
+  // A big input comes into its window after start-up, in steps; a run
+  // started meanwhile does not take the window for empty, and a stop in
+  // the middle of the load does not leave half the file behind.
+  void aBigInputLoadsInStepsAndARunMeanwhileSeesTheFile() {
+    const QByteArray big = QByteArray("abab\n").repeated(CLEditView::stepwiseFromBytes / 5 + 1);
+    Fixture f(kTable, big);
+    CEEditView *input = f.view(WindowKind::Input);
+    QVERIFY(input->isLoading());
+    QVERIFY(input->QPlainTextEdit::isReadOnly());
+    f.caretToLine(4);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    f.atNextStop([] {}, CommandId::AbortProcessing);
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(f.messages.texts(), QStringList{"Vel operation aborted, terminating!"});
+    QTRY_VERIFY(!input->isLoading());
+    QCOMPARE(input->fileBytes(), big);
+    QVERIFY(!input->isReadOnly());
+    QVERIFY(!f.frame().inputDocument()->isModified());
+  }
+
+  // The output window takes a big output file after the completion
+  // message, in steps.
+  void aBigOutputFillsItsWindowAfterTheMessage() {
+    Fixture f(kTable, QByteArray("abab\n").repeated(CLEditView::stepwiseFromBytes / 5 + 1));
+    QTRY_VERIFY(!f.view(WindowKind::Input)->isLoading());
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    CEEditView *output = f.view(WindowKind::Output);
+    QVERIFY(output->isLoading());
+    QTRY_VERIFY(!output->isLoading());
+    QCOMPARE(output->fileBytes(), fileText(f.path("out.txt")));
+    QVERIFY(output->isReadOnly());
+  }
+
   void watchAddedWhileItsWindowIsClosedOpensIt() {
     Fixture f;
     f.frame().childWindow(WindowKind::Watch)->close();
