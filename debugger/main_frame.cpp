@@ -534,7 +534,7 @@ void CMainFrame::resizeEvent(QResizeEvent *event) {
   }
   if (app_.state.arrangement == Arrangement::Tiled) {
     tileWindows(true);
-  } else {
+  } else if (app_.state.arrangement == Arrangement::Cascaded) {
     cascadeWindows();
   }
 }
