@@ -27,6 +27,11 @@ bool CInDoc::holdsUnsavedEdits(const QString &inputPath) const {
 }
 
 void CInDoc::showingEngineInput() {
+  if (view()->isLoading()) {
+    // Only part of the file is in: it is read again after the run.
+    view()->stopLoading();
+    shownFile_.clear();
+  }
   if (!view()->hasParkedText() && !shownFile_.isEmpty()) {
     view()->parkFileText();
   }
@@ -74,8 +79,8 @@ void CInDoc::refreshFromFile(QString &inputPath, DialogPort &dialogs) {
     view()->setPlainText(text(StringId::FileTooBig));
     view()->setReadOnly(true);
   } else {
-    view()->setFileBytes(file.readAll());
     view()->setReadOnly(false);
+    view()->loadFileBytes(file.readAll());
     const QFileInfo info(inputPath);
     shownFile_ = inputPath;
     shownSize_ = info.size();

@@ -189,6 +189,7 @@ bool RunController::loadTable(const QByteArray &source) {
     return false;
   }
   run_.tableHandle = handle;
+  run_.tableNames = TableNames::fromTableText(source);
   run_.binaryTable = result == 1;
   if (run_.utf8Input) {
     VelSetUTF8Encoding(handle, 1);

@@ -86,6 +86,11 @@ LD_LIBRARY_PATH="$libdir" "$work/cmake-host/host" 2>/dev/null || fail "the find_
 "$root/usr/bin/velora" -t "$work/swap.vlt" "$work/story.txt" >"$work/tool-out.txt" ||
   fail "the velora tool failed"
 cmp -s "$work/tool-out.txt" "$work/expected.txt" || fail "the velora tool's output differs"
+# Installed under /usr, where the loader looks anyway, no binary carries a
+# run path of its own.
+for binary in "$root/usr/bin/velora" "$root/usr/bin/zavevuve" "$libdir/libvelora.so.1"; do
+  ! readelf -d "$binary" | grep -qE 'RPATH|RUNPATH' || fail "$binary carries a run path"
+done
 links="$(LD_LIBRARY_PATH="$libdir" ldd "$root/usr/bin/zavevuve")"
 ! grep -q "not found" <<<"$links" || fail "zavevuve misses libraries: $links"
 grep -q "libvelora.so.1 => $libdir/libvelora.so.1" <<<"$links" ||
