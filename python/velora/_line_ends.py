@@ -32,6 +32,12 @@ class LineEnds:
         ends.settle(bool(ends._crlf))
         return ends
 
+    @property
+    def keeps_line_ends(self) -> bool:
+        """Whether output passes as it is: LF line ends (or a binary table)
+        and nothing held back."""
+        return self._crlf is False and not self._held
+
     def settle(self, crlf: bool) -> None:
         if self._crlf is None:
             self._crlf = crlf
