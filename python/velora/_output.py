@@ -85,10 +85,14 @@ class MemoryOutput:
 
 
 class StreamOutput:
-    """Each piece of output written as it comes."""
+    """Each piece of output written as it comes. With `lends_views`, a
+    piece that needs no change is written as a view of the handle's buffer
+    (for files of our own, whose write is done with it when it returns);
+    otherwise as bytes of its own."""
 
-    def __init__(self, handle: Handle, line_ends: LineEnds, write: Callable[[bytes], object]) -> None:
-        self._output = handle.output
+    def __init__(self, handle: Handle, line_ends: LineEnds, write: Callable[[bytes], object],
+                 lends_views: bool = False) -> None:
+        self._view = memoryview(handle.output).cast("B") if lends_views else None
         self._address = ctypes.addressof(handle.output)
         self._line_ends = line_ends
         self._write = write
@@ -97,7 +101,8 @@ class StreamOutput:
         return self._address, OUTPUT_CAPACITY
 
     def commit(self, length: int) -> None:
-        shown = self._line_ends.output(ctypes.string_at(self._address, length))
+        piece = self._view[:length] if self._view is not None else ctypes.string_at(self._address, length)
+        shown = self._line_ends.output(piece)
         if shown:
             self._write(shown)
 

@@ -92,8 +92,9 @@ def _text_writer(writable: io.TextIOBase) -> Callable[[bytes], object]:
     return write
 
 
-def _stream_output(line_ends: LineEnds, write: Callable[[bytes], object]) -> Callable[[Handle], Output]:
-    return lambda handle: StreamOutput(handle, line_ends, write)
+def _stream_output(line_ends: LineEnds, write: Callable[[bytes], object],
+                   lends_views: bool = False) -> Callable[[Handle], Output]:
+    return lambda handle: StreamOutput(handle, line_ends, write, lends_views)
 
 
 def _checked_limit(limit: int | None) -> int | None:
@@ -194,7 +195,7 @@ class Table:
             line_ends.settle(_first_line_end_is_crlf(source))
         with open(source, "rb") as readable, open(destination, "wb") as writable:
             pieces = _stream_pieces(readable, line_ends, _regular_file_size(readable))
-            self._run(pieces, _stream_output(line_ends, writable.write), progress, limit)
+            self._run(pieces, _stream_output(line_ends, writable.write, lends_views=True), progress, limit)
 
     def convert_stream(self, readable: IO[Any], writable: IO[Any], *, progress: Progress | None = None,
                        limit: int | None = None) -> None:
