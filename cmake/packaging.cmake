@@ -38,8 +38,13 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS OFF)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libvelora1)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 # The library's folder is one ldconfig keeps a cache of: the trigger renews
-# it once after all packages of an installation are unpacked.
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/libvelora1/triggers)
+# it once after all packages of an installation are unpacked. The symbols
+# file lists each exported call with the version it came in, so that a
+# program built against the library depends on the oldest one that has
+# every call it uses (tests/packages/check_packages.sh holds it to the
+# library's exports).
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
+  ${PROJECT_SOURCE_DIR}/packaging/libvelora1/triggers ${PROJECT_SOURCE_DIR}/packaging/libvelora1/symbols)
 set(CPACK_DEBIAN_LIBRARY_DESCRIPTION
   "change-table engine for text conversion - shared library
 Velora runs change tables: small programs of search and replacement

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian packages that scripts/package wrote to BUILD_DIR as a
-# user meets them: lintian finds no error in any of them, and the four
+# user meets them: lintian finds no error in any of them, libvelora1's
+# symbols file names the library's exports, and the four
 # unpacked into a scratch root with dpkg -x give a library that the host
 # program of docs/api.md builds against with pkg-config (and a CMake host
 # with find_package) and runs on, a working velora tool, and a zavevuve
@@ -57,6 +58,27 @@ done
 libdir="$root/usr/lib/$multiarch"
 test -L "$libdir/libvelora.so" || fail "the unversioned link is missing"
 test -f "$root/usr/include/velora.h" || fail "velora.h is missing"
+
+# libvelora1's symbols file is the project's and names every symbol the
+# packaged library exports, no more and no fewer, so that an export that is
+# gone or changed (another name or symbol version) fails here. dpkg reads
+# the file without a complaint (-c4 fails on a new export), but keeps a
+# listed symbol that is gone when it came in with the version being built,
+# so the names are compared with those of a file made from the library.
+control="$work/libvelora1-control"
+dpkg-deb -e "$build_dir/libvelora1_${version}_${arch}.deb" "$control"
+cmp -s "$control/symbols" "$source_dir/packaging/libvelora1/symbols" ||
+  fail "libvelora1 does not hold packaging/libvelora1/symbols as its symbols file"
+symbols_of_library() {
+  (cd "$work" && dpkg-gensymbols -plibvelora1 -v"$version" -e"$libdir/libvelora.so.1" "$@")
+}
+symbols_of_library -I"$control/symbols" -O"$work/symbols.checked" -c4 ||
+  fail "the library exports a symbol that packaging/libvelora1/symbols does not list"
+symbols_of_library -O"$work/symbols.made" >/dev/null 2>&1 ||
+  fail "dpkg-gensymbols cannot read the packaged library"
+symbol_names() { sed -n 's/^ \([^ ]*\) .*/\1/p' "$1" | sort; }
+diff -u <(symbol_names "$control/symbols") <(symbol_names "$work/symbols.made") >&2 ||
+  fail "packaging/libvelora1/symbols and the library's exports differ (- listed only, + exported only)"
 
 # The host program of docs/api.md and its example, from the guide itself.
 extract() {
