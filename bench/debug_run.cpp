@@ -1,9 +1,11 @@
-// Measures a debug run: the debugger's Go over a 16 MiB input without
-// breakpoints, against a plain host that sets the same two debug
-// callbacks (each returning 1 at once) and pulls the same table and input
-// through VelGetBuffer; and how long the window waits for its events
-// during such a run (the latency of Break, Abort and the close question).
-// Built and run by bench/debug-run; not part of CI.
+// Measures a debug run: the debugger's Go over a 16 MiB input (BENCH_MIB
+// sets another size) without breakpoints, against a plain host that sets
+// the same two debug callbacks (each returning 1 at once) and pulls the
+// same table and input through VelGetBuffer; when the completion message
+// comes and when the output window holds the output file; and how long the
+// window waits for its events during such a run (the latency of Break,
+// Abort and the close question). Built and run by bench/debug-run; not
+// part of CI.
 #include "debug_commands.h"
 #include "e_edit_view.h"
 #include "main_frame.h"
@@ -24,11 +26,35 @@
 
 namespace {
 
+// Answers every box at once and notes when the completion message came.
 class SilentMessages : public MessagePort {
 public:
-  MessageAnswer show(const MessageRequest &) override { return MessageAnswer::Ok; }
+  MessageAnswer show(const MessageRequest &request) override {
+    if (request.text.startsWith(QStringLiteral("Velora Debugger completed")) && clock != nullptr) {
+      completedMs = clock->elapsed();
+    }
+    return MessageAnswer::Ok;
+  }
   void beep(MessageIcon) override {}
+
+  const QElapsedTimer *clock = nullptr;
+  qint64 completedMs = -1;
 };
+
+// Lets the events come until no window is loading a file any more.
+void untilWindowsLoaded(CMainFrame &frame) {
+  const auto loading = [&frame] {
+    for (WindowKind kind : {WindowKind::Input, WindowKind::Output}) {
+      if (CVDMDIChildWnd *child = frame.childWindow(kind); child && child->view()->isLoading()) {
+        return true;
+      }
+    }
+    return false;
+  };
+  while (loading()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
 
 class NoDialogs : public DialogPort {
 public:
@@ -77,34 +103,32 @@ double plainHostSeconds(const QByteArray &table, const QString &input, const QSt
 }
 
 struct DebuggerFigures {
-  double runSeconds = 0;   // from Go to the end of the engine's work
-  double wholeSeconds = 0; // Go up to the completion message, windows refreshed
-  qint64 worstWaitMs = 0;  // the longest an event waited during the run
-  qint64 breakMs = -1;     // from Break asked to the run standing still
+  double messageSeconds = 0; // from Go to the completion message
+  double wholeSeconds = 0;   // from Go to the output window filled
+  qint64 worstWaitMs = 0;    // the longest an event waited during the run
+  qint64 breakMs = -1;       // from Break asked to the run standing still
+  double startSeconds = 0;   // from the start to the windows filled
+  qint64 startWaitMs = 0;    // the longest an event waited meanwhile
 };
 
 DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &settings,
                                 const QString &folder, CommandId start) {
   SilentMessages messages;
   NoDialogs dialogs;
-  CZavEvuveApp app(messages, dialogs);
-  app.initInstance(arguments, settings, folder);
-  CMainFrame &frame = *app.mainFrame();
-  // The windows are shown and painted before the user can press a key.
-  QElapsedTimer settle;
-  settle.start();
-  while (settle.elapsed() < 300) {
-    QCoreApplication::processEvents();
-  }
   DebuggerFigures figures;
   QElapsedTimer clock;
-  // A timer every 5 ms measures how late each of its events comes.
+  // A timer every 5 ms measures how late each of its events comes, while
+  // the windows fill at the start and during the run.
+  bool starting = true;
   QElapsedTimer tick;
   QTimer ticker;
   ticker.setInterval(5);
+  CZavEvuveApp app(messages, dialogs);
   QObject::connect(&ticker, &QTimer::timeout, [&] {
-    if (app.debugRun().running) {
-      const qint64 late = tick.elapsed() - 5;
+    const qint64 late = tick.elapsed() - 5;
+    if (starting) {
+      figures.startWaitMs = std::max(figures.startWaitMs, late);
+    } else if (app.debugRun().running) {
       if (late > 30 && std::getenv("BENCH_GAPS")) {
         std::printf("gap %lld ms at %lld ms\n", static_cast<long long>(late),
                     static_cast<long long>(clock.elapsed()));
@@ -113,17 +137,33 @@ DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &set
     }
     tick.restart();
   });
+  clock.start();
+  app.initInstance(arguments, settings, folder);
+  CMainFrame &frame = *app.mainFrame();
   tick.start();
   ticker.start();
+  // The windows are shown, painted and filled before the user presses a
+  // key.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 300) {
+    QCoreApplication::processEvents();
+  }
+  untilWindowsLoaded(frame);
+  figures.startSeconds = clock.elapsed() / 1000.0;
+  starting = false;
   // Run to Cursor on the first line (a comment no run reaches) runs the
   // table as Go does, without opening the windows Go opens first.
   if (CVDMDIChildWnd *table = frame.childWindow(WindowKind::Table)) {
     table->view()->moveCursor(QTextCursor::Start);
   }
+  messages.clock = &clock;
   clock.start();
   frame.runCommand(start);
+  untilWindowsLoaded(frame);
   figures.wholeSeconds = clock.elapsed() / 1000.0;
-  figures.runSeconds = figures.wholeSeconds; // refined below
+  figures.messageSeconds = messages.completedMs / 1000.0;
+  messages.clock = nullptr;
   ticker.stop();
 
   // Break half a second into a second run and see when it stands still.
@@ -162,14 +202,15 @@ int main(int argc, char *argv[]) {
   const QString input = folder.filePath(QStringLiteral("input.txt"));
   QFile inputFile(input);
   inputFile.open(QIODevice::WriteOnly);
-  for (qint64 written = 0; written < 16 * 1024 * 1024; written += piece.size()) {
+  const char *mib = std::getenv("BENCH_MIB");
+  const qint64 size = (mib != nullptr ? std::atoll(mib) : 16) * 1024 * 1024;
+  for (qint64 written = 0; written < size; written += piece.size()) {
     inputFile.write(piece);
   }
   inputFile.close();
 
   const double host = plainHostSeconds(table, input, folder.filePath(QStringLiteral("host.txt")));
   const QStringList arguments{QStringLiteral("-u"),
-                              QStringLiteral("-n"),
                               QStringLiteral("-t"),
                               source + QStringLiteral("greek-latin.vlt"),
                               QStringLiteral("-o"),
@@ -178,7 +219,7 @@ int main(int argc, char *argv[]) {
   const DebuggerFigures debugger = debuggerFigures(
       arguments, folder.filePath(QStringLiteral("z.ini")), folder.path(), CommandId::Go);
   // The run alone: the input and output windows closed, so nothing loads
-  // 16 MiB into them at the end, and a command that does not open them.
+  // the output into them at the end, and a command that does not open them.
   const QString closed = folder.filePath(QStringLiteral("closed.ini"));
   QFile closedSettings(closed);
   closedSettings.open(QIODevice::WriteOnly);
@@ -188,9 +229,12 @@ int main(int argc, char *argv[]) {
       debuggerFigures(arguments, closed, folder.path(), CommandId::RunToCursor);
   std::printf("plain host with two debug callbacks: %.2f s\n", host);
   std::printf("debugger, the run alone:             %.2f s (%.2f x the host)\n",
-              runOnly.wholeSeconds, runOnly.wholeSeconds / host);
-  std::printf("debugger Go, windows refreshed:      %.2f s (%.2f x the host)\n",
-              debugger.wholeSeconds, debugger.wholeSeconds / host);
+              runOnly.messageSeconds, runOnly.messageSeconds / host);
+  std::printf("debugger Go, completion message:     %.2f s (%.2f x the host)\n",
+              debugger.messageSeconds, debugger.messageSeconds / host);
+  std::printf("debugger Go, output window filled:   %.2f s\n", debugger.wholeSeconds);
+  std::printf("windows filled at the start after:   %.2f s (longest wait of an event %lld ms)\n",
+              debugger.startSeconds, static_cast<long long>(debugger.startWaitMs));
   std::printf("longest wait of an event in the run: %lld ms\n",
               static_cast<long long>(debugger.worstWaitMs));
   std::printf("Break answered after:                %lld ms\n",

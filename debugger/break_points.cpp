@@ -56,6 +56,14 @@ void CBreakPoints::readProfile(const IniFile &profile) {
   profileCount_ = count;
 }
 
+void CBreakPoints::takeOverProfile(const IniFile &profile) {
+  int count = 0;
+  while (profile.readInt(kSection, keyFor(count + 1), -1) != -1) {
+    ++count;
+  }
+  profileCount_ = count;
+}
+
 void CBreakPoints::writeProfile(IniFile &profile) {
   int number = 0;
   for (const int line : lines()) {

@@ -35,6 +35,10 @@ public:
   // leaves no keys of a longer one behind.
   void writeProfile(IniFile &profile);
   int profileCount() const { return profileCount_; }
+  // The set is to be written to another profile (the table got a new name):
+  // the profile count becomes the number of keys that profile holds, so the
+  // next write leaves none of them behind. The lines stay.
+  void takeOverProfile(const IniFile &profile);
 
   // Keeps breakpoints with their text when lines are inserted or removed:
   // a gain of n lines moves the flags of firstLine onwards down by n and

@@ -7,7 +7,9 @@
 #include "break_points.h"
 #include "breakpoint_messages.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -93,6 +95,33 @@ void BreakpointMargin::redrawLines(int first, int last) {
     update(0, from, width(), to - from);
   }
 }
+
+int BreakpointMargin::lineAt(int y) const {
+  const QTextBlock block = editor_.cursorForPosition(QPoint(0, y)).block();
+  if (!block.isValid() ||
+      y >= lineTop(block) +
+               editor_.document()->documentLayout()->blockBoundingRect(block).height()) {
+    return -1;
+  }
+  return block.blockNumber() + 1;
+}
+
+void BreakpointMargin::mousePressEvent(QMouseEvent *event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  const int line = lineAt(event->position().toPoint().y());
+  if (line > 0) {
+    Q_EMIT lineClicked(line);
+  }
+  event->accept();
+}
+
+// Both presses of a double click arrive as presses, then the double click
+// itself: it toggles once more, so that a double click sets or clears the
+// breakpoint as one click does.
+void BreakpointMargin::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
 
 void BreakpointMargin::paintEvent(QPaintEvent *event) {
   updateAccessibleText();

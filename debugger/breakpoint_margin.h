@@ -1,6 +1,7 @@
 // BreakpointMargin: the strip at the left of the table view that shows the
 // breakpoints (blue dots) and, while a run stands, the arrow of its stop
-// line (yellow). It only paints; the editor does everything else.
+// line (yellow). It paints, and reports a click on a line's cell (the view
+// toggles that line's breakpoint); the editor does everything else.
 //
 // Wiring into a QPlainTextEdit subclass (setViewportMargins is protected,
 // so the view applies the margins the strip asks for):
@@ -43,12 +44,19 @@ public:
   // Asks for the viewport margins again and places the strip beside the
   // viewport; after a font change and at every resize.
   void layOut();
+  // The line (from 1) beside a vertical position of the strip; -1 below
+  // the last line.
+  int lineAt(int y) const;
 
 Q_SIGNALS:
   void viewportMarginsChanged(const QMargins &margins);
+  // A left click beside a line (from 1); a double click counts once.
+  void lineClicked(int line);
 
 protected:
   void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

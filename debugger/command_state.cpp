@@ -52,6 +52,10 @@ struct Rules {
       const bool savable = c.activeKind == WindowKind::Table || c.activeKind == WindowKind::Input;
       return {!c.running && savable && c.activeModified, false};
     }
+    case CommandId::SaveAs:
+      return {!c.running &&
+                  (c.activeKind == WindowKind::Table || c.activeKind == WindowKind::Input),
+              false};
     case CommandId::ToggleBreakpoint:
     case CommandId::RemoveBreakpoint:
       return {c.tableWindowOpen, false};

@@ -15,7 +15,7 @@ struct CompileErrorTexts {
 };
 constexpr CompileErrorTexts kTexts{
     QLatin1String("======= Compile Errors =======\r\n"),
-    "Error at line %5d: ",
+    "Error at line %5d, column %d: ",
     QLatin1String("\r\n"),
     QLatin1String("End of error list reached."),
     QLatin1String("Beginning of error list reached."),
@@ -128,13 +128,14 @@ void CCompileErrorArray::applyEdit(int position, int removed, int added) {
   }
 }
 
-QString CCompileErrorArray::listing() const {
+QString CCompileErrorArray::listing(const std::function<ErrorPlace(int position)> &placeOf) const {
   if (entries_.isEmpty()) {
     return QString();
   }
   QString text = kTexts.heading;
   for (const CCompileError &entry : entries_) {
-    text += QString::asprintf(kTexts.lineFormat, entry.line);
+    const ErrorPlace place = placeOf(entry.position);
+    text += QString::asprintf(kTexts.lineFormat, place.line, place.column);
     text += entry.message;
     text += kTexts.lineEnd;
   }
@@ -163,6 +164,22 @@ int errorPosition(const QString &tableText, int line, int byteColumn) {
     index += units;
   }
   return int(index);
+}
+
+int byteColumn(const QString &lineText, int offset, bool oneBytePerCharacter) {
+  const qsizetype end = std::clamp<qsizetype>(offset, 0, lineText.size());
+  if (oneBytePerCharacter) {
+    return int(end) + 1;
+  }
+  int bytes = 0;
+  for (qsizetype index = 0; index < end;) {
+    int width = 0;
+    int units = 0;
+    utf8Width(lineText, index, width, units);
+    bytes += width;
+    index += units;
+  }
+  return bytes + 1;
 }
 
 CompileErrorStep nextErrorStep(CCompileErrorArray &errors) {

@@ -11,7 +11,16 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
+
+// Where an error stands in the table text as it is now: its line and its
+// column, both from 1, the column counted in bytes of the line's file form
+// as the velora tool's check counts it.
+struct ErrorPlace {
+  int line = 0;
+  int column = 0;
+};
 
 class CCompileError {
 public:
@@ -40,8 +49,10 @@ public:
   void applyEdit(int position, int removed, int added);
 
   // The output window's text: empty for no errors, else the heading and
-  // one line per error, lines ending in "\r\n".
-  QString listing() const;
+  // one line per error, lines ending in "\r\n". Each line names the place
+  // `placeOf` gives for the entry's position, so after edits the listing
+  // names the lines and columns the errors stand at now.
+  QString listing(const std::function<ErrorPlace(int position)> &placeOf) const;
   // The entry that line `listingLine` (counted from 1, the heading being
   // line 1) of the listing stands for; the current entry does not change.
   std::optional<CCompileError> entryAtListingLine(int listingLine) const;
@@ -64,6 +75,10 @@ private:
 // bytes. A column past the line's end gives the line's end; a line past
 // the last gives the end of the text.
 int errorPosition(const QString &tableText, int line, int byteColumn);
+
+// The column (from 1) of character `offset` of `lineText` in bytes of the
+// line's file form: UTF-8, or one byte a character (a Latin-1 file).
+int byteColumn(const QString &lineText, int offset, bool oneBytePerCharacter);
 
 // One press of Next Error or Previous Error: the entry reached, if any,
 // and the text for the status bar's message pane (the entry's message, or

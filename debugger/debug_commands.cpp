@@ -35,10 +35,13 @@ DebugCommands::DebugCommands(CMainFrame &frame, AppContext &app)
   connect(&frame, &CMainFrame::quitDuringRun, this, [this] { controller_.requestQuit(); });
   // The compile errors keep pointing at their text while the table is
   // edited; an error whose text is deleted goes.
+  // Another table's window drops the errors of the last one.
   connect(&frame, &CMainFrame::tableWindowOpened, this, [this](CVDMDIChildWnd *table) {
+    windows_.clearCompileErrors();
     connect(table->view()->document(), &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) {
               errors_.applyEdit(position, removed, added);
+              windows_.relistCompileErrors();
             });
   });
 }
@@ -133,9 +136,10 @@ void DebugCommands::addWatchAndShow(const QString &name, WatchKind kind) {
 }
 
 void DebugCommands::addWatch() {
-  CAddWatchDlg dialog(&frame_);
-  if (app_.dialogs.run(dialog) == QDialog::Accepted) {
-    addWatchAndShow(dialog.name(), dialog.kind());
+  const TableNames names = TableNames::fromTableText(windows_.tableText());
+  CAddWatchDlg dialog(names, &frame_);
+  if (app_.dialogs.run(dialog) == QDialog::Accepted && dialog.kind()) {
+    addWatchAndShow(dialog.name(), *dialog.kind());
   }
 }
 
@@ -148,7 +152,7 @@ void DebugCommands::quickWatch() {
   if (!pick.found()) {
     return;
   }
-  EngineWatchQueries engine(app_.run.tableHandle);
+  EngineWatchQueries engine(app_.run.tableHandle, &app_.run.tableNames, !app_.run.binaryTable);
   CQuickWatchDlg dialog(pick.name, pick.kind, app_.run.running ? &engine : nullptr, &frame_);
   if (app_.dialogs.run(dialog) == QDialog::Accepted) {
     addWatchAndShow(pick.name, pick.kind);

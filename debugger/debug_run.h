@@ -3,6 +3,7 @@
 #pragma once
 
 #include "animate_delay_setting.h"
+#include "table_names.h"
 #include "velora.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct DebugRun {
   bool runFailed = false;                       // no completion message
   unsigned animateDelay = kDefaultAnimateDelay; // milliseconds between animated steps
   TableHandle tableHandle = nullptr;
+  TableNames tableNames; // the store and switch names of the run's table
   bool binaryTable = false;
   bool utf8Input = false;    // -u
   bool appendOutput = false; // -a

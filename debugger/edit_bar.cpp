@@ -18,41 +18,45 @@ namespace {
 
 using Id = CommandId;
 
-// A button image: one of the style's standard pictures, or a glyph drawn on
-// a coloured tile for the commands the style has no picture for.
+// A button image: the picture of the desktop's icon theme under its
+// freedesktop name, where there is such a name and the theme has it; else
+// one of the style's standard pictures, or a glyph drawn on a coloured
+// tile for the commands the style has no picture for.
 struct ButtonImage {
   CommandId command;
+  const char *themeName;           // empty: no freedesktop name fits
   QStyle::StandardPixmap standard; // SP_CustomBase: draw the glyph
   const char *glyph;
   QRgb colour;
 };
 
 constexpr QStyle::StandardPixmap kDrawn = QStyle::SP_CustomBase;
+constexpr int kImageSize = 24;
 
 const ButtonImage kImages[] = {
-    {Id::NewVelTable, QStyle::SP_FileIcon, "", 0},
-    {Id::Save, QStyle::SP_DialogSaveButton, "", 0},
-    {Id::Find, kDrawn, "?", 0xff2060c0},
-    {Id::SetFont, kDrawn, "A", 0xff803080},
-    {Id::Cut, kDrawn, "X", 0xffc03030},
-    {Id::Copy, kDrawn, "C", 0xff3070c0},
-    {Id::Paste, kDrawn, "P", 0xff308030},
-    {Id::Print, kDrawn, "Pr", 0xff505050},
-    {Id::PrintPreview, kDrawn, "Pv", 0xff406080},
-    {Id::Go, QStyle::SP_MediaPlay, "", 0},
-    {Id::Restart, QStyle::SP_BrowserReload, "", 0},
-    {Id::AbortProcessing, QStyle::SP_MediaStop, "", 0},
-    {Id::SingleStep, QStyle::SP_ArrowDown, "", 0},
-    {Id::RunToCursor, QStyle::SP_MediaSeekForward, "", 0},
-    {Id::ToggleBreakpoint, kDrawn, "\u25cf", 0xffc02020},
-    {Id::ShowBreakpoints, kDrawn, "B", 0xffc02020},
-    {Id::QuickWatch, kDrawn, "W", 0xff208080},
-    {Id::DeleteWatch, kDrawn, "-W", 0xff208080},
-    {Id::About, QStyle::SP_MessageBoxInformation, "", 0},
+    {Id::NewVelTable, "document-new", QStyle::SP_FileIcon, "", 0},
+    {Id::Save, "document-save", QStyle::SP_DialogSaveButton, "", 0},
+    {Id::Find, "edit-find", kDrawn, "?", 0xff2060c0},
+    {Id::SetFont, "preferences-desktop-font", kDrawn, "A", 0xff803080},
+    {Id::Cut, "edit-cut", kDrawn, "X", 0xffc03030},
+    {Id::Copy, "edit-copy", kDrawn, "C", 0xff3070c0},
+    {Id::Paste, "edit-paste", kDrawn, "P", 0xff308030},
+    {Id::Print, "document-print", kDrawn, "Pr", 0xff505050},
+    {Id::PrintPreview, "document-print-preview", kDrawn, "Pv", 0xff406080},
+    {Id::Go, "media-playback-start", QStyle::SP_MediaPlay, "", 0},
+    {Id::Restart, "view-refresh", QStyle::SP_BrowserReload, "", 0},
+    {Id::AbortProcessing, "process-stop", QStyle::SP_MediaStop, "", 0},
+    {Id::SingleStep, "go-down", QStyle::SP_ArrowDown, "", 0},
+    {Id::RunToCursor, "go-jump", QStyle::SP_MediaSeekForward, "", 0},
+    {Id::ToggleBreakpoint, "", kDrawn, "\u25cf", 0xffc02020},
+    {Id::ShowBreakpoints, "", kDrawn, "B", 0xffc02020},
+    {Id::QuickWatch, "", kDrawn, "W", 0xff208080},
+    {Id::DeleteWatch, "", kDrawn, "-W", 0xff208080},
+    {Id::About, "help-about", QStyle::SP_MessageBoxInformation, "", 0},
 };
 
 QPixmap drawnImage(const ButtonImage &image) {
-  QPixmap pixmap(24, 24);
+  QPixmap pixmap(kImageSize, kImageSize);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -68,33 +72,43 @@ QPixmap drawnImage(const ButtonImage &image) {
   return pixmap;
 }
 
-QIcon buttonIcon(CommandId command, bool color, const QStyle &style) {
+// The same picture without its colour, for the grey set.
+QPixmap greyImage(const QPixmap &pixmap) {
+  QImage grey = pixmap.toImage();
+  const QImage alpha = grey.convertToFormat(QImage::Format_Alpha8);
+  grey = grey.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < grey.height(); ++y) {
+    for (int x = 0; x < grey.width(); ++x) {
+      QColor c = grey.pixelColor(x, y);
+      c.setAlpha(alpha.pixelColor(x, y).alpha());
+      grey.setPixelColor(x, y, c);
+    }
+  }
+  return QPixmap::fromImage(grey);
+}
+
+QIcon fallbackIcon(const ButtonImage &image, const QStyle &style) {
+  return image.standard == kDrawn ? QIcon(drawnImage(image)) : style.standardIcon(image.standard);
+}
+
+} // namespace
+
+QIcon editBarIcon(CommandId command, bool color, const QStyle &style) {
   for (const ButtonImage &image : kImages) {
     if (image.command != command) {
       continue;
     }
-    QPixmap pixmap = image.standard == kDrawn ? drawnImage(image)
-                                              : style.standardIcon(image.standard).pixmap(24, 24);
+    const QString themeName = QString::fromLatin1(image.themeName);
+    QIcon icon = !themeName.isEmpty() && QIcon::hasThemeIcon(themeName)
+                     ? QIcon::fromTheme(themeName)
+                     : fallbackIcon(image, style);
     if (!color) {
-      // The grey set: the same pictures without their colour.
-      QImage grey = pixmap.toImage();
-      const QImage alpha = grey.convertToFormat(QImage::Format_Alpha8);
-      grey = grey.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_ARGB32);
-      for (int y = 0; y < grey.height(); ++y) {
-        for (int x = 0; x < grey.width(); ++x) {
-          QColor c = grey.pixelColor(x, y);
-          c.setAlpha(alpha.pixelColor(x, y).alpha());
-          grey.setPixelColor(x, y, c);
-        }
-      }
-      pixmap = QPixmap::fromImage(grey);
+      icon = QIcon(greyImage(icon.pixmap(kImageSize, kImageSize)));
     }
-    return QIcon(pixmap);
+    return icon;
   }
   return QIcon();
 }
-
-} // namespace
 
 const std::vector<EditBarEntry> &editBarLayout() {
   static const std::vector<EditBarEntry> layout = [] {
@@ -180,14 +194,14 @@ CEditBar::CEditBar(const std::function<QAction *(CommandId)> &actionOf, MessageP
     : QToolBar(findUiText(FindText::ToolbarName), parent), searchBox_(new CSearchBox(messages)),
       findButton_(new QToolButton), toolTips_(toolTips) {
   setObjectName(QStringLiteral("editBar"));
-  setIconSize(QSize(24, 24));
+  setIconSize(QSize(kImageSize, kImageSize));
   for (const EditBarEntry &entry : editBarLayout()) {
     if (entry.separator) {
       addSeparator();
       continue;
     }
     QAction *action = actionOf(entry.command);
-    action->setIcon(buttonIcon(entry.command, color, *style()));
+    action->setIcon(editBarIcon(entry.command, color, *style()));
     if (entry.command == Id::Find) {
       // The Find button and the search box share the fourth place.
       findButton_->setDefaultAction(action);

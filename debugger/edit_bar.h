@@ -7,11 +7,13 @@
 #include "commands.h"
 
 #include <QComboBox>
+#include <QIcon>
 #include <QToolBar>
 #include <functional>
 #include <vector>
 
 class MessagePort;
+class QStyle;
 class QToolButton;
 
 // The buttons in order, with the separators between their groups.
@@ -20,6 +22,12 @@ struct EditBarEntry {
   CommandId command = CommandId::Find;
 };
 const std::vector<EditBarEntry> &editBarLayout();
+
+// The image of a command's button: the desktop icon theme's picture under
+// its freedesktop name (document-new, edit-cut, media-playback-start...)
+// when the theme has it, else the style's standard picture or a glyph
+// drawn on a coloured tile; with `color` off, the same picture in grey.
+QIcon editBarIcon(CommandId command, bool color, const QStyle &style);
 
 class CSearchBox : public QComboBox {
   Q_OBJECT

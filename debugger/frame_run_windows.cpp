@@ -15,6 +15,7 @@
 #include "velora.h"
 #include "watch_window.h"
 
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QTextBlock>
 
@@ -67,7 +68,7 @@ bool FrameRunWindows::inputWindowOpen() const {
 
 bool FrameRunWindows::inputWindowEmpty() const {
   const CVDMDIChildWnd *input = frame_.childWindow(WindowKind::Input);
-  return input && input->view()->document()->isEmpty();
+  return input && input->view()->document()->isEmpty() && !input->view()->isLoading();
 }
 
 void FrameRunWindows::activateInputWindow() {
@@ -128,7 +129,36 @@ void FrameRunWindows::showRunWindows() {
   }
 }
 
-void FrameRunWindows::clearCompileErrors() { errors_.clear(); }
+// A compile that starts empties the list, and the output window's listing
+// goes with it: it shows the output file again until the run shows more.
+void FrameRunWindows::clearCompileErrors() {
+  const bool listed = outputShowsListing();
+  errors_.clear();
+  if (listed) {
+    COutDoc *output = frame_.outputDocument();
+    output->view()->setPlainText(QString());
+    output->loadFromFile(app_.state.outputPath);
+    output->setModified(false);
+  }
+  shownListing_.clear();
+}
+
+bool FrameRunWindows::outputShowsListing() const {
+  const COutDoc *output = frame_.outputDocument();
+  return output != nullptr && !shownListing_.isEmpty() &&
+         output->view()->toPlainText() == shownListing_;
+}
+
+ErrorPlace FrameRunWindows::placeInTable(int position) const {
+  const CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table);
+  if (table == nullptr) {
+    return {};
+  }
+  const CEEditView *view = table->view();
+  const QTextBlock block = view->document()->findBlock(position);
+  const bool latin1 = view->fileEncoding() == FileText::Encoding::Latin1;
+  return {block.blockNumber() + 1, byteColumn(block.text(), position - block.position(), latin1)};
+}
 
 void FrameRunWindows::addCompileError(const QString &message, int line, int byteColumn) {
   const CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table);
@@ -152,10 +182,22 @@ void FrameRunWindows::listCompileErrors() {
   if (output == nullptr) {
     return;
   }
-  QString listing = errors_.listing();
+  QString listing = errors_.listing([this](int position) { return placeInTable(position); });
   listing.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   output->view()->setPlainText(listing);
   output->setModified(false);
+  shownListing_ = output->view()->toPlainText();
+}
+
+void FrameRunWindows::relistCompileErrors() {
+  if (!outputShowsListing()) {
+    return;
+  }
+  if (errors_.isEmpty()) {
+    clearCompileErrors();
+    return;
+  }
+  listCompileErrors();
 }
 
 void FrameRunWindows::showStopLine(int line) {
@@ -226,7 +268,13 @@ void FrameRunWindows::refreshOutput() {
   }
   CEEditView *view = document->view();
   if (!app_.run.running) {
-    view->restoreParkedText();
+    // The text set aside at the stops is the output file as it was before
+    // the run: it comes back only when there is no new file to replace it.
+    if (QFileInfo::exists(app_.state.outputPath)) {
+      view->dropParkedText();
+    } else {
+      view->restoreParkedText();
+    }
     document->loadFromFile(app_.state.outputPath);
     return;
   }

@@ -3,9 +3,9 @@
 // window closed during a run is simply not there any more.
 #pragma once
 
+#include "compile_errors.h"
 #include "run_windows.h"
 
-class CCompileErrorArray;
 class CMainFrame;
 struct AppContext;
 
@@ -27,6 +27,9 @@ public:
   void clearCompileErrors() override;
   void addCompileError(const QString &message, int line, int byteColumn) override;
   void listCompileErrors() override;
+  // Lists the errors again when the output window shows their listing, so
+  // that its lines and columns follow an edit of the table.
+  void relistCompileErrors();
   void showStopLine(int line) override;
   void redrawMarginLine(int line) override;
   void refreshRunWindows() override;
@@ -37,6 +40,8 @@ public:
   void idle() override;
 
 private:
+  ErrorPlace placeInTable(int position) const;
+  bool outputShowsListing() const;
   void refreshInput();
   void refreshOutput();
   void refreshWatch();
@@ -44,4 +49,5 @@ private:
   CMainFrame &frame_;
   AppContext &app_;
   CCompileErrorArray &errors_;
+  QString shownListing_; // the listing as the output window shows it
 };

@@ -1,5 +1,6 @@
 #include "input_window.h"
 
+#include "dialog_folder.h"
 #include "startup_paths.h"
 #include "string_table.h"
 #include "window_titles.h"
@@ -26,6 +27,11 @@ bool CInDoc::holdsUnsavedEdits(const QString &inputPath) const {
 }
 
 void CInDoc::showingEngineInput() {
+  if (view()->isLoading()) {
+    // Only part of the file is in: it is read again after the run.
+    view()->stopLoading();
+    shownFile_.clear();
+  }
   if (!view()->hasParkedText() && !shownFile_.isEmpty()) {
     view()->parkFileText();
   }
@@ -56,7 +62,9 @@ void CInDoc::refreshFromFile(QString &inputPath, DialogPort &dialogs) {
   shownFile_.clear();
   QFile file(inputPath);
   while (inputPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-    const std::optional<QString> chosen = dialogs.chooseFile(inputFileDialog());
+    FileDialogRequest request = inputFileDialog();
+    request.directory = dialogFolder(DialogSubject::Input, {QString(), inputPath, QString()});
+    const std::optional<QString> chosen = dialogs.chooseFile(request);
     if (!chosen) {
       inputPath.clear();
       view()->setPlainText(text(StringId::ErrorOpeningInput));
@@ -71,8 +79,8 @@ void CInDoc::refreshFromFile(QString &inputPath, DialogPort &dialogs) {
     view()->setPlainText(text(StringId::FileTooBig));
     view()->setReadOnly(true);
   } else {
-    view()->setFileBytes(file.readAll());
     view()->setReadOnly(false);
+    view()->loadFileBytes(file.readAll());
     const QFileInfo info(inputPath);
     shownFile_ = inputPath;
     shownSize_ = info.size();

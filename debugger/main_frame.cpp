@@ -8,6 +8,7 @@
 #include "find_replace.h"
 #include "input_window.h"
 #include "output_window.h"
+#include "path_text.h"
 #include "string_table.h"
 #include "table_window.h"
 #include "view_printing.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -163,6 +165,7 @@ void CMainFrame::createStatusBar() {
 void CMainFrame::buildMenuBar(MenuBarId bar) {
   menuBar_ = bar;
   menuBar()->clear();
+  recentFileActions_.clear();
   for (const MenuPopup &popup : menuBarLayout(bar)) {
     QMenu *menu = menuBar()->addMenu(QString::fromUtf8(popup.title));
     for (const MenuItem &item : popup.items) {
@@ -174,6 +177,35 @@ void CMainFrame::buildMenuBar(MenuBarId bar) {
     }
     // Leaving a menu shows the idle prompt again.
     connect(menu, &QMenu::aboutToHide, this, [this] { setPrompt(QString()); });
+    if (menu->actions().contains(action(CommandId::Exit))) {
+      fillRecentFiles(menu);
+      connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillRecentFiles(menu); });
+    }
+  }
+}
+
+void CMainFrame::fillRecentFiles(QMenu *fileMenu) {
+  for (QAction *old : recentFileActions_) {
+    fileMenu->removeAction(old);
+    old->deleteLater();
+  }
+  recentFileActions_.clear();
+  const QStringList &files = app_.state.recentFiles;
+  QAction *exit = action(CommandId::Exit);
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const QString &path = files[i];
+    const QString shown =
+        abbreviatePath(path, 40, QDir::homePath()).replace(u'&', QStringLiteral("&&"));
+    auto *item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), fileMenu);
+    item->setStatusTip(QStringLiteral("Open this document"));
+    item->setToolTip(path);
+    item->setEnabled(!app_.run.running);
+    connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    fileMenu->insertAction(exit, item);
+    recentFileActions_.push_back(item);
+  }
+  if (!files.isEmpty()) {
+    recentFileActions_.push_back(fileMenu->insertSeparator(exit));
   }
 }
 
@@ -312,8 +344,9 @@ void CMainFrame::dispatch(CommandId id) {
     onFileOpen();
     return;
   case CommandId::Save:
+  case CommandId::SaveAs:
     if (CVDMDIChildWnd *child = activeChild()) {
-      saveDocument(*child);
+      saveDocument(*child, id == CommandId::SaveAs);
     }
     return;
   case CommandId::Exit:
@@ -462,6 +495,7 @@ void CMainFrame::createEditBar() {
     return static_cast<QPlainTextEdit *>(child ? child->view() : nullptr);
   });
   find_->setSearchBox(editBar_->searchBox());
+  find_->setStatusReporter([this](const QString &message) { setMessageText(message); });
   find_->loadHistories(app_.settings);
   connect(editBar_->searchBox(), &CSearchBox::searchRequested, this,
           [this](const QString &text) { find_->searchFromBox(text); });
@@ -500,7 +534,7 @@ void CMainFrame::resizeEvent(QResizeEvent *event) {
   }
   if (app_.state.arrangement == Arrangement::Tiled) {
     tileWindows(true);
-  } else {
+  } else if (app_.state.arrangement == Arrangement::Cascaded) {
     cascadeWindows();
   }
 }

@@ -8,6 +8,7 @@
 #include "app_context.h"
 #include "child_frame.h"
 #include "command_state.h"
+#include "dialog_folder.h"
 #include "menus.h"
 #include "status_message.h"
 
@@ -62,7 +63,8 @@ public:
   // Opens the table file as the table document; null when it cannot be read.
   CVDMDIChildWnd *openTableWindow(const QString &path);
   CVDMDIChildWnd *newTableWindow();
-  void applySavedPlacement(CVDMDIChildWnd *child);
+  // The child's place from the settings; false when they hold none.
+  bool applySavedPlacement(CVDMDIChildWnd *child);
   // The open table's profile: its breakpoints and watched names.
   void loadTableProfile(const QString &tablePath);
   void saveTableProfile();
@@ -118,7 +120,21 @@ private:
   void activate(CVDMDIChildWnd *child);
   CVltVw *createTableView();
   void showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition);
-  bool saveDocument(CVDMDIChildWnd &child);
+  // Saves the table or input window's text; Save As, and Save of a table
+  // without a name, ask for the file first. False when cancelled or failed.
+  bool saveDocument(CVDMDIChildWnd &child, bool askForName = false);
+  // Writes the open table's profile (breakpoints, watches) where its path
+  // says, keeping them; empty for a table without a name.
+  void writeTableProfile();
+  CurrentFiles currentFiles() const;
+  FileDialogRequest fileDialog(DialogSubject subject) const;
+  // Opens a table file as the table document in place of the open one.
+  bool openTableFile(const QString &path);
+  // The File menu's list of recent tables, made again before it shows.
+  void fillRecentFiles(QMenu *fileMenu);
+  // A table from the File menu's recent list; one that cannot be read is
+  // said so and leaves the list, the open table staying open.
+  void openRecentFile(const QString &path);
   void closeWithoutQuestion(CVDMDIChildWnd *child);
   void writeLayoutSettings();
   void createEditBar();
@@ -153,6 +169,7 @@ private:
   CEditBar *editBar_ = nullptr;
   std::unique_ptr<FindReplace> find_;
   std::unique_ptr<ViewPrinting> printing_;
+  std::vector<QPointer<QAction>> recentFileActions_; // in the File menu, before Exit
   std::function<void(CommandId)> debugCommandHandler_;
   std::function<void(CommandContext &)> contextExtension_;
 };

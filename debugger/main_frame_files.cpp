@@ -8,6 +8,7 @@
 #include "animate_delay_dialog.h"
 #include "input_window.h"
 #include "output_window.h"
+#include "profile_path.h"
 #include "recent_files.h"
 #include "startup_paths.h"
 #include "string_table.h"
@@ -16,6 +17,7 @@
 
 #include "find_replace.h"
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMdiArea>
 
 namespace {
@@ -24,45 +26,80 @@ const QString kSettings = QStringLiteral("Settings");
 
 } // namespace
 
-bool CMainFrame::saveDocument(CVDMDIChildWnd &child) {
-  if (child.kind() == WindowKind::Table) {
-    auto *document = static_cast<CVltDoc *>(child.document());
-    QString path = document->path();
-    if (path.isEmpty()) {
-      FileDialogRequest request;
-      request.title = QStringLiteral("Save As");
-      request.filter = QStringLiteral("Change Files (*.vlt);;All Files (*)");
-      request.defaultSuffix = QStringLiteral("vlt");
-      request.save = true;
-      request.askBeforeReplace = true;
-      request.owner = this;
-      const std::optional<QString> chosen = app_.dialogs.chooseFile(request);
-      if (!chosen) {
-        return false;
-      }
-      path = *chosen;
-    }
-    if (!document->save(path)) {
-      app_.messages.show({text(StringId::CaptionApp), text(StringId::CannotSaveFile).arg(path),
-                          MessageIcon::Error, MessageButtons::Ok, this, true});
-      return false;
-    }
-    if (app_.state.tablePath.isEmpty()) {
-      app_.state.tablePath = path;
-    }
-    addRecentFile(app_.state.recentFiles, path);
+CurrentFiles CMainFrame::currentFiles() const {
+  CurrentFiles files{app_.state.tablePath, app_.state.inputPath, app_.state.outputPath};
+  if (const CVltDoc *table = tableDocument(); table && !table->path().isEmpty()) {
+    files.table = table->path();
+  }
+  return files;
+}
+
+FileDialogRequest CMainFrame::fileDialog(DialogSubject subject) const {
+  FileDialogRequest request = subject == DialogSubject::Table   ? tableFileDialog()
+                              : subject == DialogSubject::Input ? inputFileDialog()
+                                                                : outputFileDialog();
+  request.directory = dialogFolder(subject, currentFiles());
+  request.owner = const_cast<CMainFrame *>(this);
+  return request;
+}
+
+namespace {
+
+FileDialogRequest saveAsDialog(WindowKind kind, const CurrentFiles &files) {
+  FileDialogRequest request;
+  request.title = QStringLiteral("Save As");
+  if (kind == WindowKind::Table) {
+    request.filter = QStringLiteral("Change Files (*.vlt);;All Files (*)");
+    request.defaultSuffix = QStringLiteral("vlt");
+  } else {
+    request.filter = QStringLiteral("All Files (*)");
+  }
+  request.save = true;
+  request.askBeforeReplace = true;
+  request.directory = dialogFolder(
+      kind == WindowKind::Table ? DialogSubject::Table : DialogSubject::Input, files, true);
+  return request;
+}
+
+} // namespace
+
+bool CMainFrame::saveDocument(CVDMDIChildWnd &child, bool askForName) {
+  const WindowKind kind = child.kind();
+  if (kind != WindowKind::Table && kind != WindowKind::Input) {
     return true;
   }
-  if (child.kind() == WindowKind::Input) {
-    auto *document = static_cast<CInDoc *>(child.document());
-    if (!document->save()) {
-      app_.messages.show({text(StringId::CaptionApp),
-                          text(StringId::CannotSaveFile).arg(document->path()), MessageIcon::Error,
-                          MessageButtons::Ok, this, true});
+  QString path = child.document()->path();
+  if (askForName || path.isEmpty()) {
+    FileDialogRequest request = saveAsDialog(kind, currentFiles());
+    request.owner = this;
+    const std::optional<QString> chosen = app_.dialogs.chooseFile(request);
+    if (!chosen) {
       return false;
     }
-    document->updateTitle(app_.state.inputPath);
+    path = *chosen;
+  }
+  const bool renamed = path != child.document()->path();
+  if (!child.document()->writeTo(path)) {
+    app_.messages.show({text(StringId::CaptionApp), text(StringId::CannotSaveFile).arg(path),
+                        MessageIcon::Error, MessageButtons::Ok, this, true});
+    return false;
+  }
+  if (kind == WindowKind::Input) {
+    app_.state.inputPath = path;
+    static_cast<CInDoc *>(child.document())->updateTitle(path);
     return true;
+  }
+  auto *table = static_cast<CVltDoc *>(child.document());
+  table->setPath(path);
+  table->updateTitle();
+  app_.state.tablePath = path;
+  addRecentFile(app_.state.recentFiles, path);
+  if (renamed) {
+    // A table that gets a name keeps its breakpoints and watches from now
+    // on, not only from its next opening.
+    app_.state.profilePath = profilePathFor(path);
+    app_.breakpoints.takeOverProfile(IniFile(app_.state.profilePath));
+    writeTableProfile();
   }
   return true;
 }
@@ -177,23 +214,24 @@ bool CMainFrame::onOpenVelTable() {
   if (table_ != nullptr && !mayCloseDocument(*table_)) {
     return false;
   }
-  FileDialogRequest request = tableFileDialog();
-  request.owner = this;
-  const std::optional<QString> chosen = app_.dialogs.chooseFile(request);
+  const std::optional<QString> chosen = app_.dialogs.chooseFile(fileDialog(DialogSubject::Table));
   if (!chosen) {
     return false;
   }
-  app_.state.tablePath = *chosen;
+  return openTableFile(*chosen);
+}
+
+bool CMainFrame::openTableFile(const QString &path) {
+  app_.state.tablePath = path;
   std::optional<WindowPlacement> placement;
   if (table_ != nullptr) {
     placement = table_->placement();
     closeWithoutQuestion(table_);
   }
-  CVDMDIChildWnd *child = openTableWindow(*chosen);
+  CVDMDIChildWnd *child = openTableWindow(path);
   if (child == nullptr) {
-    app_.messages.show({text(StringId::CaptionDebugger),
-                        text(StringId::CannotOpenTable).arg(*chosen), MessageIcon::Error,
-                        MessageButtons::Ok, nullptr, true});
+    app_.messages.show({text(StringId::CaptionDebugger), text(StringId::CannotOpenTable).arg(path),
+                        MessageIcon::Error, MessageButtons::Ok, nullptr, true});
   } else if (placement) {
     child->applyPlacement(*placement);
   }
@@ -201,13 +239,27 @@ bool CMainFrame::onOpenVelTable() {
   return child != nullptr;
 }
 
+void CMainFrame::openRecentFile(const QString &path) {
+  if (app_.run.running) {
+    return;
+  }
+  if (!QFileInfo(path).isReadable()) {
+    app_.messages.show({text(StringId::CaptionDebugger), text(StringId::CannotOpenTable).arg(path),
+                        MessageIcon::Error, MessageButtons::Ok, this, true});
+    app_.state.recentFiles.removeAll(path);
+    return;
+  }
+  if (table_ != nullptr && !mayCloseDocument(*table_)) {
+    return;
+  }
+  openTableFile(path);
+}
+
 void CMainFrame::onSetInputFile() {
   if (input_ != nullptr && !mayCloseDocument(*input_)) {
     return;
   }
-  FileDialogRequest request = inputFileDialog();
-  request.owner = this;
-  const std::optional<QString> chosen = app_.dialogs.chooseFile(request);
+  const std::optional<QString> chosen = app_.dialogs.chooseFile(fileDialog(DialogSubject::Input));
   if (!chosen) {
     return;
   }
@@ -225,9 +277,7 @@ void CMainFrame::onSetInputFile() {
 }
 
 void CMainFrame::onSetOutputFile() {
-  FileDialogRequest request = outputFileDialog();
-  request.owner = this;
-  const std::optional<QString> chosen = app_.dialogs.chooseFile(request);
+  const std::optional<QString> chosen = app_.dialogs.chooseFile(fileDialog(DialogSubject::Output));
   if (!chosen) {
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "window_titles.h"
 
+#include "break_points.h"
 #include "breakpoint_margin.h"
 #include "debug_run.h"
 #include "line_tracking.h"
@@ -19,15 +20,6 @@ bool CVltDoc::open(const QString &path) {
   return true;
 }
 
-bool CVltDoc::save(const QString &path) {
-  if (!writeTo(path)) {
-    return false;
-  }
-  setPath(path);
-  updateTitle();
-  return true;
-}
-
 void CVltDoc::updateTitle() { setTitle(tableWindowTitle(path())); }
 
 CVltVw::CVltVw(EditServices &services, CBreakPoints &breakPoints, const DebugRun &run,
@@ -37,6 +29,12 @@ CVltVw::CVltVw(EditServices &services, CBreakPoints &breakPoints, const DebugRun
                                    [&run] { return run.running ? run.stopLine : -1; })) {
   connect(margin_, &BreakpointMargin::viewportMarginsChanged, this,
           [this](const QMargins &margins) { setViewportMargins(margins); });
+  connect(margin_, &BreakpointMargin::lineClicked, this, [this](int line) {
+    if (!breakPoints_.clear(line)) {
+      breakPoints_.set(line);
+    }
+    margin_->redrawLines(line, line);
+  });
   margin_->layOut();
 }
 

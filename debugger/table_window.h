@@ -40,7 +40,5 @@ public:
   using CTextDoc::CTextDoc;
   // Reads the table file into the view; false when it cannot be read.
   bool open(const QString &path);
-  // Saves to `path` and takes it as the document's path.
-  bool save(const QString &path);
   void updateTitle();
 };

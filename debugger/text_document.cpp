@@ -33,6 +33,7 @@ bool CTextDoc::writeTo(const QString &path) {
   if (!view_ || path.isEmpty()) {
     return false;
   }
+  view_->finishLoading(); // the whole file is written, not the part shown so far
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     return false;

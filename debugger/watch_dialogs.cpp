@@ -65,8 +65,16 @@ QPushButton *button(QLatin1String text, int number, QWidget *parent) {
 
 } // namespace
 
-WatchKind addWatchKind(AddWatchChoice choice) {
-  return choice == AddWatchChoice::Store ? WatchKind::Store : WatchKind::Switch;
+std::optional<WatchKind> addWatchKind(AddWatchChoice choice, std::optional<WatchKind> tableKind) {
+  switch (choice) {
+  case AddWatchChoice::Store:
+    return WatchKind::Store;
+  case AddWatchChoice::Switch:
+    return WatchKind::Switch;
+  case AddWatchChoice::None:
+    break;
+  }
+  return tableKind;
 }
 
 QString quickWatchLine(const QString &name, WatchKind kind, WatchQueries *queries) {
@@ -75,15 +83,17 @@ QString quickWatchLine(const QString &name, WatchKind kind, WatchQueries *querie
     line += kind == WatchKind::Store ? kTexts.store : kTexts.switchName;
     line += kTexts.notRunning;
   } else if (kind == WatchKind::Store) {
-    line += kTexts.quote + queries->storeContents(name) + kTexts.quote;
+    const std::optional<QString> contents = queries->storeContents(name);
+    line += contents ? kTexts.quote + escapedValue(*contents) + kTexts.quote : notInTableText();
   } else {
-    line += queries->switchIsSet(name) ? kTexts.on : kTexts.off;
+    const std::optional<bool> set = queries->switchIsSet(name);
+    line += !set ? notInTableText() : QString(*set ? kTexts.on : kTexts.off);
   }
   return line;
 }
 
-CAddWatchDlg::CAddWatchDlg(QWidget *parent)
-    : QDialog(parent), nameField_(numbered(new QLineEdit(this), 1032)),
+CAddWatchDlg::CAddWatchDlg(const TableNames &names, QWidget *parent)
+    : QDialog(parent), names_(names), nameField_(numbered(new QLineEdit(this), 1032)),
       switch_(numbered(new QRadioButton(QString(kTexts.switchButton), this), 1033)),
       store_(numbered(new QRadioButton(QString(kTexts.storeButton), this), 1034)) {
   setWindowTitle(kTexts.addWatchCaption);
@@ -106,6 +116,39 @@ CAddWatchDlg::CAddWatchDlg(QWidget *parent)
   layout->addWidget(nameField_);
   layout->addLayout(type);
   layout->addWidget(buttons);
+
+  connect(nameField_, &QLineEdit::textChanged, this, [this] { nameEdited(); });
+  for (QRadioButton *kindButton : {switch_, store_}) {
+    connect(kindButton, &QRadioButton::clicked, this, [this] {
+      userChose_ = true;
+      ok_->setEnabled(kind().has_value());
+    });
+  }
+  nameEdited();
+}
+
+void CAddWatchDlg::nameEdited() {
+  if (!userChose_) {
+    showKind(names_.kindOf(name()));
+  }
+  ok_->setEnabled(kind().has_value());
+}
+
+// Checks the button of `kind`, or neither: exclusive buttons can be
+// cleared only while they are not exclusive.
+void CAddWatchDlg::showKind(std::optional<WatchKind> kind) {
+  for (QRadioButton *kindButton : {switch_, store_}) {
+    kindButton->setAutoExclusive(false);
+  }
+  store_->setChecked(kind == WatchKind::Store);
+  switch_->setChecked(kind == WatchKind::Switch);
+  for (QRadioButton *kindButton : {switch_, store_}) {
+    kindButton->setAutoExclusive(true);
+  }
+}
+
+std::optional<WatchKind> CAddWatchDlg::kind() const {
+  return addWatchKind(choice(), names_.kindOf(name()));
 }
 
 QString CAddWatchDlg::name() const { return nameField_->text(); }
@@ -125,8 +168,10 @@ CQuickWatchDlg::CQuickWatchDlg(const QString &name, WatchKind kind, WatchQueries
   setWindowTitle(kTexts.quickWatchCaption);
   list_->setAccessibleName(kTexts.quickWatchCaption);
   list_->addItem(quickWatchLine(name, kind, queries));
-  // Modify and Help have nothing to do: the engine cannot change a store
-  // or switch, and there is no help file.
+  // Modify and Help have nothing to do (the engine cannot change a store
+  // or switch, and there is no help file), so they say so by being grey.
+  modify_->setEnabled(false);
+  help_->setEnabled(false);
   connect(add_, &QPushButton::clicked, this, &QDialog::accept);
   connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -8,6 +8,7 @@
 // Window", gives QDialog::Accepted.
 #pragma once
 
+#include "table_names.h"
 #include "watch_text.h"
 
 #include <QDialog>
@@ -19,18 +20,21 @@ class QRadioButton;
 
 enum class AddWatchChoice { None, Switch, Store };
 
-// The list a name from Add Watch goes to: the stores when Store is
-// chosen, else (Switch, or no choice) the switches.
-WatchKind addWatchKind(AddWatchChoice choice);
+// The list a name from Add Watch goes to: the kind chosen, else the kind
+// the table uses the name as (`tableKind`); nothing when neither tells,
+// and the dialog then asks for the choice.
+std::optional<WatchKind> addWatchKind(AddWatchChoice choice, std::optional<WatchKind> tableKind);
 
 // QuickWatch's one list line for `name`; `queries` is null when no run is
 // in progress.
 QString quickWatchLine(const QString &name, WatchKind kind, WatchQueries *queries);
 
+// Until the user picks a kind, the kind follows the typed name as the
+// open table uses it; OK is enabled only while the kind is known.
 class CAddWatchDlg : public QDialog {
   Q_OBJECT
 public:
-  explicit CAddWatchDlg(QWidget *parent = nullptr);
+  explicit CAddWatchDlg(const TableNames &names, QWidget *parent = nullptr);
 
   QLineEdit *nameField() const { return nameField_; }    // 1032
   QRadioButton *switchButton() const { return switch_; } // 1033
@@ -40,9 +44,14 @@ public:
 
   QString name() const; // as typed
   AddWatchChoice choice() const;
-  WatchKind kind() const { return addWatchKind(choice()); }
+  std::optional<WatchKind> kind() const;
 
 private:
+  void nameEdited();
+  void showKind(std::optional<WatchKind> kind);
+
+  const TableNames &names_;
+  bool userChose_ = false;
   QLineEdit *nameField_;
   QRadioButton *switch_;
   QRadioButton *store_;
@@ -58,9 +67,9 @@ public:
 
   QListWidget *valueList() const { return list_; }      // 1022
   QPushButton *addButton() const { return add_; }       // 1003, accepts
-  QPushButton *modifyButton() const { return modify_; } // 1001, does nothing
+  QPushButton *modifyButton() const { return modify_; } // 1001, disabled
   QPushButton *closeButton() const { return close_; }   // 1004, rejects
-  QPushButton *helpButton() const { return help_; }     // 1005, does nothing
+  QPushButton *helpButton() const { return help_; }     // 1005, disabled
 
   const QString &name() const { return name_; }
   WatchKind kind() const { return kind_; }

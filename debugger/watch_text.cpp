@@ -1,6 +1,7 @@
 #include "watch_text.h"
 
 #include "ini_file.h"
+#include "table_names.h"
 
 #include <QLatin1String>
 #include <QStringDecoder>
@@ -22,6 +23,7 @@ struct WatchTexts {
   QLatin1String switchOn;
   QLatin1String switchOff;
   QLatin1String switchNotShown;
+  QLatin1String notInTable;
   QLatin1String lineEnd;
   QLatin1String deleteAfterLastEntry;
   QLatin1String deleteNoEntryOnLine;
@@ -43,6 +45,7 @@ constexpr WatchTexts kTexts{
     QLatin1String(" = On"),
     QLatin1String(" = Off"),
     QLatin1String(" = Switch cannot be displayed. Not currently running."),
+    QLatin1String("(not in the table)"),
     QLatin1String("\r\n"),
     QLatin1String("Could not delete watch entry (maybe cursor is after last watch window entry)!"),
     QLatin1String("Could not delete watch entry (no watched entry on crrent line)!"),
@@ -115,15 +118,61 @@ QString EngineWatchQueries::activeStore() {
   return fromEngine(buffer, kBufferSize);
 }
 
-QString EngineWatchQueries::storeContents(const QString &name) {
+std::optional<QString> EngineWatchQueries::storeContents(const QString &name) {
   char buffer[kBufferSize] = {};
   VelQueryStore(handle_, toEngine(name).constData(), buffer, kBufferSize);
-  return fromEngine(buffer, kBufferSize);
+  QString contents = fromEngine(buffer, kBufferSize);
+  if (contents.isEmpty() && names_ != nullptr && !names_->hasStore(name)) {
+    return std::nullopt;
+  }
+  if (textMode_) {
+    contents.replace(u'\r', u'\n');
+  }
+  return contents;
 }
 
-bool EngineWatchQueries::switchIsSet(const QString &name) {
-  return VelQuerySwitch(handle_, toEngine(name).constData()) == 1;
+std::optional<bool> EngineWatchQueries::switchIsSet(const QString &name) {
+  const bool set = VelQuerySwitch(handle_, toEngine(name).constData()) == 1;
+  if (!set && names_ != nullptr && !names_->hasSwitch(name)) {
+    return std::nullopt;
+  }
+  return set;
 }
+
+QString escapedValue(const QString &value) {
+  QString escaped;
+  escaped.reserve(value.size());
+  for (const QChar c : value) {
+    switch (c.unicode()) {
+    case u'\\':
+      escaped += QLatin1String("\\\\");
+      break;
+    case u'"':
+      escaped += QLatin1String("\\\"");
+      break;
+    case u'\n':
+      escaped += QLatin1String("\\n");
+      break;
+    case u'\r':
+      escaped += QLatin1String("\\r");
+      break;
+    case u'\t':
+      escaped += QLatin1String("\\t");
+      break;
+    default:
+      if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Separator_Line ||
+          c.category() == QChar::Separator_Paragraph) {
+        const unsigned code = c.unicode();
+        escaped += QString::asprintf(code < 0x100 ? "\\x%02X" : "\\u%04X", code);
+      } else {
+        escaped += c;
+      }
+    }
+  }
+  return escaped;
+}
+
+QString notInTableText() { return kTexts.notInTable; }
 
 QString watchText(const QStringList &stores, const QStringList &switches, WatchQueries *queries) {
   QString text = kTexts.activeGroupsHeading;
@@ -134,7 +183,9 @@ QString watchText(const QStringList &stores, const QStringList &switches, WatchQ
   for (const QString &name : stores) {
     text += name;
     if (queries) {
-      text += kTexts.storeValueStart + queries->storeContents(name) + kTexts.storeValueEnd;
+      const std::optional<QString> contents = queries->storeContents(name);
+      text += contents ? kTexts.storeValueStart + escapedValue(*contents) + kTexts.storeValueEnd
+                       : QLatin1String(" = ") + kTexts.notInTable;
     } else {
       text += kTexts.storeNotShown;
     }
@@ -144,7 +195,9 @@ QString watchText(const QStringList &stores, const QStringList &switches, WatchQ
   for (const QString &name : switches) {
     text += name;
     if (queries) {
-      text += queries->switchIsSet(name) ? kTexts.switchOn : kTexts.switchOff;
+      const std::optional<bool> set = queries->switchIsSet(name);
+      text += !set ? QLatin1String(" = ") + kTexts.notInTable
+                   : QString(*set ? kTexts.switchOn : kTexts.switchOff);
     } else {
       text += kTexts.switchNotShown;
     }

@@ -14,8 +14,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class IniFile;
+
+class TableNames;
 
 // What the watch text shows of the engine while a run stands still.
 class WatchQueries {
@@ -23,29 +26,46 @@ public:
   virtual ~WatchQueries() = default;
   virtual QString activeGroups() = 0;
   virtual QString activeStore() = 0;
-  // Empty for a name that is not a store.
-  virtual QString storeContents(const QString &name) = 0;
-  // False for a name that is not a switch.
-  virtual bool switchIsSet(const QString &name) = 0;
+  // Nothing for a name the table has no store of.
+  virtual std::optional<QString> storeContents(const QString &name) = 0;
+  // Nothing for a name the table has no switch of.
+  virtual std::optional<bool> switchIsSet(const QString &name) = 0;
 };
 
 // The answers of the engine's query calls, valid only while the engine
 // sits in a debug callback. Each answer takes at most 199 bytes; longer
 // ones are cut without a mark. Names go to the engine as UTF-8, answers
 // come back as UTF-8 when they are valid UTF-8, else one character a byte.
+// The engine answers a name it does not know as an empty store or a clear
+// switch; `names` (the run's table's) tells those apart from names it
+// has, and a store with contents or a set switch is known whatever the
+// text says. Without `names` every name counts as known. In text mode the
+// engine holds a line end as a carriage return; it shows as a line feed.
 class EngineWatchQueries : public WatchQueries {
 public:
   static constexpr uint32_t kBufferSize = 200; // with the terminator
 
-  explicit EngineWatchQueries(TableHandle handle) : handle_(handle) {}
+  explicit EngineWatchQueries(TableHandle handle, const TableNames *names = nullptr,
+                              bool textMode = false)
+      : handle_(handle), names_(names), textMode_(textMode) {}
   QString activeGroups() override;
   QString activeStore() override;
-  QString storeContents(const QString &name) override;
-  bool switchIsSet(const QString &name) override;
+  std::optional<QString> storeContents(const QString &name) override;
+  std::optional<bool> switchIsSet(const QString &name) override;
 
 private:
   TableHandle handle_;
+  const TableNames *names_;
+  bool textMode_;
 };
+
+// A value as the watches show it between its quotes: a backslash, a
+// double quote and the control characters written as escapes (\\, \",
+// \n, \r, \t, others \xHH or \uHHHH), so that a value never spills over
+// lines.
+QString escapedValue(const QString &value);
+// What a name the table does not have shows in place of its value.
+QString notInTableText();
 
 // The watch text, lines ending in "\r\n". `queries` is null when no run is
 // in progress; each value then says so.

@@ -29,7 +29,7 @@ void CWatDoc::refresh(const DebugRun &run) {
   if (!view()) {
     return;
   }
-  EngineWatchQueries engine(run.tableHandle);
+  EngineWatchQueries engine(run.tableHandle, &run.tableNames, !run.binaryTable);
   QString watch = watchText(watchedStores, watchedSwitches, run.running ? &engine : nullptr);
   watch.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   view()->setUpdatesEnabled(false);

@@ -6,19 +6,63 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
-CLEditView::CLEditView(QWidget *parent) : QPlainTextEdit(parent) {
+CLEditView::CLEditView(QWidget *parent)
+    : QPlainTextEdit(parent), loader_(new StepwiseTextLoader(this)) {
   // No block limit is set: a file is shown whole, and a block limit would
   // also switch the document's undo history off.
   setLineWrapMode(QPlainTextEdit::NoWrap);
   applyTabStops();
+  connect(loader_, &StepwiseTextLoader::decoded, this, &CLEditView::takeForm);
+  connect(loader_, &StepwiseTextLoader::finished, this, &CLEditView::endLoading);
 }
 
 void CLEditView::setFileBytes(const QByteArray &bytes) {
   const FileText fileText = decodeFileText(bytes);
-  encoding_ = fileText.encoding;
-  lineEnd_ = fileText.lineEnd;
-  crMark_ = fileText.crMark;
+  takeForm(fileText);
   setPlainText(fileText.text);
+}
+
+void CLEditView::takeForm(const FileText &form) {
+  encoding_ = form.encoding;
+  lineEnd_ = form.lineEnd;
+  crMark_ = form.crMark;
+}
+
+void CLEditView::loadFileBytes(QByteArray bytes) {
+  if (bytes.size() >= stepwiseFromBytes) {
+    setFileBytesInSteps(std::move(bytes));
+  } else {
+    setFileBytes(bytes);
+  }
+}
+
+void CLEditView::setFileBytesInSteps(QByteArray bytes) {
+  const bool readOnly = isReadOnly();
+  stopLoading();
+  setReadOnly(true);
+  readOnlyAfterLoad_ = readOnly;
+  loader_->start(document(), std::move(bytes));
+}
+
+bool CLEditView::isLoading() const { return loader_->loading(); }
+
+void CLEditView::finishLoading() { loader_->finishNow(); }
+
+void CLEditView::stopLoading() {
+  if (loader_->loading()) {
+    loader_->stop();
+    endLoading();
+  }
+}
+
+void CLEditView::endLoading() {
+  setReadOnly(readOnlyAfterLoad_);
+  Q_EMIT loadingFinished();
+}
+
+void CLEditView::setPlainText(const QString &text) {
+  stopLoading();
+  QPlainTextEdit::setPlainText(text);
 }
 
 QByteArray CLEditView::fileBytes() const {
@@ -106,7 +150,15 @@ void CLEditView::deleteLine(int n) {
   setUpdatesEnabled(true);
 }
 
+bool CLEditView::isReadOnly() const {
+  return isLoading() ? readOnlyAfterLoad_ : QPlainTextEdit::isReadOnly();
+}
+
 void CLEditView::setReadOnly(bool readOnly) {
+  if (isLoading()) {
+    readOnlyAfterLoad_ = readOnly; // taken when the text is in
+    return;
+  }
   QPlainTextEdit::setReadOnly(readOnly);
   if (readOnly) {
     setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);
@@ -143,6 +195,8 @@ void CLEditView::parkFileText() {
   if (parked_) {
     return;
   }
+  const bool partial = isLoading();
+  stopLoading();
   parkedForm_.encoding = encoding_;
   parkedForm_.lineEnd = lineEnd_;
   parkedForm_.crMark = crMark_;
@@ -153,6 +207,9 @@ void CLEditView::parkFileText() {
   auto *fresh = new QTextDocument(this);
   fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
   showDocument(fresh);
+  if (partial) {
+    parked_.reset(); // only part of the file: it is read again after the stop
+  }
 }
 
 bool CLEditView::parkedTextModified() const { return parked_ && parked_->isModified(); }
@@ -161,6 +218,7 @@ bool CLEditView::restoreParkedText() {
   if (!parked_) {
     return false;
   }
+  stopLoading();
   QTextDocument *back = parked_.release();
   back->setParent(this);
   showDocument(back);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "file_text.h"
+#include "stepwise_text_loader.h"
 
 #include <QPlainTextEdit>
 #include <memory>
@@ -18,6 +19,22 @@ public:
   // The whole file is shown; its encoding, line-end style and CR mark are
   // kept for fileBytes.
   void setFileBytes(const QByteArray &bytes);
+  // A file's bytes shown at once when small, in steps from
+  // stepwiseFromBytes on.
+  static constexpr qsizetype stepwiseFromBytes = 1024 * 1024;
+  void loadFileBytes(QByteArray bytes);
+  // The same as setFileBytes for a big file, in pieces between the window's events (see
+  // StepwiseTextLoader): the window stays read-only while the text comes
+  // in, takes the read-only state asked for meanwhile at the end, and
+  // signals loadingFinished.
+  void setFileBytesInSteps(QByteArray bytes);
+  bool isLoading() const;
+  // The rest of the text at once, for a caller that needs all of it now.
+  void finishLoading();
+  // Gives up a load; the text that came in stays.
+  void stopLoading();
+  // Hides QPlainTextEdit::setPlainText: new text ends a load under way.
+  void setPlainText(const QString &text);
   QByteArray fileBytes() const;
   FileText::Encoding fileEncoding() const { return encoding_; }
   FileText::LineEnd fileLineEnd() const { return lineEnd_; }
@@ -47,7 +64,8 @@ public:
 
   // The file's text set aside, with its form, while the view shows other
   // text for a while (the engine's input at a stop), so that it can come
-  // back unchanged without being read and laid out again.
+  // back unchanged without being read and laid out again. A text still
+  // coming in is not set aside but given up (hasParkedText stays false).
   void parkFileText();
   bool hasParkedText() const { return parked_ != nullptr; }
   bool parkedTextModified() const;
@@ -58,6 +76,10 @@ public:
   // Hides QPlainTextEdit::setReadOnly: read-only keeps the caret moving by
   // keys (Qt::TextSelectableByKeyboard).
   void setReadOnly(bool readOnly);
+  bool isReadOnly() const;
+
+Q_SIGNALS:
+  void loadingFinished();
 
 protected:
   QMimeData *createMimeDataFromSelection() const override;
@@ -74,6 +96,12 @@ private:
   QChar crMark_ = QChar(fileTextCrMark);
   int tabQuarters_ = 32;
   int tabWidth_ = 0;
+  void takeForm(const FileText &form);
+  void endLoading();
+
+  StepwiseTextLoader *loader_;
+  // The read-only state to take when a load ends.
+  bool readOnlyAfterLoad_ = false;
   // The parked text: its document (owned here while parked) and its form.
   std::unique_ptr<QTextDocument> parked_;
   FileText parkedForm_;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace lint {
 namespace {
@@ -42,37 +43,51 @@ bool hasEndfile(const std::vector<Token> &tokens) {
   return false;
 }
 
-const Entry *defineNamed(const TableModel &model, const std::string &name) {
-  for (const Entry &entry : model.entries)
-    if (entry.kind == EntryKind::Define && !entry.search.front().names.empty() &&
-        entry.search.front().names.front() == name)
-      return &entry;
-  return nullptr;
-}
-
-// Whether the replacement of entries[index] (with the defines it calls and
-// the replacements next leads to) has a command that consumes input, ends
-// processing or changes the active groups, on any path.
-bool canMoveOn(const TableModel &model, size_t index, bool endfileMatch, int depth) {
-  if (depth > 20 || index >= model.entries.size())
-    return false;
+// For each entry, whether its replacement, with the defines it calls and
+// the replacements next leads to, has a command that consumes input, ends
+// processing or changes the active groups, on any path. The calls and the
+// next steps form a graph, cycles and all: the entries that have such a
+// command themselves are marked first, then, walking the edges backwards,
+// every entry that leads to a marked one; each edge is walked once.
+std::vector<bool> entriesThatMoveOn(const TableModel &model, bool endfileMatch) {
   static const std::set<std::string_view> kMovingOn = {"endfile", "fwd", "omit", "fwdu",
                                                        "omitu",   "use", "incl", "excl"};
-  for (const Token &token : model.entries[index].replacement) {
-    if (token.kind != TokenKind::Keyword)
-      continue;
-    if (kMovingOn.count(token.keyword) > 0 || (endfileMatch && token.keyword == "dup"))
-      return true;
-    if (token.keyword == "next" && canMoveOn(model, index + 1, endfileMatch, depth + 1))
-      return true;
-    if (token.keyword == "do")
-      for (const std::string &name : token.names)
-        if (const Entry *body = defineNamed(model, name);
-            body && canMoveOn(model, static_cast<size_t>(body - model.entries.data()), endfileMatch,
-                              depth + 1))
-          return true;
+  const size_t count = model.entries.size();
+  std::unordered_map<std::string, size_t> defines; // the first define of each name
+  for (size_t i = 0; i < count; ++i) {
+    const Entry &entry = model.entries[i];
+    if (entry.kind == EntryKind::Define && !entry.search.front().names.empty())
+      defines.emplace(entry.search.front().names.front(), i);
   }
-  return false;
+  std::vector<std::vector<size_t>> ledFrom(count); // the entries that lead to each
+  std::vector<bool> movesOn(count, false);
+  std::vector<size_t> marked;
+  for (size_t i = 0; i < count; ++i) {
+    for (const Token &token : model.entries[i].replacement) {
+      if (token.kind != TokenKind::Keyword)
+        continue;
+      if (kMovingOn.count(token.keyword) > 0 || (endfileMatch && token.keyword == "dup"))
+        movesOn[i] = true;
+      if (token.keyword == "next" && i + 1 < count)
+        ledFrom[i + 1].push_back(i);
+      if (token.keyword == "do")
+        for (const std::string &name : token.names)
+          if (const auto body = defines.find(name); body != defines.end())
+            ledFrom[body->second].push_back(i);
+    }
+    if (movesOn[i])
+      marked.push_back(i);
+  }
+  while (!marked.empty()) {
+    const size_t reached = marked.back();
+    marked.pop_back();
+    for (const size_t caller : ledFrom[reached])
+      if (!movesOn[caller]) {
+        movesOn[caller] = true;
+        marked.push_back(caller);
+      }
+  }
+  return movesOn;
 }
 
 // Appends the bytes of a search side made of text alone to `bytes`; false
@@ -104,12 +119,17 @@ const Token *firstSearchToken(const Entry &change) {
 } // namespace
 
 void checkRunawayChanges(const TableModel &model, Warnings &warnings) {
+  // Computed only when a change that matches nothing needs them: [0] for
+  // other matches, [1] for an endfile match, after which dup ends too.
+  std::vector<bool> moveOn[2];
   for (size_t i = 0; i < model.entries.size(); ++i) {
     const Entry &change = model.entries[i];
     if (change.kind != EntryKind::Change || !matchesNothing(model, change))
       continue;
     const bool endfile = hasEndfile(change.search);
-    if (canMoveOn(model, i, endfile, 0))
+    if (moveOn[endfile].empty())
+      moveOn[endfile] = entriesThatMoveOn(model, endfile);
+    if (moveOn[endfile][i])
       continue;
     Token where; // an empty search side: the start of the line
     where.line = change.line;

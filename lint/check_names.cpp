@@ -2,6 +2,7 @@
 // switch tested but never set, a group that nothing makes active, a define
 // that nothing calls.
 #include "checks.h"
+#include "name_keywords.h"
 
 #include <map>
 #include <set>
@@ -14,11 +15,6 @@ bool isIn(const std::set<std::string_view> &keywords, const Token &token) {
   return token.kind == TokenKind::Keyword && keywords.count(token.keyword) > 0;
 }
 
-const std::set<std::string_view> kStoreAssigning = {"store", "append", "incr", "decr", "add",
-                                                    "sub",   "mul",    "div",  "mod"};
-const std::set<std::string_view> kStoreReading = {
-    "cont",     "out", "outs", "ifeq", "ifneq", "ifgt", "ifngt", "iflt",  "ifnlt", "wrstore",
-    "ifsubset", "len", "any",  "prec", "fol",   "wd",   "anyu",  "precu", "folu",  "wdu"};
 // The commands that give a store named after the date, the time or the
 // version its own value when they read it.
 const std::set<std::string_view> kPredefinedReaders = {"out",  "outs",  "wrstore", "ifeq", "ifneq",

@@ -16,6 +16,7 @@ std::vector<MenuItem> fileMenu(MenuBarId bar) {
   std::vector<MenuItem> items{{C::NewVelTable}, {C::OpenVelTable}};
   if (bar == MenuBarId::Table || bar == MenuBarId::Input) {
     items.push_back({C::Save});
+    items.push_back({C::SaveAs});
   }
   const std::vector<MenuItem> rest{
       kSeparator,        {C::SetInputFile}, {C::SetOutputFile}, kSeparator, {C::Print},

@@ -1,17 +1,20 @@
 cmake_policy(SET CMP0057 NEW)
 # Lists the dynamic symbols the library defines and fails on any that is not
-# one of the exported Vel* calls, or when one of them is missing.
+# one of the calls that the Debian symbols file (SYMBOLS) names, or when one
+# of those is missing, so that the file cannot fall behind the library.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
 endif()
-set(expected
-  VelLoadTable VelLoadTableFromBuffer VelLoadTableFromBufferWithErrorCallback
-  VelReinitializeTable VelUnloadTable VelSetErrorCallBack VelSetUTF8Encoding
-  VelSetUpInputFilter VelSetUpOutputFilter VelProcessBuffer VelMultiProcessBuffer
-  VelGetBuffer VelPutBuffer VelFlush VelProcessFile VelSetDebugCallbacks
-  VelSetProgressCallback VelQueryStore VelQuerySwitch VelQueryInput VelQueryOutput
-  VelGetActiveGroups VelGetActiveStore VelSetMessageBoxHandler VelSetMessagePump)
+file(STRINGS ${SYMBOLS} listed REGEX "^ [A-Za-z0-9_]+@Base ")
+set(expected)
+foreach(line IN LISTS listed)
+  string(REGEX REPLACE "^ ([A-Za-z0-9_]+)@Base .*" "\\1" name "${line}")
+  list(APPEND expected ${name})
+endforeach()
+if(NOT expected)
+  message(FATAL_ERROR "${SYMBOLS} names no symbol")
+endif()
 string(REPLACE "\n" ";" lines "${symbols}")
 set(found)
 foreach(line IN LISTS lines)
@@ -21,15 +24,15 @@ foreach(line IN LISTS lines)
       continue() # version node names
     endif()
     if(NOT name IN_LIST expected)
-      message(FATAL_ERROR "unexpected exported symbol: ${name}")
+      message(FATAL_ERROR "exported symbol not in ${SYMBOLS}: ${name}")
     endif()
     list(APPEND found ${name})
   endif()
 endforeach()
 foreach(name IN LISTS expected)
   if(NOT name IN_LIST found)
-    message(FATAL_ERROR "missing exported symbol: ${name}")
+    message(FATAL_ERROR "${SYMBOLS} names a symbol the library does not export: ${name}")
   endif()
 endforeach()
 list(LENGTH found count)
-message(STATUS "${count} exported symbols, all Vel* calls")
+message(STATUS "${count} exported symbols, each one the symbols file lists")

@@ -28,7 +28,7 @@ struct MessageEntry {
   const char *text;
 };
 
-constexpr int kMessageCount = 144;
+constexpr int kMessageCount = 145;
 
 const MessageEntry &messageEntry(int number);
 

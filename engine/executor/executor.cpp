@@ -33,24 +33,41 @@ bool findWinner(EngineState &s) {
   return false;
 }
 
-// A match of length zero leaves the cursor where it was, so the same
-// change can win again at once, for ever when its replacement neither
-// consumes input nor ends processing. A million such matches in a row at
-// one position end the run; a table that ends by itself never makes them.
-constexpr int32_t kMostZeroLengthMatches = 1000000;
+// A run can loop for ever without getting further in the input: a match
+// of length zero leaves the cursor where it was, and replacements that
+// move back over what they or others wrote (back, or a ping-pong of two
+// changes) make the same input match again and again. A million matches
+// in a row that do not get past the furthest input position reached end
+// the run; a table that ends by itself never makes them. The fast runs'
+// matches consume cells and never move back, so such a loop always holds
+// matches of this loop, which count here.
+constexpr int32_t kMostMatchesWithoutProgress = 1000000;
 
-void countZeroLengthMatch(EngineState &s, const MatchSlot &winner) {
-  if (winner.length != 0) {
-    s.zeroLengthMatches = 0;
+// Where the cursor stands in the whole input.
+int64_t inputPosition(const EngineState &s) { return s.cellsRead - (s.inputEnd - s.inputCursor); }
+
+// Starts the row of matches without progress again: the run has got as
+// far as `position`.
+void noteProgress(EngineState &s, int64_t position) {
+  s.furthestMatched = position;
+  s.matchesWithoutProgress = 0;
+  s.onlyZeroLengthMatches = true;
+}
+
+void guardAgainstRunaway(EngineState &s, const MatchSlot &winner) {
+  const int64_t end = inputPosition(s);
+  // Unmatched cells and moves since the last match count as progress too.
+  if (end - winner.length > s.furthestMatched)
+    noteProgress(s, end - winner.length);
+  if (end > s.furthestMatched) {
+    noteProgress(s, end);
     return;
   }
-  if (s.zeroLengthCursor != s.inputCursor) {
-    s.zeroLengthCursor = s.inputCursor;
-    s.zeroLengthMatches = 0;
-  }
-  if (++s.zeroLengthMatches < kMostZeroLengthMatches)
+  s.onlyZeroLengthMatches = s.onlyZeroLengthMatches && winner.length == 0;
+  if (++s.matchesWithoutProgress < kMostMatchesWithoutProgress)
     return;
-  report(Message::RunawayMatch, lineOfPosition(s.lineTable, winner.replacement));
+  const int32_t line = lineOfPosition(s.lineTable, winner.replacement);
+  report(s.onlyZeroLengthMatches ? Message::RunawayMatch : Message::RunawayLoop, line);
   abortRun(1);
 }
 
@@ -58,7 +75,7 @@ void runWinner(EngineState &s) {
   s.doDepth = 0;
   s.matchedTextValid = false;
   const MatchSlot winner = s.match.winner;
-  countZeroLengthMatch(s, winner);
+  guardAgainstRunaway(s, winner);
   s.match.matchedLength = winner.length;
   if (s.matchCallback) {
     s.currentLine = lineOfPosition(s.lineTable, winner.replacement);

@@ -292,6 +292,7 @@ void refillWindow(EngineState &s) {
       window[fill++] = static_cast<Cell>(next);
     }
   }
+  s.cellsRead += fill - (kWindowStart + ahead);
   s.inputCursor = kWindowStart;
   s.inputEnd = fill;
 }

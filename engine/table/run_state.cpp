@@ -103,8 +103,10 @@ void startFirstStep(RunState &s) {
   s.doDepth = 0;
   s.pendingMoveCount = 0;
   s.pendingMoveInCharacter = false;
-  s.zeroLengthMatches = 0;
-  s.zeroLengthCursor = kNoPosition;
+  s.cellsRead = 0;
+  s.furthestMatched = -1;
+  s.matchesWithoutProgress = 0;
+  s.onlyZeroLengthMatches = true;
   s.storeOverflowReported = false;
   makeGroupOneActive(s);
 }

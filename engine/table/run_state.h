@@ -91,10 +91,15 @@ struct RunState {
   // go, and whether the step in progress is inside a UTF-8 character.
   int32_t pendingMoveCount = 0;
   bool pendingMoveInCharacter = false;
-  // Matches of length zero made one after another at the cursor position
-  // zeroLengthCursor, with no match of any length between them.
-  int32_t zeroLengthMatches = 0;
-  int32_t zeroLengthCursor = kNoPosition;
+  // Cells read into the input window since the run began: less the cells
+  // ahead of the cursor, the cursor's position in the whole input.
+  int64_t cellsRead = 0;
+  // The runaway guard: the furthest input position the run had reached at
+  // a match, the matches made since that have not got past it, and whether
+  // all of those were of length zero.
+  int64_t furthestMatched = -1;
+  int32_t matchesWithoutProgress = 0;
+  bool onlyZeroLengthMatches = true;
 
   // Output
   CellRing backBuffer;

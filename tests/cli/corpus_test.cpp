@@ -312,6 +312,13 @@ TEST(Corpus, ProgressLineCountsFilesOnATerminalOnly) {
   EXPECT_EQ(piped.err, "");
 }
 
+// Whether the tests run under CI, where a test's missing tool is a fault
+// of the set-up (the environment's CI set, and not "false" or "0").
+bool runsUnderCi() {
+  const char *ci = std::getenv("CI");
+  return ci && *ci && std::string(ci) != "false" && std::string(ci) != "0";
+}
+
 // The README's GNU parallel command lines for one machine: the lines of its
 // code block up to the one that spreads the work over several machines.
 std::string readmeParallelLines() {
@@ -332,8 +339,12 @@ std::string readmeParallelLines() {
 }
 
 TEST(Corpus, TheReadmesGnuParallelLineRunsVeloraAsAFilter) {
-  if (std::system("command -v parallel >/dev/null 2>&1") != 0)
+  if (std::system("command -v parallel >/dev/null 2>&1") != 0) {
+    if (runsUnderCi())
+      FAIL() << "GNU parallel is not on the PATH, and CI runs every test: scripts/setup "
+                "installs it with the Debian package parallel";
     GTEST_SKIP() << "GNU parallel is not installed (scripts/setup installs it)";
+  }
   const std::string lines = readmeParallelLines();
   ASSERT_NE(lines.find("parallel '"), std::string::npos) << lines;
   TempFolder folder;

@@ -1,6 +1,6 @@
 // The compile error list: the F4 / Shift+F4 walk, positions following
 // edits, the listing and its double click, and the engine's byte column
-// turned into a character index.
+// turned into a character index and back.
 #include "compile_errors.h"
 
 #include <QTest>
@@ -138,16 +138,50 @@ private Q_SLOTS:
              (QStringList{"first@10", "Beginning of error list reached."}));
   }
 
+  // Each line names the place the error stands at now, as the caller
+  // finds it for the entry's position.
   void listing() {
     CCompileErrorArray errors;
-    QCOMPARE(errors.listing(), QString());
-    errors.append(QStringLiteral("Unknown keyword: foo"), 12, 0);
-    errors.append(QStringLiteral("100% wrong"), 12345, 0);
-    errors.append(QStringLiteral("wide"), 123456, 0);
-    QCOMPARE(errors.listing(), QStringLiteral("======= Compile Errors =======\r\n"
-                                              "Error at line    12: Unknown keyword: foo\r\n"
-                                              "Error at line 12345: 100% wrong\r\n"
-                                              "Error at line 123456: wide\r\n"));
+    const auto placeOf = [](int position) { return ErrorPlace{position / 100, position % 100}; };
+    QCOMPARE(errors.listing(placeOf), QString());
+    errors.append(QStringLiteral("Unknown keyword: foo"), 12, 1201);
+    errors.append(QStringLiteral("100% wrong"), 12345, 1234512);
+    errors.append(QStringLiteral("wide"), 123456, 12345699);
+    QCOMPARE(errors.listing(placeOf),
+             QStringLiteral("======= Compile Errors =======\r\n"
+                            "Error at line    12, column 1: Unknown keyword: foo\r\n"
+                            "Error at line 12345, column 12: 100% wrong\r\n"
+                            "Error at line 123456, column 99: wide\r\n"));
+    errors.shiftPositions(0, 100); // a line inserted above them all
+    QVERIFY(errors.listing(placeOf).contains(QStringLiteral("Error at line    13, column 1:")));
+  }
+
+  // "cd€x", "😀yz": the euro sign takes three bytes, the face four bytes
+  // and two UTF-16 units; a Latin-1 file has one byte a character.
+  void columnInBytes_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("latin1");
+    QTest::addColumn<int>("column");
+    const QString euro = QStringLiteral("cd\u20acx");
+    const QString face = QString::fromUtf8("\xf0\x9f\x98\x80") + QStringLiteral("yz");
+    QTest::newRow("line start") << euro << 0 << false << 1;
+    QTest::newRow("before the euro sign") << euro << 2 << false << 3;
+    QTest::newRow("after the euro sign") << euro << 3 << false << 6;
+    QTest::newRow("after the face") << face << 2 << false << 5;
+    QTest::newRow("past the line's end") << euro << 9 << false << 7;
+    QTest::newRow("Latin-1") << QStringLiteral("d\u00e9j\u00e0 vu") << 5 << true << 6;
+  }
+  void columnInBytes() {
+    QFETCH(QString, line);
+    QFETCH(int, offset);
+    QFETCH(bool, latin1);
+    QFETCH(int, column);
+    QCOMPARE(byteColumn(line, offset, latin1), column);
+    if (!latin1 && offset <= line.size()) {
+      // The engine's column (from 0) leads back to the same character.
+      QCOMPARE(errorPosition(line, 1, column - 1), offset);
+    }
   }
 
   void doubleClickedLine_data() {

@@ -177,10 +177,12 @@ private Q_SLOTS:
   void compileErrorsLeadToTheirPlace() {
     Fixture f("'a' > 'x'\nbogus > 'y'\n'b' > 'z'\nalso bad\n");
     f.frame().runCommand(CommandId::Go);
-    const QString listing = f.view(WindowKind::Output)->viewText();
-    QVERIFY2(
-        listing.startsWith(QStringLiteral("======= Compile Errors =======\nError at line     2: ")),
-        qPrintable(listing));
+    // Lines and columns as the velora tool's check gives them.
+    QCOMPARE(f.view(WindowKind::Output)->viewText(),
+             QStringLiteral("======= Compile Errors =======\n"
+                            "Error at line     2, column 1: Unrecognized keyword\n"
+                            "Error at line     4, column 1: Unrecognized keyword\n"
+                            "Error at line     4, column 6: Unrecognized keyword\n"));
     // The engine's own box says that the load failed; the errors are listed.
     QCOMPARE(f.messages.texts(),
              QStringList{"VelLoadTable encountered VEL error.  Fix problem and rerun!\n"});
@@ -207,6 +209,41 @@ private Q_SLOTS:
     QCOMPARE(f.view(WindowKind::Table)->caretLine(), 5);
     f.frame().runCommand(CommandId::NextError);
     QCOMPARE(f.view(WindowKind::Table)->caretLine(), 5);
+    // The listing follows the edits too.
+    QVERIFY(f.view(WindowKind::Output)
+                ->viewText()
+                .contains(QStringLiteral("Error at line     3, column 1: Unrecognized keyword\n"
+                                         "Error at line     5, column 1: Unrecognized keyword\n")));
+  }
+
+  // The list and its listing go when the table compiles cleanly and when
+  // another table is opened.
+  void compileErrorsGoWhenNoLongerTrue_data() {
+    QTest::addColumn<bool>("openAnother");
+    QTest::newRow("a clean compile") << false;
+    QTest::newRow("another table opened") << true;
+  }
+  void compileErrorsGoWhenNoLongerTrue() {
+    QFETCH(bool, openAnother);
+    Fixture f("'a' > 'x'\nbogus > 'y'\n");
+    f.frame().runCommand(CommandId::Go);
+    QVERIFY(f.view(WindowKind::Output)->viewText().startsWith(QStringLiteral("=======")));
+    f.messages.clear();
+    if (openAnother) {
+      writeText(f.path("other.vlt"), "'b' > 'y'\n");
+      f.dialogs.files = {f.path("other.vlt")};
+      f.frame().runCommand(CommandId::OpenVelTable);
+    } else {
+      f.app->state().inputPath.clear(); // the run stops before it shows any output
+      QTextCursor line(f.view(WindowKind::Table)->document()->findBlockByNumber(1));
+      line.select(QTextCursor::LineUnderCursor);
+      line.insertText(QStringLiteral("'b' > 'y'"));
+      f.frame().runCommand(CommandId::Go);
+      QCOMPARE(f.messages.texts(), QStringList{"No input file specified"});
+    }
+    QVERIFY(f.app->debugCommands()->errors().isEmpty());
+    QVERIFY(!f.frame().commandStates()[commandIndex(CommandId::NextError)].enabled);
+    QCOMPARE(f.view(WindowKind::Output)->viewText(), QString());
   }
 
   void emptyInputWindowRefusesTheRun() {
@@ -215,6 +252,53 @@ private Q_SLOTS:
     QCOMPARE(f.messages.texts(),
              QStringList{"Input window is empty!  No anything change has made."});
     QCOMPARE(f.frame().activeChild(), f.frame().childWindow(WindowKind::Input));
+  }
+
+  // A big input comes into its window after start-up, in steps; a run
+  // started meanwhile does not take the window for empty, and a stop in
+  // the middle of the load does not leave half the file behind.
+  void aBigInputLoadsInStepsAndARunMeanwhileSeesTheFile() {
+    const QByteArray big = QByteArray("abab\n").repeated(CLEditView::stepwiseFromBytes / 5 + 1);
+    Fixture f(kTable, big);
+    CEEditView *input = f.view(WindowKind::Input);
+    QVERIFY(input->isLoading());
+    QVERIFY(input->QPlainTextEdit::isReadOnly());
+    f.caretToLine(4);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    f.atNextStop([] {}, CommandId::AbortProcessing);
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(f.messages.texts(), QStringList{"Vel operation aborted, terminating!"});
+    QTRY_VERIFY(!input->isLoading());
+    QCOMPARE(input->fileBytes(), big);
+    QVERIFY(!input->isReadOnly());
+    QVERIFY(!f.frame().inputDocument()->isModified());
+  }
+
+  // Save As while a big input comes in writes the whole file, not the
+  // part shown so far.
+  void saveAsDuringALoadWritesTheWholeFile() {
+    const QByteArray big = QByteArray("abab\n").repeated(CLEditView::stepwiseFromBytes / 5 + 1);
+    Fixture f(kTable, big);
+    QVERIFY(f.view(WindowKind::Input)->isLoading());
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().childWindow(WindowKind::Input));
+    f.dialogs.files.push_back(f.path("copy.txt"));
+    f.frame().runCommand(CommandId::SaveAs);
+    QCOMPARE(fileText(f.path("copy.txt")), big);
+    QVERIFY(!f.view(WindowKind::Input)->isLoading());
+  }
+
+  // The output window takes a big output file after the completion
+  // message, in steps.
+  void aBigOutputFillsItsWindowAfterTheMessage() {
+    Fixture f(kTable, QByteArray("abab\n").repeated(CLEditView::stepwiseFromBytes / 5 + 1));
+    QTRY_VERIFY(!f.view(WindowKind::Input)->isLoading());
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    CEEditView *output = f.view(WindowKind::Output);
+    QVERIFY(output->isLoading());
+    QTRY_VERIFY(!output->isLoading());
+    QCOMPARE(output->fileBytes(), fileText(f.path("out.txt")));
+    QVERIFY(output->isReadOnly());
   }
 
   void watchAddedWhileItsWindowIsClosedOpensIt() {

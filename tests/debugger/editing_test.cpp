@@ -1,21 +1,35 @@
 // Editing in the document windows as a table author meets it: undo and
-// redo of every kind of edit, with the breakpoints following them.
+// redo of every kind of edit, with the breakpoints following them; the
+// breakpoint strip's click; the question before a run; Ctrl+O, Save As,
+// the recent tables and where the file dialogs open; the profile of a
+// table saved for the first time; the windows' places and Cascade.
+#include "breakpoint_margin.h"
+#include "cascade_layout.h"
+#include "dialog_folder.h"
+#include "ini_file.h"
 #include "input_window.h"
 #include "main_frame.h"
 #include "scripted_ports.h"
 #include "table_window.h"
 #include "test_files.h"
 #include "view_search.h"
+#include "watch_dialogs.h"
+#include "watch_window.h"
 #include "zav_evuve_app.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <map>
 
 namespace {
 
@@ -56,11 +70,37 @@ struct Fixture {
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     edit->setTextCursor(cursor);
   }
+  void exitAndStartAgain() {
+    QVERIFY(frame().close());
+    app->exitInstance();
+    app.reset();
+    start();
+  }
+  void addWatch(const char *name) {
+    dialogs.dialogs.push_back([name](QDialog &dialog) {
+      auto &add = static_cast<CAddWatchDlg &>(dialog);
+      add.nameField()->setText(QString::fromLatin1(name));
+      add.storeButton()->setChecked(true);
+      return int(QDialog::Accepted);
+    });
+    frame().runCommand(CommandId::AddWatch);
+  }
+  // The File menu's entries, as the menu shows them.
+  QList<QAction *> fileMenu() const {
+    QMenu *menu = frame().menuBar()->actions().at(0)->menu();
+    Q_EMIT menu->aboutToShow();
+    return menu->actions();
+  }
+  // A key as the user presses it: the commands' states are those of the
+  // idle time before it.
   void key(QWidget *to, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    frame().updateCommandStates();
     QTest::keyClick(to, key, modifiers);
     frame().updateCommandStates();
   }
 };
+
+enum class Click { Once, Twice, Double, Right, BelowTheText };
 
 enum class Edit { Typing, Cut, Paste, Delete, ReplaceAll };
 enum class UndoBy { Menu, CtrlZ };
@@ -73,6 +113,8 @@ Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(UndoBy)
 Q_DECLARE_METATYPE(RedoBy)
 Q_DECLARE_METATYPE(MessageAnswer)
+Q_DECLARE_METATYPE(Click)
+Q_DECLARE_METATYPE(DialogSubject)
 
 class EditingTest : public QObject {
   Q_OBJECT
@@ -190,6 +232,289 @@ private Q_SLOTS:
     QVERIFY(f.frame().action(CommandId::Undo)->isEnabled()); // the history survives the run
     f.frame().runCommand(CommandId::Undo);
     QCOMPARE(table->viewText(), QString::fromLatin1(kTable));
+  }
+
+  void aClickInTheStripTogglesTheLinesBreakpoint_data() {
+    QTest::addColumn<Click>("click");
+    QTest::addColumn<std::vector<int>>("after");
+    QTest::newRow("one click sets") << Click::Once << std::vector<int>{2};
+    QTest::newRow("a second click clears") << Click::Twice << std::vector<int>{};
+    QTest::newRow("a double click sets") << Click::Double << std::vector<int>{2};
+    QTest::newRow("the right button does not") << Click::Right << std::vector<int>{};
+    QTest::newRow("below the last line: nothing") << Click::BelowTheText << std::vector<int>{};
+  }
+  void aClickInTheStripTogglesTheLinesBreakpoint() {
+    QFETCH(Click, click);
+    QFETCH(std::vector<int>, after);
+    Fixture f;
+    auto *table = static_cast<CVltVw *>(f.focus(WindowKind::Table));
+    BreakpointMargin *strip = table->margin();
+    const QRect line2 = table->cursorRect(QTextCursor(table->document()->findBlockByNumber(1)));
+    const QPoint at(strip->width() / 2, line2.center().y());
+    switch (click) {
+    case Click::Once:
+      QTest::mouseClick(strip, Qt::LeftButton, {}, at);
+      break;
+    case Click::Twice:
+      QTest::mouseClick(strip, Qt::LeftButton, {}, at);
+      QTest::mouseClick(strip, Qt::LeftButton, {}, at);
+      break;
+    case Click::Double:
+      QTest::mouseDClick(strip, Qt::LeftButton, {}, at);
+      break;
+    case Click::Right:
+      QTest::mouseClick(strip, Qt::RightButton, {}, at);
+      break;
+    case Click::BelowTheText:
+      QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(at.x(), strip->height() - 2));
+      break;
+    }
+    QCOMPARE(f.app->context().breakpoints.lines(), after);
+    QCOMPARE(table->caretLine(), 1); // the caret stays where it was
+  }
+
+  void ctrlOOpensATableInTheTablesFolder() {
+    Fixture f;
+    QDir(f.folder.path()).mkdir(QStringLiteral("other"));
+    writeText(f.path("other/second.vlt"), "'b' > 'c'\n");
+    f.dialogs.files = {f.path("other/second.vlt")};
+    f.key(f.focus(WindowKind::Input), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.fileRequests.size(), size_t(1));
+    QCOMPARE(f.dialogs.fileRequests[0].title, QStringLiteral("Open Vel Table"));
+    QCOMPARE(f.dialogs.fileRequests[0].directory, f.folder.path());
+    QCOMPARE(f.frame().tableDocument()->path(), f.path("other/second.vlt"));
+    // The next dialog opens beside the table now open.
+    f.frame().runCommand(CommandId::SetOutputFile);
+    QCOMPARE(f.dialogs.fileRequests[1].directory, f.path("out.txt").section(u'/', 0, -2));
+    f.frame().runCommand(CommandId::OpenVelTable);
+    QCOMPARE(f.dialogs.fileRequests[2].directory, f.path("other"));
+  }
+
+  void saveAsGivesTheTableANewNameWithItsBreakpoints() {
+    Fixture f;
+    CEEditView *table = f.focus(WindowKind::Table, 2);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    table->insertPlainText(QStringLiteral("c new\n"));
+    f.dialogs.files = {f.path("renamed.vlt")};
+    f.frame().runCommand(CommandId::SaveAs);
+    QCOMPARE(f.dialogs.fileRequests.at(0).title, QStringLiteral("Save As"));
+    QCOMPARE(f.dialogs.fileRequests.at(0).directory, f.path("table.vlt"));
+    QCOMPARE(fileText(f.path("renamed.vlt")), "'a' > 'x'\nc new\n'b' > 'y'\n'c' > 'z'\n");
+    QCOMPARE(fileText(f.path("table.vlt")), kTable); // the old file stays as it was
+    QCOMPARE(f.frame().tableDocument()->path(), f.path("renamed.vlt"));
+    QVERIFY(!f.frame().tableDocument()->isModified());
+    QCOMPARE(IniFile(f.path("renamed.vdp")).readString("BreakPoints", "BreakPoint1"),
+             QStringLiteral("3"));
+    QVERIFY(f.frame().close());
+    f.app->exitInstance(); // the renamed table is the one opened next time
+    QCOMPARE(IniFile(f.path("zavevuve.ini")).readString("Settings", "VelTable"),
+             f.path("renamed.vlt"));
+  }
+
+  void saveAsWritesTheInputAgainWhereverTheUserSays() {
+    Fixture f;
+    CEEditView *input = f.focus(WindowKind::Input);
+    QFile::remove(f.path("input.txt")); // deleted behind the window's back
+    input->insertPlainText(QStringLiteral("new "));
+    f.dialogs.files = {f.path("again.txt")};
+    f.frame().runCommand(CommandId::SaveAs);
+    QCOMPARE(fileText(f.path("again.txt")), QByteArray("new a'b'c\n'abc'\n"));
+    QCOMPARE(f.app->context().state.inputPath, f.path("again.txt"));
+    QVERIFY(f.frame().inputDocument()->title().endsWith(QStringLiteral("again.txt")));
+    QVERIFY(!f.frame().inputDocument()->isModified());
+    // Save As is there in the table and input windows only, and never
+    // during a run.
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().childWindow(WindowKind::Output));
+    f.frame().updateCommandStates();
+    QVERIFY(!f.frame().action(CommandId::SaveAs)->isEnabled());
+  }
+
+  // A new table saved for the first time keeps its breakpoints and
+  // watches: they are in its profile at exit, and back at the next start.
+  void aNewTableSavedForTheFirstTimeKeepsItsProfile() {
+    Fixture f;
+    f.key(f.focus(WindowKind::Table), Qt::Key_N, Qt::ControlModifier);
+    CEEditView *table = f.focus(WindowKind::Table);
+    QTest::keyClicks(table, QStringLiteral("'a' > 'b'"));
+    f.dialogs.files = {f.path("ru.vlt")};
+    f.key(table, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fileText(f.path("ru.vlt")), QByteArray("'a' > 'b'"));
+    f.key(table, Qt::Key_F9);
+    f.addWatch("one");
+    f.addWatch("two");
+    f.exitAndStartAgain();
+    const IniFile profile(f.path("ru.vdp"));
+    QCOMPARE(profile.readString("BreakPoints", "BreakPoint1"), QStringLiteral("1"));
+    QCOMPARE(profile.readString("Stores", "Store2"), QStringLiteral("two"));
+    f.dialogs.files = {f.path("ru.vlt")};
+    f.frame().runCommand(CommandId::OpenVelTable);
+    QCOMPARE(f.app->context().breakpoints.lines(), std::vector<int>{1});
+    QCOMPARE(f.frame().watchDocument()->watchedStores, (QStringList{"one", "two"}));
+  }
+
+  void aProfileTakenOverByANewNameKeepsNoOldBreakpoints() {
+    Fixture f;
+    IniFile old(f.path("ru.vdp"));
+    for (int i = 1; i <= 3; ++i) {
+      old.writeInt("BreakPoints", QStringLiteral("BreakPoint%1").arg(i), 10 + i);
+    }
+    f.focus(WindowKind::Table, 2);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    f.dialogs.files = {f.path("ru.vlt")};
+    f.frame().runCommand(CommandId::SaveAs);
+    const IniFile profile(f.path("ru.vdp"));
+    QCOMPARE(profile.readString("BreakPoints", "BreakPoint1"), QStringLiteral("2"));
+    QVERIFY(!profile.contains("BreakPoints", "BreakPoint2"));
+  }
+
+  void theRecentTablesAreInTheFileMenuAndOpen() {
+    Fixture f;
+    writeText(f.path("second.vlt"), "'b' > 'c'\n");
+    f.dialogs.files = {f.path("second.vlt")};
+    f.frame().runCommand(CommandId::OpenVelTable);
+    QStringList texts;
+    QAction *first = nullptr;
+    for (QAction *item : f.fileMenu()) {
+      if (item->text().startsWith(u'&') && item->text().at(1).isDigit()) {
+        texts.append(item->text());
+        first = first ? first : item;
+      }
+    }
+    QCOMPARE(texts.size(), 2);
+    QVERIFY(texts[0].startsWith(QStringLiteral("&1 ")) && texts[0].endsWith("second.vlt"));
+    QVERIFY(texts[1].startsWith(QStringLiteral("&2 ")) && texts[1].endsWith("table.vlt"));
+    QCOMPARE(f.fileMenu().indexOf(f.frame().action(CommandId::Exit)),
+             f.fileMenu().size() - 1); // Exit stays last
+    QAction *older = nullptr;
+    for (QAction *item : f.fileMenu()) {
+      if (item->text().startsWith(QStringLiteral("&2 "))) {
+        older = item;
+      }
+    }
+    older->trigger();
+    QCOMPARE(f.frame().tableDocument()->path(), f.path("table.vlt"));
+    // A table gone from the disk is said so and leaves the list; the open
+    // table stays.
+    QFile::remove(f.path("second.vlt"));
+    for (QAction *item : f.fileMenu()) {
+      if (item->text().endsWith(QStringLiteral("second.vlt"))) {
+        item->trigger();
+      }
+    }
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Cannot open the change table\n" + f.path("second.vlt")});
+    QCOMPARE(f.frame().tableDocument()->path(), f.path("table.vlt"));
+    QCOMPARE(f.app->context().state.recentFiles, QStringList{f.path("table.vlt")});
+    f.exitAndStartAgain();
+    QCOMPARE(IniFile(f.path("zavevuve.ini")).readString("Recent File List", "File1"),
+             f.path("table.vlt"));
+    QVERIFY(!IniFile(f.path("zavevuve.ini")).contains("Recent File List", "File2"));
+  }
+
+  void fileDialogsOpenBesideTheCurrentFiles_data() {
+    QTest::addColumn<DialogSubject>("subject");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("selectFile");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char *name, DialogSubject subject, const char *table,
+                        const char *input, const char *output, bool select, const char *expected) {
+      QTest::newRow(name) << subject << QString::fromLatin1(table) << QString::fromLatin1(input)
+                          << QString::fromLatin1(output) << select << QString::fromLatin1(expected);
+    };
+    using S = DialogSubject;
+    row("table: its folder", S::Table, "t/a.vlt", "i/in.txt", "o/out.txt", false, "t");
+    row("input: its folder", S::Input, "t/a.vlt", "i/in.txt", "o/out.txt", false, "i");
+    row("output: its folder", S::Output, "t/a.vlt", "i/in.txt", "o/out.txt", false, "o");
+    row("new table: the input's", S::Table, "", "i/in.txt", "o/out.txt", false, "i");
+    row("output gone: the table's", S::Output, "t/a.vlt", "i/in.txt", "gone/out.txt", false, "t");
+    row("input gone: the table's", S::Input, "t/a.vlt", "gone/in.txt", "", false, "t");
+    row("nothing known: empty", S::Table, "", "", "", false, "");
+    row("Save As: the file itself", S::Table, "t/a.vlt", "", "", true, "t/a.vlt");
+    row("Save As, file gone: its folder", S::Table, "t/new.vlt", "", "", true, "t");
+  }
+  void fileDialogsOpenBesideTheCurrentFiles() {
+    QFETCH(DialogSubject, subject);
+    QFETCH(QString, table);
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(bool, selectFile);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    QDir root(folder.path());
+    for (const char *name : {"t", "i", "o"}) {
+      root.mkdir(QString::fromLatin1(name));
+    }
+    writeText(root.filePath(QStringLiteral("t/a.vlt")), "");
+    const auto full = [&root](const QString &path) {
+      return path.isEmpty() ? path : root.filePath(path);
+    };
+    QCOMPARE(dialogFolder(subject, {full(table), full(input), full(output)}, selectFile),
+             full(expected));
+  }
+
+  void windowsComeBackWhereTheyWereLeft() {
+    Fixture f;
+    const std::map<WindowKind, QRect> places{{WindowKind::Table, QRect(10, 10, 300, 200)},
+                                             {WindowKind::Input, QRect(40, 250, 420, 150)},
+                                             {WindowKind::Output, QRect(330, 20, 250, 260)},
+                                             {WindowKind::Watch, QRect(500, 300, 200, 120)}};
+    for (const auto &[kind, rect] : places) {
+      f.frame().childWindow(kind)->setGeometry(rect);
+    }
+    f.exitAndStartAgain();
+    for (const auto &[kind, rect] : places) {
+      QCOMPARE(f.frame().childWindow(kind)->geometry(), rect);
+    }
+    f.frame().resize(f.frame().size() + QSize(40, 30)); // no tiling over them
+    QCOMPARE(f.frame().childWindow(WindowKind::Input)->geometry(), places.at(WindowKind::Input));
+    // Cascaded windows come back cascaded.
+    f.frame().runCommand(CommandId::Cascade);
+    const QRect cascaded = f.frame().childWindow(WindowKind::Output)->geometry();
+    f.exitAndStartAgain();
+    QCOMPARE(f.frame().childWindow(WindowKind::Output)->geometry(), cascaded);
+  }
+
+  void cascadeGivesUsefulSizesWithTheActiveWindowInFront() {
+    Fixture f;
+    f.focus(WindowKind::Input);
+    f.frame().runCommand(CommandId::Cascade);
+    const QSize area = f.frame().mdiArea()->viewport()->size();
+    const QList<QMdiSubWindow *> stacked =
+        f.frame().mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    QCOMPARE(stacked.size(), 4);
+    QCOMPARE(stacked.back(), f.frame().childWindow(WindowKind::Input));
+    QCOMPARE(f.frame().activeChild(), f.frame().childWindow(WindowKind::Input));
+    QCOMPARE(stacked.back()->geometry().bottomRight(), QPoint(area.width() - 1, area.height() - 1));
+    for (QMdiSubWindow *child : stacked) {
+      QVERIFY(child->width() >= area.width() / 2 && child->height() >= area.height() / 2);
+    }
+    QVERIFY(stacked[1]->y() > stacked[0]->y()); // every title bar shows
+  }
+
+  void cascadeLayoutSteps_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QRect>("first");
+    QTest::addColumn<QRect>("last");
+    QTest::newRow("four windows") << QSize(800, 600) << 4 << QRect(0, 0, 710, 510)
+                                  << QRect(90, 90, 710, 510);
+    QTest::newRow("one window: the whole area")
+        << QSize(800, 600) << 1 << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+    QTest::newRow("a small area: shorter steps")
+        << QSize(100, 60) << 4 << QRect(0, 0, 52, 30) << QRect(48, 30, 52, 30);
+  }
+  void cascadeLayoutSteps() {
+    QFETCH(QSize, area);
+    QFETCH(int, count);
+    QFETCH(QRect, first);
+    QFETCH(QRect, last);
+    const std::vector<QRect> rects = cascadeLayout(area, count, 30);
+    QCOMPARE(int(rects.size()), count);
+    QCOMPARE(rects.front(), first);
+    QCOMPARE(rects.back(), last);
+    QVERIFY(cascadeLayout(area, 0, 30).empty());
   }
 
   // The question before a run about the input window's changes: Yes saves

@@ -11,16 +11,38 @@
 
 namespace {
 
-// A run standing still with a store total of "12" and the switch done on.
+// A run standing still with a store total of "12", a store lines of two
+// lines, the switch done on and other off; the table has no other names.
 class StoppedRun : public WatchQueries {
 public:
   QString activeGroups() override { return QStringLiteral("main "); }
   QString activeStore() override { return QStringLiteral("none"); }
-  QString storeContents(const QString &name) override {
-    return name == QLatin1String("total") ? QStringLiteral("12") : QString();
+  std::optional<QString> storeContents(const QString &name) override {
+    if (name == QLatin1String("total")) {
+      return QStringLiteral("12");
+    }
+    if (name == QLatin1String("lines")) {
+      return QStringLiteral("one\n\"two\"");
+    }
+    return std::nullopt;
   }
-  bool switchIsSet(const QString &name) override { return name == QLatin1String("done"); }
+  std::optional<bool> switchIsSet(const QString &name) override {
+    if (name != QLatin1String("done") && name != QLatin1String("other")) {
+      return std::nullopt;
+    }
+    return name == QLatin1String("done");
+  }
 };
+
+// A table with the store total, the switch done, and twice used as both.
+TableNames tableNames() {
+  TableNames names;
+  names.addStore(QStringLiteral("total"));
+  names.addSwitch(QStringLiteral("done"));
+  names.addStore(QStringLiteral("twice"));
+  names.addSwitch(QStringLiteral("twice"));
+  return names;
+}
 
 QStringList labelTexts(const QWidget &dialog) {
   QStringList texts;
@@ -37,7 +59,8 @@ class WatchDialogsTest : public QObject {
 
 private Q_SLOTS:
   void addWatchControls() {
-    CAddWatchDlg dialog;
+    const TableNames names;
+    CAddWatchDlg dialog(names);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Watch"));
     QCOMPARE(labelTexts(dialog), (QStringList{"&Variable Name:", "VariableType:"}));
     QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("1032")), dialog.nameField());
@@ -49,30 +72,64 @@ private Q_SLOTS:
     QCOMPARE(dialog.choice(), AddWatchChoice::None);
   }
 
+  // The kind chosen holds; without a choice the table's use of the name
+  // decides, and where it does not OK waits for the choice.
   void addWatchChoosesTheList_data() {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<int>("clicked"); // 0 none, 1033 or 1034
-    QTest::addColumn<bool>("toStores");
-    QTest::newRow("no choice") << 0 << false;
-    QTest::newRow("Switch") << 1033 << false;
-    QTest::newRow("Store") << 1034 << true;
+    QTest::addColumn<int>("kind");    // -1 none (OK disabled), else WatchKind
+    const int store = int(WatchKind::Store);
+    const int switchKind = int(WatchKind::Switch);
+    QTest::newRow("Store chosen") << " My total" << 1034 << store;
+    QTest::newRow("Switch chosen over the table") << "total" << 1033 << switchKind;
+    QTest::newRow("no choice, a store of the table") << "total" << 0 << store;
+    QTest::newRow("no choice, a switch of the table") << "done" << 0 << switchKind;
+    QTest::newRow("no choice, a name the table lacks") << "nothing" << 0 << -1;
+    QTest::newRow("no choice, a name used as both") << "twice" << 0 << -1;
+    QTest::newRow("no choice, no name") << "" << 0 << -1;
   }
   void addWatchChoosesTheList() {
+    QFETCH(QString, name);
     QFETCH(int, clicked);
-    QFETCH(bool, toStores);
-    CAddWatchDlg dialog;
+    QFETCH(int, kind);
+    const TableNames names = tableNames();
+    CAddWatchDlg dialog(names);
     dialog.show();
-    QTest::keyClicks(dialog.nameField(), QStringLiteral(" My total"));
     if (clicked != 0) {
       dialog.findChild<QRadioButton *>(QString::number(clicked))->click();
     }
+    QTest::keyClicks(dialog.nameField(), name);
+    QCOMPARE(dialog.okButton()->isEnabled(), kind != -1);
+    // The buttons show the kind the name gets.
+    QCOMPARE(dialog.storeButton()->isChecked(), kind == int(WatchKind::Store));
+    QCOMPARE(dialog.switchButton()->isChecked(), kind == int(WatchKind::Switch));
     dialog.okButton()->click();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.name(), QStringLiteral(" My total"));
-    QCOMPARE(dialog.kind(), toStores ? WatchKind::Store : WatchKind::Switch);
+    QCOMPARE(dialog.result(), int(kind == -1 ? QDialog::Rejected : QDialog::Accepted));
+    if (kind != -1) {
+      QCOMPARE(dialog.name(), name);
+      QCOMPARE(int(*dialog.kind()), kind);
+    }
+  }
+
+  // Typing on after the table chose a kind follows the new name; a click
+  // makes the choice the user's.
+  void addWatchKindFollowsTheName() {
+    const TableNames names = tableNames();
+    CAddWatchDlg dialog(names);
+    QTest::keyClicks(dialog.nameField(), QStringLiteral("total"));
+    QVERIFY(dialog.storeButton()->isChecked());
+    QTest::keyClicks(dialog.nameField(), QStringLiteral("s"));
+    QVERIFY(!dialog.storeButton()->isChecked() && !dialog.switchButton()->isChecked());
+    QVERIFY(!dialog.okButton()->isEnabled());
+    dialog.switchButton()->click();
+    dialog.nameField()->setText(QStringLiteral("total"));
+    QCOMPARE(dialog.kind(), WatchKind::Switch);
+    QVERIFY(dialog.okButton()->isEnabled());
   }
 
   void addWatchStoreThenSwitch() {
-    CAddWatchDlg dialog;
+    const TableNames names;
+    CAddWatchDlg dialog(names);
     dialog.storeButton()->click();
     dialog.switchButton()->click();
     QCOMPARE(dialog.choice(), AddWatchChoice::Switch);
@@ -80,7 +137,8 @@ private Q_SLOTS:
   }
 
   void addWatchCancel() {
-    CAddWatchDlg dialog;
+    const TableNames names;
+    CAddWatchDlg dialog(names);
     dialog.show();
     dialog.nameField()->setText(QStringLiteral("total"));
     dialog.cancelButton()->click();
@@ -94,9 +152,14 @@ private Q_SLOTS:
     QTest::addColumn<bool>("running");
     QTest::addColumn<QString>("expected");
     QTest::newRow("store") << "total" << true << true << "total = \"12\"";
-    QTest::newRow("unknown store") << "nothing" << true << true << "nothing = \"\"";
+    QTest::newRow("store of two lines")
+        << "lines" << true << true << "lines = \"one\\n\\\"two\\\"\"";
+    QTest::newRow("store the table lacks")
+        << "nothing" << true << true << "nothing = (not in the table)";
     QTest::newRow("switch on") << "done" << false << true << "done = On";
     QTest::newRow("switch off") << "other" << false << true << "other = Off";
+    QTest::newRow("switch the table lacks")
+        << "nothing" << false << true << "nothing = (not in the table)";
     QTest::newRow("store, no run")
         << "total" << true << false << "total = Store cannot be displayed. Not Currently running.";
     QTest::newRow("switch, no run")
@@ -127,6 +190,10 @@ private Q_SLOTS:
     for (const auto &[number, text] : buttons) {
       QCOMPARE(dialog.findChild<QPushButton *>(QString::number(number))->text(), text);
     }
+    // Modify and Help do nothing, and show it.
+    QVERIFY(!dialog.modifyButton()->isEnabled());
+    QVERIFY(!dialog.helpButton()->isEnabled());
+    QVERIFY(dialog.addButton()->isEnabled() && dialog.closeButton()->isEnabled());
   }
 
   // Add to Watch Window accepts with the name and kind; Modify and Help

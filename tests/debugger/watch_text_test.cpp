@@ -2,6 +2,7 @@
 // inside its callbacks), the line numbers of its parts, Delete Watch's
 // decision and enabling, and the watched names in the profile.
 #include "ini_file.h"
+#include "table_names.h"
 #include "watch_text.h"
 
 #include <QFile>
@@ -17,13 +18,24 @@ class FakeQueries : public WatchQueries {
 public:
   QString groups = QStringLiteral("main sub ");
   QString store = QStringLiteral("none");
-  QHash<QString, QString> stores;
+  QHash<QString, QString> stores; // the table's stores and their contents
+  QSet<QString> switches;         // the table's switches
   QSet<QString> switchesOn;
 
   QString activeGroups() override { return groups; }
   QString activeStore() override { return store; }
-  QString storeContents(const QString &name) override { return stores.value(name); }
-  bool switchIsSet(const QString &name) override { return switchesOn.contains(name); }
+  std::optional<QString> storeContents(const QString &name) override {
+    if (!stores.contains(name)) {
+      return std::nullopt;
+    }
+    return stores.value(name);
+  }
+  std::optional<bool> switchIsSet(const QString &name) override {
+    if (!switches.contains(name)) {
+      return std::nullopt;
+    }
+    return switchesOn.contains(name);
+  }
 };
 
 QStringList names(int count, const QString &stem) {
@@ -37,6 +49,7 @@ QStringList names(int count, const QString &stem) {
 // What the engine's callbacks saw: the watch text at the first line
 // callback and at the first match callback.
 struct EngineStops {
+  TableNames names;
   QStringList stores;
   QStringList switches;
   QString atFirstLine;
@@ -46,7 +59,7 @@ EngineStops *engineStops = nullptr;
 
 int32_t onLine(TableHandle handle, int32_t) {
   if (engineStops->atFirstLine.isEmpty()) {
-    EngineWatchQueries queries(handle);
+    EngineWatchQueries queries(handle, &engineStops->names);
     engineStops->atFirstLine = watchText(engineStops->stores, engineStops->switches, &queries);
   }
   return 1;
@@ -54,7 +67,7 @@ int32_t onLine(TableHandle handle, int32_t) {
 
 int32_t onMatch(TableHandle handle, int32_t) {
   if (engineStops->atFirstMatch.isEmpty()) {
-    EngineWatchQueries queries(handle);
+    EngineWatchQueries queries(handle, &engineStops->names);
     engineStops->atFirstMatch = watchText(engineStops->stores, engineStops->switches, &queries);
   }
   return 1;
@@ -92,15 +105,24 @@ private Q_SLOTS:
            "\r\n\r\n======= Active Store =======\r\nnone"
            "\r\n\r\n======= Stores =======\r\n"
            "\r\n======= Switches =======\r\n";
-    QTest::newRow("stores, an unknown name, switches on and off")
+    QTest::newRow("stores, names the table lacks, switches on and off")
         << "main sub "
-        << "total" << QStringList{"total", "empty", "unknown"} << QStringList{"done", "other"}
+        << "total" << QStringList{"total", "empty", "unknown"}
+        << QStringList{"done", "other", "unknown"}
         << "======= Active Groups =======\r\nmain sub "
            "\r\n\r\n======= Active Store =======\r\ntotal"
            "\r\n\r\n======= Stores =======\r\n"
-           "total = \"12\"\r\nempty = \"\"\r\nunknown = \"\"\r\n"
+           "total = \"12\"\r\nempty = \"\"\r\nunknown = (not in the table)\r\n"
            "\r\n======= Switches =======\r\n"
-           "done = On\r\nother = Off\r\n";
+           "done = On\r\nother = Off\r\nunknown = (not in the table)\r\n";
+    QTest::newRow("quotes and control characters escaped")
+        << "main "
+        << "none" << QStringList{"quoted"} << QStringList()
+        << "======= Active Groups =======\r\nmain "
+           "\r\n\r\n======= Active Store =======\r\nnone"
+           "\r\n\r\n======= Stores =======\r\n"
+           "quoted = \"say \\\"hi\\\"\\r\\n\\tend\\\\\\x1B\\x7F\\u2028\"\r\n"
+           "\r\n======= Switches =======\r\n";
   }
   void textAtAStop() {
     QFETCH(QString, groups);
@@ -111,8 +133,11 @@ private Q_SLOTS:
     FakeQueries queries;
     queries.groups = groups;
     queries.store = store;
-    queries.stores = {{QStringLiteral("total"), QStringLiteral("12")},
-                      {QStringLiteral("empty"), QString()}};
+    queries.stores = {
+        {QStringLiteral("total"), QStringLiteral("12")},
+        {QStringLiteral("empty"), QString()},
+        {QStringLiteral("quoted"), QStringLiteral("say \"hi\"\r\n\tend\\\x1b\x7f\u2028")}};
+    queries.switches = {QStringLiteral("done"), QStringLiteral("other")};
     queries.switchesOn = {QStringLiteral("done")};
     QCOMPARE(watchText(stores, switches, &queries), expected);
   }
@@ -130,6 +155,10 @@ private Q_SLOTS:
     const QStringList stores = names(storeCount, QStringLiteral("store"));
     const QStringList switches = names(switchCount, QStringLiteral("switch"));
     FakeQueries queries;
+    for (const QString &name : stores) {
+      queries.stores.insert(name, QString());
+    }
+    queries.switches = QSet<QString>(switches.begin(), switches.end());
     const QStringList lines = watchText(stores, switches, &queries).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.at(activeGroupsLine()), QStringLiteral("main sub "));
     QCOMPARE(lines.at(activeStoreLine()), QStringLiteral("none"));
@@ -162,6 +191,7 @@ private Q_SLOTS:
     TableHandle handle = nullptr;
     QCOMPARE(VelLoadTableFromBuffer(table.constData(), &handle), 0);
     EngineStops stops;
+    stops.names = TableNames::fromTableText(table);
     stops.stores = QStringList{"total", "long", "cut", "unknown"};
     stops.switches = QStringList{"done", "unknown"};
     engineStops = &stops;
@@ -183,10 +213,41 @@ private Q_SLOTS:
                                                    "long = \"") +
                                     QString(199, u'b') + QStringLiteral("\"\r\ncut = \"") +
                                     QString(198, u'c') +
-                                    QStringLiteral("\"\r\nunknown = \"\"\r\n"
+                                    QStringLiteral("\"\r\nunknown = (not in the table)\r\n"
                                                    "\r\n======= Switches =======\r\n"
-                                                   "done = On\r\nunknown = Off\r\n");
+                                                   "done = On\r\nunknown = (not in the table)\r\n");
     QCOMPARE(stops.atFirstMatch, expectedAtMatch);
+  }
+
+  // The kind of a name as the table's text uses it.
+  void namesOfTheTable_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind"); // -1 none, else WatchKind
+    const int store = int(WatchKind::Store);
+    const int switchKind = int(WatchKind::Switch);
+    QTest::newRow("stored in the begin section") << "total" << store;
+    QTest::newRow("only read") << "seen" << store;
+    QTest::newRow("counted") << "n" << store;
+    QTest::newRow("on a search side") << "vowels" << store;
+    QTest::newRow("set") << "done" << switchKind;
+    QTest::newRow("only tested") << "flag" << switchKind;
+    QTest::newRow("cleared in a define") << "off" << switchKind;
+    QTest::newRow("used as both") << "twice" << -1;
+    QTest::newRow("a group name") << "main" << -1;
+    QTest::newRow("letter case counts") << "Total" << -1;
+    QTest::newRow("only in a comment") << "commented" << -1;
+  }
+  void namesOfTheTable() {
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    const TableNames names =
+        TableNames::fromTableText("begin > store(total) 'x' endstore set(twice) use(main)\n"
+                                  "group(main)\n"
+                                  "any(vowels) 'a' > out(seen) incr(n) set(done) store(twice)\n"
+                                  "'b' > if(flag) do(stop) endif c store(commented)\n"
+                                  "define(stop) > clear(off)\n");
+    const std::optional<WatchKind> found = names.kindOf(name);
+    QCOMPARE(found ? int(*found) : -1, kind);
   }
 
   void namesAreListedOnce() {

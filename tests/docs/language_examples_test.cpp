@@ -76,22 +76,13 @@ std::vector<Example> examplesOf(const std::vector<FencedBlock> &blocks) {
   return examples;
 }
 
-// The bytes of a table written as hexadecimal pairs between blanks.
-std::string bytesOfHex(const FencedBlock &block) {
-  std::istringstream in(block.content);
-  std::string bytes;
-  for (std::string pair; in >> pair;) {
-    size_t used = 0;
-    const unsigned long value = std::stoul(pair, &used, 16);
-    if (used != pair.size() || value > 0xFF)
-      ADD_FAILURE() << where(block.line) << ": '" << pair << "' is not a hexadecimal byte";
-    bytes += static_cast<char>(value);
-  }
-  return bytes;
-}
-
+// The table of a `vlt` block; a hexadecimal pair that is not a byte fails.
 std::string tableFile(const FencedBlock &block) {
-  return hasInfoWord(block, "hex") ? bytesOfHex(block) : block.content;
+  std::string badPair;
+  std::string table = tableOfBlock(block, &badPair);
+  if (!badPair.empty())
+    ADD_FAILURE() << where(block.line) << ": '" << badPair << "' is not a hexadecimal byte";
+  return table;
 }
 
 std::vector<Example> guideExamples() {

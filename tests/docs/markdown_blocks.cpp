@@ -2,6 +2,7 @@
 #include "markdown_blocks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -65,6 +66,22 @@ std::vector<FencedBlock> blocksOfKind(const std::vector<FencedBlock> &blocks,
 bool hasInfoWord(const FencedBlock &block, const std::string &word) {
   return std::find(block.info.begin() + (block.info.empty() ? 0 : 1), block.info.end(), word) !=
          block.info.end();
+}
+
+std::string tableOfBlock(const FencedBlock &block, std::string *badPair) {
+  if (!hasInfoWord(block, "hex"))
+    return block.content;
+  std::istringstream in(block.content);
+  std::string bytes;
+  for (std::string pair; in >> pair;) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(pair.data(), pair.data() + pair.size(), value, 16);
+    if (error == std::errc() && end == pair.data() + pair.size() && value <= 0xFF)
+      bytes += static_cast<char>(value);
+    else if (badPair && badPair->empty())
+      *badPair = pair;
+  }
+  return bytes;
 }
 
 std::string readTextFile(const std::string &path) {

@@ -25,6 +25,12 @@ std::vector<FencedBlock> blocksOfKind(const std::vector<FencedBlock> &blocks,
 // Whether the block's info words include `word` after the first.
 bool hasInfoWord(const FencedBlock &block, const std::string &word);
 
+// The table a `vlt` block holds: its text, or for a block marked `hex` the
+// bytes written as hexadecimal pairs between blanks. A pair that is not a
+// byte is left out and, when `badPair` is given, the first such is kept
+// there.
+std::string tableOfBlock(const FencedBlock &block, std::string *badPair = nullptr);
+
 std::string readTextFile(const std::string &path);
 
 } // namespace docs_test

@@ -37,6 +37,15 @@ const std::string kCapital =
     ": under caseless a change that begins with a capital never matches: the input is looked "
     "up in lower case; begin it with a small letter";
 
+// An endfile change whose replacement goes on, through next, into the
+// replacements of the 24 changes after it, the last of which moves on.
+const std::string kLongNextChain = [] {
+  std::string table = "endfile > next\n";
+  for (int i = 1; i <= 24; ++i)
+    table += "'x" + std::to_string(i) + "' > next\n";
+  return table + "'y' > fwd(1)\n";
+}();
+
 const LintCase kCases[] = {
     // Changes that match for ever at one place.
     {"endfile alone", "'a' > 'b'\nendfile > 'END' nl\n", {"2:1" + kEndfileRuns}},
@@ -45,6 +54,12 @@ const LintCase kCases[] = {
     {"endfile after a character", "nl endfile > ' <end>' nl\n", {}},
     {"endfile through next", "endfile > 'E' next\n'x' > endfile\n", {}},
     {"endfile through a define", "endfile > do(stop)\ndefine(stop) > endfile\n", {}},
+    // A define that calls itself thrice has 3^20 paths twenty calls deep:
+    // the check must take each call once to end at all.
+    {"endfile through a define that calls itself thrice",
+     "endfile > do(a)\ndefine(a) > do(a) do(a) do(a)\n",
+     {"1:1" + kEndfileRuns}},
+    {"endfile through a long chain of next", kLongNextChain.c_str(), {}},
     {"an empty search side", "'' > 'x'\n", {"1:1" + kNothingRuns}},
     {"prec alone", "begin > store(v) 'a' endstore\nprec(v) > 'x'\n", {"2:1" + kNothingRuns}},
     {"an empty search side changing group",

@@ -1,0 +1,227 @@
+"""What the engine reports during a load or a run, collected per thread.
+
+The engine reports through callbacks on the thread that made the call:
+the error callback of a handle (a message number and its argument), the
+compile-error callback of a load (text, line and column) and the
+process-wide message box hook (the formatted text of messages that come
+before a handle has an error callback, such as a load's warnings). Each
+callback hands its report to the collection that the calling thread has
+open. The callbacks never raise: an exception cannot cross the engine.
+"""
+
+from __future__ import annotations
+
+import ctypes
+import sys
+import threading
+import warnings
+from contextlib import contextmanager
+from typing import Iterator, NamedTuple
+
+from . import _library as lib
+from ._catalogue import MESSAGES
+from ._errors import ProcessingError, VeloraWarning
+
+# Messages that only say that a call failed.
+_GENERIC_FAILURES = frozenset({70, 72, 81, 84, 91, 97, 110, 131})
+
+
+class Report(NamedTuple):
+    number: int | None  # None for a formatted text the catalogue cannot name
+    error: bool
+    text: str
+
+    @property
+    def generic(self) -> bool:
+        """Whether it only says that a call failed; the report that says
+        why comes before it."""
+        return self.number in _GENERIC_FAILURES
+
+
+class _TextCharText(ctypes.Structure):
+    _fields_ = [("first", ctypes.c_char_p), ("character", ctypes.c_char), ("second", ctypes.c_char_p)]
+
+
+def _decoded(raw: bytes | None) -> str:
+    return raw.decode("utf-8", "replace") if raw else ""
+
+
+def cleaned(text: str) -> str:
+    """A message text without the line feeds and blanks around it."""
+    return text.rstrip("\n ").lstrip("\n")
+
+
+def _expand(template: str, texts: list[str], number: int = 0, character: str = " ") -> str:
+    """Fills in %s (the texts in order), %ld, %c and %% as the engine does."""
+    out = []
+    next_text = 0
+    i = 0
+    while i < len(template):
+        c = template[i]
+        following = template[i + 1 : i + 3]
+        if c != "%":
+            out.append(c)
+        elif following.startswith("%"):
+            out.append("%")
+            i += 1
+        elif following.startswith("s"):
+            out.append(texts[next_text] if next_text < len(texts) else "")
+            next_text += 1
+            i += 1
+        elif following.startswith("c"):
+            out.append(character)
+            i += 1
+        elif following == "ld":
+            out.append(str(number))
+            i += 2
+        else:
+            out.append("%")
+        i += 1
+    return "".join(out)
+
+
+def format_message(number: int, argument: int) -> str:
+    """The text of message `number` with its argument as the engine passes it."""
+    if not 0 <= number < len(MESSAGES):
+        return f"message {number}"
+    kind, _error, template = MESSAGES[number]
+    if kind == "TwoTexts":
+        pair = (ctypes.c_char_p * 2).from_address(argument) if argument else None
+        return _expand(template, [_decoded(pair[0]), _decoded(pair[1])] if pair else [])
+    if kind == "TextCharText":
+        record = _TextCharText.from_address(argument) if argument else None
+        if not record:
+            return _expand(template, [])
+        return _expand(
+            template,
+            [_decoded(record.first), _decoded(record.second)],
+            character=record.character.decode("latin-1"),
+        )
+    if kind == "Text":
+        return _expand(template, [_decoded(ctypes.string_at(argument)) if argument else ""])
+    if kind == "Number":
+        return _expand(template, [], number=ctypes.c_int32(argument).value)
+    return _expand(template, [])
+
+
+class Reports:
+    """The reports of one load or run, and the state of its work limit."""
+
+    def __init__(self, limit: int | None = None) -> None:
+        self.messages: list[Report] = []
+        self.compile_errors: list[tuple[int, int, str]] = []
+        self.limit = limit
+        self.limit_calls = 0
+        self.limit_line: int | None = None
+
+    def warn(self, skip_last_error: bool = False, stacklevel: int = 4) -> None:
+        """Issues every message as a VeloraWarning, but for the generic
+        failures and, with `skip_last_error`, the error that is raised."""
+        raised = self.failure_report() if skip_last_error else None
+        for report in self.messages:
+            if report is raised or report.generic:
+                continue
+            warnings.warn(report.text, VeloraWarning, stacklevel=stacklevel)
+
+    def failure_report(self) -> Report | None:
+        """The report that says why a call failed: the last error that is
+        not a generic failure, else the last report of all."""
+        for report in reversed(self.messages):
+            if report.error and not report.generic:
+                return report
+        return self.messages[-1] if self.messages else None
+
+    def processing_error(self) -> ProcessingError:
+        report = self.failure_report()
+        if report is None:
+            return ProcessingError(110, "the table failed while processing")
+        return ProcessingError(report.number if report.number is not None else 110, report.text)
+
+
+# The message box hook gets formatted texts only; a message without an
+# argument is known by its text.
+_NUMBERS_OF_PLAIN_TEXTS = {
+    cleaned(_expand(template, [])): number
+    for number, (kind, _error, template) in enumerate(MESSAGES)
+    if kind == "None"
+}
+
+_thread = threading.local()
+
+
+def _current() -> Reports | None:
+    stack = getattr(_thread, "stack", None)
+    return stack[-1] if stack else None
+
+
+@contextmanager
+def collecting(limit: int | None = None) -> Iterator[Reports]:
+    """Collects what the engine reports on this thread while the block runs."""
+    reports = Reports(limit)
+    stack = getattr(_thread, "stack", None)
+    if stack is None:
+        stack = _thread.stack = []
+    stack.append(reports)
+    try:
+        yield reports
+    finally:
+        stack.pop()
+
+
+@lib.ErrorCallback
+def error_callback(number, _extra, argument, _data):
+    try:
+        reports = _current()
+        if reports is not None:
+            error = MESSAGES[number][1] if number < len(MESSAGES) else True
+            reports.messages.append(Report(number, error, cleaned(format_message(number, argument))))
+    except BaseException:  # nothing may cross the engine
+        pass
+    return 0
+
+
+@lib.CompileErrorCallback
+def compile_error_callback(message, line, column, _again):
+    try:
+        reports = _current()
+        if reports is not None:
+            reports.compile_errors.append((line, column + 1, cleaned(_decoded(message))))
+    except BaseException:
+        pass
+    return 0
+
+
+@lib.MessageBoxHandler
+def message_box_hook(text, caption, style):
+    try:
+        reports = _current()
+        shown = cleaned(_decoded(text))
+        if reports is not None:
+            number = _NUMBERS_OF_PLAIN_TEXTS.get(shown)
+            reports.messages.append(Report(number, not style & lib.MB_ICONINFORMATION, shown))
+        else:
+            sys.stderr.write(f"{_decoded(caption)}: {_decoded(text)}")
+    except BaseException:
+        pass
+    return lib.IDOK
+
+
+@lib.DebugCallback
+def limit_callback(_handle, line):
+    """Called once per million units of work; the limit's last call stops."""
+    try:
+        reports = _current()
+        if reports is None or reports.limit is None:
+            return 1
+        reports.limit_calls += 1
+        if reports.limit_calls < reports.limit:
+            return 1
+        reports.limit_line = line
+        return 0
+    except BaseException:
+        return 1
+
+
+UNITS_PER_LIMIT_CALL = 1_000_000
+
+lib.engine.VelSetMessageBoxHandler(message_box_hook)

@@ -1,0 +1,79 @@
+"""One run of a table on a borrowed handle: input pushed piece by piece
+with VelMultiProcessBuffer, output passed on as the engine gives it.
+
+After each piece the output is drained while it comes back filling the
+whole buffer, so the engine never keeps more than a buffer's worth of
+unread input: memory stays flat for an input of any size.
+"""
+
+from __future__ import annotations
+
+import ctypes
+from typing import Callable
+
+from . import _library as lib
+from ._handles import OUTPUT_CAPACITY, Handle
+from ._line_ends import LineEnds
+from ._errors import LimitError
+from ._reports import UNITS_PER_LIMIT_CALL, Reports, limit_callback
+
+
+class Run:
+    """Feeds input to a handle and writes its output, in the input's
+    line-end style, through `write`."""
+
+    def __init__(self, handle: Handle, line_ends: LineEnds, write: Callable[[bytes], object],
+                 reports: Reports) -> None:
+        self._handle = handle
+        self._line_ends = line_ends
+        self._write = write
+        self._reports = reports
+        self._length = ctypes.c_int32()
+        self._completed = False
+        if reports.limit is not None:
+            lib.engine.VelSetProgressCallback(handle.value, limit_callback, UNITS_PER_LIMIT_CALL)
+
+    def close(self) -> None:
+        """Removes what the run set on the handle."""
+        if self._reports.limit is not None:
+            lib.engine.VelSetProgressCallback(self._handle.value, lib.DebugCallback(), 0)
+
+    def feed(self, address: int | None, length: int, last: bool) -> None:
+        """Gives the engine `length` bytes at `address`, the last input when
+        `last` is set; returns once the engine wants more input."""
+        result = self._call(address, length, last)
+        while (result == 0 and self._length.value == OUTPUT_CAPACITY) or result == lib.MORE_OUTPUT_WAITING:
+            result = self._call(None, 0, last)
+        self._completed = result == lib.COMPLETED
+
+    def finish(self) -> None:
+        """Ends the input, unless the last piece did, and writes the last of
+        the output."""
+        if not self._completed:
+            self.feed(None, 0, True)
+        rest = self._line_ends.finish()
+        if rest:
+            self._write(rest)
+
+    def _call(self, address: int | None, length: int, last: bool) -> int:
+        self._length.value = OUTPUT_CAPACITY
+        result = lib.engine.VelMultiProcessBuffer(
+            self._handle.value, address, length, 1 if last else 0, self._handle.output_address,
+            ctypes.byref(self._length),
+        )
+        if result < 0:
+            raise self._failure()
+        if self._length.value > 0:
+            produced = ctypes.string_at(self._handle.output_address, self._length.value)
+            shown = self._line_ends.output(produced)
+            if shown:
+                self._write(shown)
+        return result
+
+    def _failure(self) -> Exception:
+        reports = self._reports
+        if reports.limit_line is not None:
+            failure = reports.failure_report()
+            number = failure.number if failure and failure.number is not None else 110
+            return LimitError(number, reports.limit_line, reports.limit or 0)
+        return reports.processing_error()

@@ -1,0 +1,255 @@
+"""velora.Table: a compiled change table and the ways to run it."""
+
+from __future__ import annotations
+
+import ctypes
+import io
+import os
+import stat
+from codecs import getincrementaldecoder
+from typing import IO, Any, Callable, Iterator, Union, overload
+
+from ._errors import ProcessingError
+from ._handles import HandlePool
+from ._line_ends import LineEnds
+from ._reports import collecting
+from ._run import Run
+
+PathLike = Union[str, "os.PathLike[str]"]
+Progress = Callable[[float], object]
+
+# Input is handed to the engine in pieces of this size.
+PIECE = 1 << 20
+
+# Text goes in and out as UTF-8; bytes that are no UTF-8 survive the
+# round trip as lone surrogates instead of raising.
+_ENCODING = "utf-8"
+_ERRORS = "surrogateescape"
+
+# One piece of input: its address and length, whether it is the last, and
+# the share of the input read with it (None when the size is not known).
+Piece = tuple[Union[int, None], int, bool, Union[float, None]]
+
+
+def _address(data: bytes) -> int:
+    """The address of a bytes object's own buffer (no copy is made)."""
+    return ctypes.cast(ctypes.c_char_p(data), ctypes.c_void_p).value or 0
+
+
+def _memory_pieces(data: bytes) -> Iterator[Piece]:
+    total = len(data)
+    if total == 0:
+        yield None, 0, True, 1.0
+        return
+    base = _address(data)
+    for start in range(0, total, PIECE):
+        end = min(start + PIECE, total)
+        yield base + start, end - start, end == total, end / total
+
+
+def _stream_pieces(readable: IO[Any], line_ends: LineEnds, size: int | None) -> Iterator[Piece]:
+    done = 0
+    while True:
+        chunk = readable.read(PIECE)
+        if not chunk:
+            break
+        chunk = chunk.encode(_ENCODING, _ERRORS) if isinstance(chunk, str) else bytes(chunk)
+        line_ends.observe(chunk)
+        done += len(chunk)
+        yield _address(chunk), len(chunk), False, (min(done / size, 1.0) if size else None)
+        del chunk
+    yield None, 0, True, 1.0
+
+
+def _first_line_end_is_crlf(path: PathLike) -> bool:
+    with open(path, "rb") as file:
+        previous = b""
+        while chunk := file.read(PIECE):
+            index = chunk.find(b"\n")
+            if index >= 0:
+                return (chunk[index - 1 : index] if index > 0 else previous) == b"\r"
+            previous = chunk[-1:]
+    return False
+
+
+def _regular_file_size(stream: IO[Any]) -> int | None:
+    try:
+        info = os.fstat(stream.fileno())
+    except (AttributeError, OSError, ValueError, io.UnsupportedOperation):
+        return None
+    return info.st_size if stat.S_ISREG(info.st_mode) else None
+
+
+def _text_writer(writable: io.TextIOBase) -> Callable[[bytes], object]:
+    """Writes output bytes to a text stream as UTF-8 text; a character
+    split between two pieces of output is written whole with the second."""
+    decoder = getincrementaldecoder(_ENCODING)(_ERRORS)
+
+    def write(data: bytes) -> object:
+        return writable.write(decoder.decode(data))
+
+    return write
+
+
+def _checked_limit(limit: int | None) -> int | None:
+    if limit is None:
+        return None
+    if isinstance(limit, bool) or not isinstance(limit, int) or not 0 < limit < 2**31:
+        raise ValueError(f"limit must be a positive number of millions of units of work, not {limit!r}")
+    return limit
+
+
+class Table:
+    """A compiled change table.
+
+    ``Table(source, utf8=False)`` compiles the table text `source` (str,
+    taken as UTF-8, or bytes); ``Table.from_file(path)`` reads a table
+    file, text or byte-form. A table that does not compile raises
+    TableError. With ``utf8=True`` the input is processed as UTF-8, as with
+    the velora tool's ``-u``.
+
+    Every conversion is one run of the table from a fresh state, as one run
+    of ``velora -t TABLE`` is, and gives the bytes that run writes. A Table
+    may be used from several threads at once; the engine works without the
+    GIL. It pickles as its source and options, so it can be sent to other
+    processes (multiprocessing, Dask, Spark).
+    """
+
+    def __init__(self, source: str | bytes, *, utf8: bool = False, name: str = "<table>") -> None:
+        if isinstance(source, str):
+            source = source.encode(_ENCODING, _ERRORS)
+        elif not isinstance(source, bytes):
+            source = bytes(source)
+        self._source = source
+        self._utf8 = bool(utf8)
+        self._name = name
+        self._pool = HandlePool(source, self._utf8, name)
+
+    @classmethod
+    def from_file(cls, path: PathLike, *, utf8: bool = False) -> "Table":
+        """Reads and compiles the table file at `path` (text or byte-form)."""
+        with open(path, "rb") as file:
+            source = file.read()
+        return cls(source, utf8=utf8, name=os.fspath(path))
+
+    @property
+    def source(self) -> bytes:
+        """The table's source: its text, or its byte form."""
+        return self._source
+
+    @property
+    def utf8(self) -> bool:
+        """Whether input is processed as UTF-8."""
+        return self._utf8
+
+    @property
+    def binary(self) -> bool:
+        """Whether the table declares binary mode (bytes pass as they are,
+        line ends included)."""
+        return self._pool.binary
+
+    @property
+    def name(self) -> str:
+        """The name the table's messages use: its file, or "<table>"."""
+        return self._name
+
+    @overload
+    def convert(self, data: str, *, progress: Progress | None = None, limit: int | None = None) -> str: ...
+
+    @overload
+    def convert(self, data: bytes | bytearray | memoryview, *, progress: Progress | None = None,
+                limit: int | None = None) -> bytes: ...
+
+    def convert(self, data, *, progress=None, limit=None):
+        """Runs the table over `data`: str in, str out (UTF-8); bytes in,
+        bytes out.
+
+        `progress`, when given, is called with the share of the input read
+        (0.0 to 1.0) as the run goes on. `limit` stops a table that has done
+        that many million units of work without finishing (the tool's
+        ``--limit``) with LimitError. A table that fails raises
+        ProcessingError; the engine's other messages become VeloraWarnings.
+        """
+        text = isinstance(data, str)
+        raw = data.encode(_ENCODING, _ERRORS) if text else bytes(data)
+        pieces: list[bytes] = []
+        self._run(_memory_pieces(raw), LineEnds.of_input(self.binary, raw), pieces.append, progress, limit)
+        output = b"".join(pieces)
+        return output.decode(_ENCODING, _ERRORS) if text else output
+
+    def convert_file(self, source: PathLike, destination: PathLike, *, progress: Progress | None = None,
+                     limit: int | None = None) -> None:
+        """Runs the table over the file `source` and writes the file
+        `destination` (replacing it), in pieces: memory stays flat for a
+        file of any size. `progress` and `limit` are as for convert."""
+        if os.path.exists(destination) and os.path.samefile(source, destination):
+            raise ValueError(f"{os.fspath(source)!r} is both the input and the output")
+        line_ends = LineEnds(self.binary)
+        if not self.binary:
+            line_ends.settle(_first_line_end_is_crlf(source))
+        with open(source, "rb") as readable, open(destination, "wb") as writable:
+            pieces = _stream_pieces(readable, line_ends, _regular_file_size(readable))
+            self._run(pieces, line_ends, writable.write, progress, limit)
+
+    def convert_stream(self, readable: IO[Any], writable: IO[Any], *, progress: Progress | None = None,
+                       limit: int | None = None) -> None:
+        """Runs the table over what `readable` gives (its ``read``) and writes
+        the output to `writable` (its ``write``), in pieces, at flat memory.
+        Binary streams carry bytes; a text stream is read or written as
+        UTF-8 text. The share given to `progress` is known only for a
+        regular file; otherwise it is called once, with 1.0, at the end."""
+        write = writable.write if not isinstance(writable, io.TextIOBase) else _text_writer(writable)
+        line_ends = LineEnds(self.binary)
+        pieces = _stream_pieces(readable, line_ends, _regular_file_size(readable))
+        self._run(pieces, line_ends, write, progress, limit)
+
+    def _run(self, pieces: Iterator[Piece], line_ends: LineEnds, write: Callable[[bytes], object],
+             progress: Progress | None, limit: int | None) -> None:
+        limit = _checked_limit(limit)
+        handle = self._pool.acquire()
+        try:
+            with collecting(limit) as reports:
+                run = Run(handle, line_ends, write, reports)
+                try:
+                    for address, length, last, share in pieces:
+                        run.feed(address, length, last)
+                        if progress is not None and share is not None:
+                            progress(share)
+                    run.finish()
+                finally:
+                    run.close()
+        except ProcessingError:
+            reports.warn(skip_last_error=True)
+            raise
+        finally:
+            self._pool.release(handle)
+        reports.warn()
+
+    def close(self) -> None:
+        """Frees the engine's handles; the table cannot be used afterwards."""
+        self._pool.close()
+
+    def __enter__(self) -> "Table":
+        return self
+
+    def __exit__(self, *exception: object) -> None:
+        self.close()
+
+    def __del__(self) -> None:
+        pool = getattr(self, "_pool", None)
+        if pool is not None:
+            try:
+                pool.close()
+            except Exception:
+                pass
+
+    def __reduce__(self):
+        return (_restore, (self._source, self._utf8, self._name))
+
+    def __repr__(self) -> str:
+        options = ", utf8=True" if self._utf8 else ""
+        return f"<velora.Table {self._name}{options}>"
+
+
+def _restore(source: bytes, utf8: bool, name: str) -> Table:
+    return Table(source, utf8=utf8, name=name)

@@ -1,0 +1,103 @@
+"""convert, convert_file, convert_stream and python3 -m velora give the
+bytes the velora tool writes for the same table and input."""
+
+import io
+import sys
+
+import pytest
+import velora
+
+from conftest import EXAMPLES, run_python, run_tool
+
+# Each example with the tool's options; every case is run as bytes, as
+# str, and with CR LF line ends.
+EXAMPLE_CASES = [
+    ("greek-latin", False),
+    ("typography", False),
+    ("wordcount", False),
+    ("mask-names", True),
+]
+
+# Small tables that take other roads: a binary table keeps carriage
+# returns, a begin section writes output before any input, stores carry
+# text to the end of the input, and an empty input still runs the begin
+# section.
+TABLE_CASES = [
+    ("binary", "begin > binary\n'a' > 'b'\n", b"a\r\na\rb\x00\xff", False),
+    ("begin output", "begin > 'start' nl\n'x' > 'y'\n", b"xx\nx", False),
+    ("store to the end", "'a' > store(s) 'a' endstore\nendfile > out(s) endfile\n", b"banana\n", False),
+    ("empty input", "begin > 'only begin'\n", b"", False),
+    ("utf8 letters", "begin > utf8\n'\u03b1' > 'a'\n", "\u03b1\u03b2\u03b1\n".encode(), False),
+    ("long output", "'a' > 'abcdefghijklmnopqrstuvwxyz'\n", b"a" * 300000 + b"\n", False),
+]
+
+
+def cases():
+    for name, utf8 in EXAMPLE_CASES:
+        folder = EXAMPLES / name
+        yield pytest.param(folder / f"{name}.vlt", (folder / "input.txt").read_bytes(), utf8, id=name)
+
+
+@pytest.mark.parametrize("table_path, data, utf8", cases())
+def test_examples_equal_the_tool(table_path, data, utf8):
+    table = velora.Table.from_file(table_path, utf8=utf8)
+    options = ["-u"] if utf8 else []
+    for form in (data, data.replace(b"\n", b"\r\n")):
+        expected = run_tool(["-t", table_path, *options, "-"], form).stdout
+        assert table.convert(form) == expected
+        assert table.convert(form.decode()) == expected.decode()
+        # Each call starts afresh: the same input gives the same output.
+        assert table.convert(form) == expected
+
+
+@pytest.mark.parametrize("name, text, data, utf8", TABLE_CASES, ids=[c[0] for c in TABLE_CASES])
+def test_small_tables_equal_the_tool(name, text, data, utf8, write_table, tmp_path):
+    path = write_table(text)
+    expected = run_tool(["-t", path, "-"], data).stdout
+    table = velora.Table(text, utf8=utf8)
+    assert table.convert(data) == expected
+    source = tmp_path / "input"
+    source.write_bytes(data)
+    table.convert_file(source, tmp_path / "output")
+    assert (tmp_path / "output").read_bytes() == expected
+    written = io.BytesIO()
+    table.convert_stream(io.BytesIO(data), written)
+    assert written.getvalue() == expected
+
+
+def test_streams_of_text_and_the_module_command(tmp_path):
+    folder = EXAMPLES / "greek-latin"
+    table_path = folder / "greek-latin.vlt"
+    expected = run_tool(["-t", table_path, folder / "input.txt"]).stdout
+    table = velora.Table.from_file(table_path)
+    with open(folder / "input.txt", encoding="utf-8") as readable:
+        written = io.StringIO()
+        table.convert_stream(readable, written)
+    assert written.getvalue() == expected.decode()
+    command = run_python(["-m", "velora", "-t", table_path, folder / "input.txt"])
+    assert command.returncode == 0, command.stderr
+    assert command.stdout == expected
+    piped = run_python(["-m", "velora", "-t", table_path, "-o", tmp_path / "out"],
+                       input=(folder / "input.txt").read_bytes())
+    assert piped.returncode == 0, piped.stderr
+    assert (tmp_path / "out").read_bytes() == expected
+
+
+def test_str_round_trips_bytes_that_are_no_utf8():
+    table = velora.Table("'a' > 'b'\n")
+    assert table.convert(b"a\xe9a\n".decode("utf-8", "surrogateescape")) == "b\udce9b\n"
+
+
+def test_progress_reaches_the_whole_input():
+    table = velora.Table("'a' > 'b'\n")
+    shares = []
+    table.convert(b"a" * (3 << 20), progress=shares.append)
+    assert shares == sorted(shares) and len(shares) >= 3 and shares[-1] == 1.0
+
+
+def test_the_same_file_is_refused_as_output(tmp_path):
+    path = tmp_path / "both"
+    path.write_bytes(b"abc")
+    with pytest.raises(ValueError):
+        velora.Table("'a' > 'b'\n").convert_file(path, path)
+    assert path.read_bytes() == b"abc"
