@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
-enum class Arrangement { Tiled, Cascaded };
+// How the document windows stand: tiled or cascaded by the last such
+// command (and arranged again so when the main window changes size), or
+// where they were placed at start-up from the settings (left as they are).
+enum class Arrangement { Tiled, Cascaded, AsPlaced };
 
 struct AppState {
   QString inputPath;

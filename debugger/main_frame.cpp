@@ -495,6 +495,7 @@ void CMainFrame::createEditBar() {
     return static_cast<QPlainTextEdit *>(child ? child->view() : nullptr);
   });
   find_->setSearchBox(editBar_->searchBox());
+  find_->setStatusReporter([this](const QString &message) { setMessageText(message); });
   find_->loadHistories(app_.settings);
   connect(editBar_->searchBox(), &CSearchBox::searchRequested, this,
           [this](const QString &text) { find_->searchFromBox(text); });
@@ -533,7 +534,7 @@ void CMainFrame::resizeEvent(QResizeEvent *event) {
   }
   if (app_.state.arrangement == Arrangement::Tiled) {
     tileWindows(true);
-  } else {
+  } else if (app_.state.arrangement == Arrangement::Cascaded) {
     cascadeWindows();
   }
 }

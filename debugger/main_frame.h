@@ -63,7 +63,8 @@ public:
   // Opens the table file as the table document; null when it cannot be read.
   CVDMDIChildWnd *openTableWindow(const QString &path);
   CVDMDIChildWnd *newTableWindow();
-  void applySavedPlacement(CVDMDIChildWnd *child);
+  // The child's place from the settings; false when they hold none.
+  bool applySavedPlacement(CVDMDIChildWnd *child);
   // The open table's profile: its breakpoints and watched names.
   void loadTableProfile(const QString &tablePath);
   void saveTableProfile();

@@ -2,6 +2,7 @@
 // the popups, tiling and cascading.
 #include "main_frame.h"
 
+#include "cascade_layout.h"
 #include "input_window.h"
 #include "line_tracking.h"
 #include "output_window.h"
@@ -13,6 +14,7 @@
 
 #include <QMdiArea>
 #include <QMenu>
+#include <QStyle>
 
 namespace {
 
@@ -50,15 +52,16 @@ void CMainFrame::rememberChild(CVDMDIChildWnd *child) {
   }
 }
 
-void CMainFrame::applySavedPlacement(CVDMDIChildWnd *child) {
+bool CMainFrame::applySavedPlacement(CVDMDIChildWnd *child) {
   if (child == nullptr) {
-    return;
+    return false;
   }
   const std::optional<WindowPlacement> placement =
       parsePlacement(app_.settings.readString(kSettings, child->placementKey()));
   if (placement) {
     child->applyPlacement(*placement);
   }
+  return placement.has_value();
 }
 
 CVDMDIChildWnd *CMainFrame::openWatchWindow() {
@@ -232,5 +235,31 @@ void CMainFrame::tileWindows(bool keepMaximized) {
 
 void CMainFrame::cascadeWindows() {
   app_.state.arrangement = Arrangement::Cascaded;
-  mdi_->cascadeSubWindows();
+  CVDMDIChildWnd *active = activeChild();
+  QList<CVDMDIChildWnd *> order;
+  for (CVDMDIChildWnd *child : {table_.data(), input_.data(), watch_.data(), output_.data()}) {
+    if (child != nullptr && child != active) {
+      order.append(child);
+    }
+  }
+  if (active != nullptr) {
+    order.append(active); // in front, where no other window hides it
+  }
+  if (order.isEmpty()) {
+    return;
+  }
+  const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, order.front()) +
+                   style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, order.front());
+  const std::vector<QRect> rects = cascadeLayout(mdi_->viewport()->size(), int(order.size()), step);
+  for (qsizetype i = 0; i < order.size(); ++i) {
+    CVDMDIChildWnd *child = order[i];
+    if (child->isMaximized() || child->isMinimized()) {
+      child->showNormal();
+    }
+    child->setGeometry(rects[size_t(i)]);
+    child->raise();
+  }
+  if (active != nullptr) {
+    mdi_->setActiveSubWindow(active);
+  }
 }

@@ -85,14 +85,17 @@ bool CZavEvuveApp::openWindows(const ChildWindowStates &states) {
     frame.show();
   }
 
+  // The windows come back where they were left; only when one of them has
+  // no place of its own yet are they tiled.
+  bool allPlaced = true;
   if (states.watch != 20) {
-    frame.applySavedPlacement(frame.openWatchWindow());
+    allPlaced = frame.applySavedPlacement(frame.openWatchWindow()) && allPlaced;
   }
   if (states.output != 20) {
-    frame.applySavedPlacement(frame.openOutputWindow());
+    allPlaced = frame.applySavedPlacement(frame.openOutputWindow()) && allPlaced;
   }
   if (states.input != 20) {
-    frame.applySavedPlacement(frame.openInputWindow());
+    allPlaced = frame.applySavedPlacement(frame.openInputWindow()) && allPlaced;
   }
   CVDMDIChildWnd *table = frame.openTableWindow(state_.tablePath);
   if (table == nullptr) {
@@ -111,8 +114,12 @@ bool CZavEvuveApp::openWindows(const ChildWindowStates &states) {
     frame.hide();
     return false;
   }
-  frame.applySavedPlacement(table);
-  frame.tileWindows(true);
+  allPlaced = frame.applySavedPlacement(table) && allPlaced;
+  if (allPlaced) {
+    state_.arrangement = Arrangement::AsPlaced;
+  } else {
+    frame.tileWindows(true);
+  }
   frame.mdiArea()->setActiveSubWindow(table);
   return true;
 }

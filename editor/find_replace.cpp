@@ -72,10 +72,23 @@ void FindReplace::addToSearchHistory(const QString &text) {
   }
 }
 
+void FindReplace::setStatusReporter(std::function<void(const QString &)> report) {
+  reportStatus_ = std::move(report);
+}
+
 bool FindReplace::search(QPlainTextEdit &view, const QString &what, const SearchOptions &options) {
   if (findInView(view, what, options)) {
     return true;
   }
+  const QTextCursor from = view.textCursor();
+  view.moveCursor(QTextCursor::Start);
+  if (findInView(view, what, options)) {
+    if (reportStatus_) {
+      reportStatus_(findUiText(FindText::SearchWrapped));
+    }
+    return true;
+  }
+  view.setTextCursor(from);
   notFound();
   return false;
 }

@@ -28,6 +28,8 @@ public:
 
   // The toolbar's box, whose list mirrors the search history.
   void setSearchBox(QComboBox *box);
+  // Where a search says that it went on from the top (the status bar).
+  void setStatusReporter(std::function<void(const QString &)> report);
 
   // "SearchHistory" and "ReplaceHistory" in the settings file.
   void loadHistories(const IniFile &settings);
@@ -50,7 +52,8 @@ public:
 
 private:
   void addToSearchHistory(const QString &text);
-  // Searches forward; shows the not-found message when nothing follows.
+  // Searches forward and, when nothing follows, once more from the top,
+  // saying so; shows the not-found message when the text is nowhere.
   bool search(QPlainTextEdit &view, const QString &what, const SearchOptions &options);
   void notFound();
   void takeReplaceDialogTexts();
@@ -61,6 +64,7 @@ private:
   DialogPort &dialogs_;
   QWidget *owner_;
   std::function<QPlainTextEdit *()> activeView_;
+  std::function<void(const QString &)> reportStatus_;
   QPointer<QComboBox> searchBox_;
   QPointer<CReplaceDlg> replaceDialog_;
   CHistoryList searchHistory_;

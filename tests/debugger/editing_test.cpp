@@ -2,8 +2,9 @@
 // redo of every kind of edit, with the breakpoints following them; the
 // breakpoint strip's click; the question before a run; Ctrl+O, Save As,
 // the recent tables and where the file dialogs open; the profile of a
-// table saved for the first time.
+// table saved for the first time; the windows' places and Cascade.
 #include "breakpoint_margin.h"
+#include "cascade_layout.h"
 #include "dialog_folder.h"
 #include "ini_file.h"
 #include "input_window.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <map>
 
 namespace {
 
@@ -450,6 +452,69 @@ private Q_SLOTS:
     };
     QCOMPARE(dialogFolder(subject, {full(table), full(input), full(output)}, selectFile),
              full(expected));
+  }
+
+  void windowsComeBackWhereTheyWereLeft() {
+    Fixture f;
+    const std::map<WindowKind, QRect> places{{WindowKind::Table, QRect(10, 10, 300, 200)},
+                                             {WindowKind::Input, QRect(40, 250, 420, 150)},
+                                             {WindowKind::Output, QRect(330, 20, 250, 260)},
+                                             {WindowKind::Watch, QRect(500, 300, 200, 120)}};
+    for (const auto &[kind, rect] : places) {
+      f.frame().childWindow(kind)->setGeometry(rect);
+    }
+    f.exitAndStartAgain();
+    for (const auto &[kind, rect] : places) {
+      QCOMPARE(f.frame().childWindow(kind)->geometry(), rect);
+    }
+    f.frame().resize(f.frame().size() + QSize(40, 30)); // no tiling over them
+    QCOMPARE(f.frame().childWindow(WindowKind::Input)->geometry(), places.at(WindowKind::Input));
+    // Cascaded windows come back cascaded.
+    f.frame().runCommand(CommandId::Cascade);
+    const QRect cascaded = f.frame().childWindow(WindowKind::Output)->geometry();
+    f.exitAndStartAgain();
+    QCOMPARE(f.frame().childWindow(WindowKind::Output)->geometry(), cascaded);
+  }
+
+  void cascadeGivesUsefulSizesWithTheActiveWindowInFront() {
+    Fixture f;
+    f.focus(WindowKind::Input);
+    f.frame().runCommand(CommandId::Cascade);
+    const QSize area = f.frame().mdiArea()->viewport()->size();
+    const QList<QMdiSubWindow *> stacked =
+        f.frame().mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    QCOMPARE(stacked.size(), 4);
+    QCOMPARE(stacked.back(), f.frame().childWindow(WindowKind::Input));
+    QCOMPARE(f.frame().activeChild(), f.frame().childWindow(WindowKind::Input));
+    QCOMPARE(stacked.back()->geometry().bottomRight(), QPoint(area.width() - 1, area.height() - 1));
+    for (QMdiSubWindow *child : stacked) {
+      QVERIFY(child->width() >= area.width() / 2 && child->height() >= area.height() / 2);
+    }
+    QVERIFY(stacked[1]->y() > stacked[0]->y()); // every title bar shows
+  }
+
+  void cascadeLayoutSteps_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QRect>("first");
+    QTest::addColumn<QRect>("last");
+    QTest::newRow("four windows") << QSize(800, 600) << 4 << QRect(0, 0, 710, 510)
+                                  << QRect(90, 90, 710, 510);
+    QTest::newRow("one window: the whole area")
+        << QSize(800, 600) << 1 << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+    QTest::newRow("a small area: shorter steps")
+        << QSize(100, 60) << 4 << QRect(0, 0, 52, 30) << QRect(48, 30, 52, 30);
+  }
+  void cascadeLayoutSteps() {
+    QFETCH(QSize, area);
+    QFETCH(int, count);
+    QFETCH(QRect, first);
+    QFETCH(QRect, last);
+    const std::vector<QRect> rects = cascadeLayout(area, count, 30);
+    QCOMPARE(int(rects.size()), count);
+    QCOMPARE(rects.front(), first);
+    QCOMPARE(rects.back(), last);
+    QVERIFY(cascadeLayout(area, 0, 30).empty());
   }
 
   // The question before a run about the input window's changes: Yes saves

@@ -31,8 +31,12 @@ struct Fixture {
   ScriptedDialogPort dialogs;
   QPlainTextEdit view;
   FindReplace find{messages, dialogs, nullptr, [this] { return &view; }};
+  QStringList statusTexts;
 
-  explicit Fixture(const QString &text = QString()) { view.setPlainText(text); }
+  explicit Fixture(const QString &text = QString()) {
+    view.setPlainText(text);
+    find.setStatusReporter([this](const QString &text) { statusTexts.append(text); });
+  }
   QString selection() const { return view.textCursor().selectedText(); }
   int selectionStart() const { return view.textCursor().selectionStart(); }
 };
@@ -57,7 +61,7 @@ std::function<int(QDialog &)> gotoLine(const QString &line) {
   };
 }
 
-const QString notFoundText = QStringLiteral("Scrivo has finished searching the file");
+const QString notFoundText = QStringLiteral("Velora Debugger has finished searching the file");
 
 } // namespace
 
@@ -99,7 +103,7 @@ private Q_SLOTS:
     f.find.find(f.view);
     if (found < 0) {
       QCOMPARE(f.messages.texts(), QStringList{notFoundText});
-      QCOMPARE(f.messages.shown.front().caption, QStringLiteral("Enhanced Scrivo"));
+      QCOMPARE(f.messages.shown.front().caption, QStringLiteral("Velora Debugger"));
       QVERIFY(!f.view.textCursor().hasSelection());
     } else {
       QVERIFY(f.messages.shown.empty());
@@ -118,8 +122,55 @@ private Q_SLOTS:
     QCOMPARE(f.selectionStart(), 3);
     QVERIFY(f.find.findNext(f.view));
     QCOMPARE(f.selectionStart(), 6);
-    QVERIFY(f.find.findNext(f.view));
-    QCOMPARE(f.messages.texts(), QStringList{notFoundText});
+    QVERIFY(f.statusTexts.isEmpty());
+  }
+
+  // Find Next and the search box go on from the top once when nothing
+  // follows the caret, and say so; a text that is nowhere gets the box.
+  void searchesWrapToTheTopOnce_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectFrom");
+    QTest::addColumn<int>("selectTo");
+    QTest::addColumn<bool>("fromTheBox");
+    QTest::addColumn<int>("found"); // -1: the not-found box
+    QTest::addColumn<bool>("wrapped");
+    QTest::newRow("one follows") << "ab ab" << 1 << 1 << false << 3 << false;
+    QTest::newRow("only before the caret") << "ab xx" << 3 << 3 << false << 0 << true;
+    QTest::newRow("from the box") << "ab xx" << 3 << 3 << true << 0 << true;
+    QTest::newRow("the only one is selected") << "xx ab" << 3 << 5 << false << 3 << true;
+    QTest::newRow("nowhere") << "xy xy" << 1 << 2 << false << -1 << false;
+    QTest::newRow("nowhere, from the box") << "xy xy" << 1 << 2 << true << -1 << false;
+  }
+  void searchesWrapToTheTopOnce() {
+    QFETCH(QString, text);
+    QFETCH(int, selectFrom);
+    QFETCH(int, selectTo);
+    QFETCH(bool, fromTheBox);
+    QFETCH(int, found);
+    QFETCH(bool, wrapped);
+    Fixture f(text);
+    QTextCursor cursor = f.view.textCursor();
+    cursor.setPosition(selectFrom);
+    cursor.setPosition(selectTo, QTextCursor::KeepAnchor);
+    f.view.setTextCursor(cursor);
+    if (fromTheBox) {
+      f.find.searchFromBox(QStringLiteral("ab"));
+    } else {
+      f.dialogs.dialogs.push_back(findWith(QStringLiteral("ab")));
+      f.find.find(f.view); // the Find dialog searches as Find Next does
+    }
+    QCOMPARE(f.statusTexts, wrapped ? QStringList{"Passed the end of the file; searched on from "
+                                                  "the top."}
+                                    : QStringList());
+    if (found < 0) {
+      QCOMPARE(f.messages.texts(), QStringList{notFoundText});
+      QCOMPARE(f.selectionStart(), selectFrom); // the selection stays
+      QCOMPARE(f.view.textCursor().selectionEnd(), selectTo);
+    } else {
+      QVERIFY(f.messages.shown.empty());
+      QCOMPARE(f.selectionStart(), found);
+      QCOMPARE(f.selection(), QStringLiteral("ab"));
+    }
   }
 
   void findTakesTheSelectionAndCancelRestores() {
