@@ -107,32 +107,28 @@ struct DebuggerFigures {
   double wholeSeconds = 0;   // from Go to the output window filled
   qint64 worstWaitMs = 0;    // the longest an event waited during the run
   qint64 breakMs = -1;       // from Break asked to the run standing still
+  double startSeconds = 0;   // from the start to the windows filled
+  qint64 startWaitMs = 0;    // the longest an event waited meanwhile
 };
 
 DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &settings,
                                 const QString &folder, CommandId start) {
   SilentMessages messages;
   NoDialogs dialogs;
-  CZavEvuveApp app(messages, dialogs);
-  app.initInstance(arguments, settings, folder);
-  CMainFrame &frame = *app.mainFrame();
-  // The windows are shown, painted and filled before the user presses a
-  // key.
-  QElapsedTimer settle;
-  settle.start();
-  while (settle.elapsed() < 300) {
-    QCoreApplication::processEvents();
-  }
-  untilWindowsLoaded(frame);
   DebuggerFigures figures;
   QElapsedTimer clock;
-  // A timer every 5 ms measures how late each of its events comes.
+  // A timer every 5 ms measures how late each of its events comes, while
+  // the windows fill at the start and during the run.
+  bool starting = true;
   QElapsedTimer tick;
   QTimer ticker;
   ticker.setInterval(5);
+  CZavEvuveApp app(messages, dialogs);
   QObject::connect(&ticker, &QTimer::timeout, [&] {
-    if (app.debugRun().running) {
-      const qint64 late = tick.elapsed() - 5;
+    const qint64 late = tick.elapsed() - 5;
+    if (starting) {
+      figures.startWaitMs = std::max(figures.startWaitMs, late);
+    } else if (app.debugRun().running) {
       if (late > 30 && std::getenv("BENCH_GAPS")) {
         std::printf("gap %lld ms at %lld ms\n", static_cast<long long>(late),
                     static_cast<long long>(clock.elapsed()));
@@ -141,8 +137,21 @@ DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &set
     }
     tick.restart();
   });
+  clock.start();
+  app.initInstance(arguments, settings, folder);
+  CMainFrame &frame = *app.mainFrame();
   tick.start();
   ticker.start();
+  // The windows are shown, painted and filled before the user presses a
+  // key.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 300) {
+    QCoreApplication::processEvents();
+  }
+  untilWindowsLoaded(frame);
+  figures.startSeconds = clock.elapsed() / 1000.0;
+  starting = false;
   // Run to Cursor on the first line (a comment no run reaches) runs the
   // table as Go does, without opening the windows Go opens first.
   if (CVDMDIChildWnd *table = frame.childWindow(WindowKind::Table)) {
@@ -224,6 +233,8 @@ int main(int argc, char *argv[]) {
   std::printf("debugger Go, completion message:     %.2f s (%.2f x the host)\n",
               debugger.messageSeconds, debugger.messageSeconds / host);
   std::printf("debugger Go, output window filled:   %.2f s\n", debugger.wholeSeconds);
+  std::printf("windows filled at the start after:   %.2f s (longest wait of an event %lld ms)\n",
+              debugger.startSeconds, static_cast<long long>(debugger.startWaitMs));
   std::printf("longest wait of an event in the run: %lld ms\n",
               static_cast<long long>(debugger.worstWaitMs));
   std::printf("Break answered after:                %lld ms\n",

@@ -25,6 +25,7 @@
 #include "corpus_progress.h"
 #include "diagnostics.h"
 #include "interface/table_copy.h"
+#include "output_growth.h"
 #include "run.h"
 #include "stream_run.h"
 #include "work_limit.h"
@@ -117,12 +118,18 @@ struct ReadCounter {
 void countRead(uint64_t bytesRead, void *data) {
   auto &counter = *static_cast<ReadCounter *>(data);
   counter.progress->addBytes(bytesRead - counter.counted);
+  countInputRead(bytesRead);
   counter.counted = bytesRead;
 }
 
 // The exit status of one finished run, its failure printed.
 int judgeRun(const Corpus &corpus, const CorpusInput &input, const StreamRunResult &run) {
   const std::string &tablePath = corpus.table.path;
+  finishRunMessages(run.readError != 0    ? RunEnd::InputFailed
+                    : run.writeError != 0 ? RunEnd::OutputFailed
+                    : workLimitReached()  ? RunEnd::StoppedByLimit
+                    : run.tableFailed     ? RunEnd::Failed
+                                          : RunEnd::Completed);
   if (run.readError != 0) {
     printError("cannot read the input " + quoted(input.path) + ": " + std::strerror(run.readError));
     return kExitUsage;
@@ -156,6 +163,7 @@ int runOnHandle(Corpus &corpus, const CorpusInput &input, TableHandle handle) {
     close(inputFd);
     return kExitUsage;
   }
+  startOutputWatch(corpus.options.limitMillions <= 0, nullptr, false, &input.path);
   ReadCounter counter{&corpus.progress};
   StreamRunResult run =
       runStream(handle, corpus.table.binary, inputFd, outputFd, countRead, &counter);
@@ -168,6 +176,7 @@ int runOnHandle(Corpus &corpus, const CorpusInput &input, TableHandle handle) {
 int runOneInput(Corpus &corpus, const CorpusInput &input) {
   setRunInput(&input.path);
   setRunStoppedByTool(false);
+  startRunMessages();
   int status = kExitTableFailed;
   if (TableHandle handle = copyOfTable(corpus)) {
     status = runOnHandle(corpus, input, handle);

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "lint.h"
 #include "velora.h"
@@ -26,6 +28,9 @@ struct ThreadContext {
   bool stoppedByTool = false;
   bool fileWriteFailure = false;
   int compileErrors = 0;
+  // The run's message texts, how often each came, in the order they came.
+  std::unordered_map<std::string, uint64_t> messageCounts;
+  std::vector<std::string> messageOrder;
 };
 thread_local ThreadContext context;
 
@@ -84,6 +89,30 @@ void writeLine(const std::string &line) {
   std::fflush(stderr);
 }
 
+// Counts a message of the run; false once it has been shown often enough.
+bool showRepeat(const std::string &text) {
+  uint64_t &count = context.messageCounts[text];
+  if (count == 0)
+    context.messageOrder.push_back(text);
+  return ++count <= kMostRepeats;
+}
+
+const char *howRunEnded(RunEnd end) {
+  switch (end) {
+  case RunEnd::Completed:
+    return "the run came to its end";
+  case RunEnd::Failed:
+    return "the table failed";
+  case RunEnd::StoppedByLimit:
+    return "--limit stopped the table";
+  case RunEnd::InputFailed:
+    return "the input could not be read";
+  case RunEnd::OutputFailed:
+    return "the output could not be written";
+  }
+  return "the run ended";
+}
+
 int32_t engineMessageBox(const char *text, const char *caption, int32_t style) {
   const std::string message = cleaned(text);
   const bool notice = (style & VEL_MB_ICONINFORMATION) != 0;
@@ -98,11 +127,14 @@ int32_t engineMessageBox(const char *text, const char *caption, int32_t style) {
   if (caption && kFileStreamCaption == caption) {
     context.fileWriteFailure = true;
     const std::string file = context.runOutput ? *context.runOutput : "output file";
-    printError(file + ": " + message);
+    if (showRepeat(file + ": " + message))
+      printError(file + ": " + message);
     return VEL_IDOK;
   }
   // With several inputs running at once, each message names its input.
   const std::string shown = context.runInput ? "'" + *context.runInput + "': " + message : message;
+  if (!showRepeat(shown))
+    return VEL_IDOK;
   if (notice)
     printWarning(shown);
   else
@@ -135,6 +167,22 @@ void setRunOutput(const std::string *outputName) { context.runOutput = outputNam
 void setRunInput(const std::string *inputName) { context.runInput = inputName; }
 
 void setRunStoppedByTool(bool stopped) { context.stoppedByTool = stopped; }
+
+void startRunMessages() {
+  context.messageCounts.clear();
+  context.messageOrder.clear();
+}
+
+void finishRunMessages(RunEnd end) {
+  for (const std::string &text : context.messageOrder) {
+    const uint64_t count = context.messageCounts[text];
+    if (count > kMostRepeats)
+      printError("the message '" + text + "' came " + std::to_string(count) + " times, until " +
+                 howRunEnded(end) + "; only the first " + std::to_string(kMostRepeats) +
+                 " are shown");
+  }
+  startRunMessages();
+}
 
 bool takeFileWriteFailure() {
   const bool failed = context.fileWriteFailure;

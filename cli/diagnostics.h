@@ -42,6 +42,15 @@ void setRunInput(const std::string *inputName);
 // the stopped call are then left out, the tool explains the stop.
 void setRunStoppedByTool(bool stopped);
 
+// A table that loops can report one message without end. In one run each
+// message text is shown at most kMostRepeats times; the rest are counted,
+// and the run's end gives one line for each such text, saying how often it
+// came and how the run ended. startRunMessages() begins a run.
+constexpr uint64_t kMostRepeats = 100;
+enum class RunEnd { Completed, Failed, StoppedByLimit, InputFailed, OutputFailed };
+void startRunMessages();
+void finishRunMessages(RunEnd end);
+
 // Whether the engine reported a failure to write or close a file since the
 // last call, which clears the record.
 bool takeFileWriteFailure();

@@ -7,6 +7,7 @@
 // memory stays flat for any input size.
 #include "run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "diagnostics.h"
+#include "output_growth.h"
 #include "progress.h"
 #include "stream_run.h"
 #include "work_limit.h"
@@ -96,6 +98,10 @@ uint64_t progressSize(const OpenedInput &input) {
 int finishRun(const LoadedTable &table, const Options &options, bool failed) {
   const bool writeFailed = takeFileWriteFailure();
   finishProgress(!failed && !writeFailed);
+  finishRunMessages(workLimitReached() ? RunEnd::StoppedByLimit
+                    : failed           ? RunEnd::Failed
+                    : writeFailed      ? RunEnd::OutputFailed
+                                       : RunEnd::Completed);
   if (workLimitReached()) {
     printError(table.path + ": stopped at table line " + std::to_string(workLimitLine()) +
                " after " + std::to_string(options.limitMillions) +
@@ -121,8 +127,10 @@ int finishRun(const LoadedTable &table, const Options &options, bool failed) {
 // VelProcessFile reads its input 1024 bytes at a time and lets the host
 // pump its messages after each read; counting the pumps gives the progress.
 uint64_t pumpedBytes = 0;
+uint64_t inputFileSize = 0; // the last read is shorter
 void countFileRead() {
   pumpedBytes += 1024;
+  countInputRead(std::min(pumpedBytes, inputFileSize));
   reportProgress(pumpedBytes);
 }
 
@@ -135,7 +143,9 @@ int runFileToFile(const LoadedTable &table, const Options &options, const Opened
   close(probe);
 
   startProgress(progressSize(input), !options.trace);
+  startOutputWatch(options.limitMillions <= 0, &options.output, options.append, nullptr);
   pumpedBytes = 0;
+  inputFileSize = progressSize(input);
   VelSetMessagePump(countFileRead);
   setRunOutput(&options.output);
   const int32_t result = VelProcessFile(table.handle, options.input.c_str(), options.output.c_str(),
@@ -147,7 +157,10 @@ int runFileToFile(const LoadedTable &table, const Options &options, const Opened
 
 // --- Streams, through the pull loop -------------------------------------
 
-void showStreamProgress(uint64_t bytesRead, void *) { reportProgress(bytesRead); }
+void showStreamProgress(uint64_t bytesRead, void *) {
+  countInputRead(bytesRead);
+  reportProgress(bytesRead);
+}
 
 int runStreams(const LoadedTable &table, const Options &options, OpenedInput &input) {
   int outputFd = STDOUT_FILENO;
@@ -157,6 +170,7 @@ int runStreams(const LoadedTable &table, const Options &options, OpenedInput &in
       return kExitUsage;
   }
   startProgress(progressSize(input), !options.trace);
+  startOutputWatch(options.limitMillions <= 0, nullptr, false, nullptr);
   StreamRunResult run =
       runStream(table.handle, table.binary, input.fd, outputFd, showStreamProgress, nullptr);
   if (outputFd != STDOUT_FILENO && close(outputFd) != 0 && run.writeError == 0)
@@ -164,12 +178,14 @@ int runStreams(const LoadedTable &table, const Options &options, OpenedInput &in
 
   if (run.readError != 0) {
     finishProgress(false);
+    finishRunMessages(RunEnd::InputFailed);
     printError("cannot read the input " + shownName(options.input, "standard input") + ": " +
                std::strerror(run.readError));
     return kExitUsage;
   }
   if (run.writeError != 0) {
     finishProgress(false);
+    finishRunMessages(RunEnd::OutputFailed);
     printError("cannot write the output " + shownName(options.output, "standard output") + ": " +
                std::strerror(run.writeError));
     return kExitTableFailed;
@@ -180,6 +196,7 @@ int runStreams(const LoadedTable &table, const Options &options, OpenedInput &in
 } // namespace
 
 int runTable(const LoadedTable &table, const Options &options) {
+  startRunMessages();
   OpenedInput input = openInput(options.input);
   if (input.fd < 0)
     return kExitUsage;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "line_end_writer.h"
+#include "output_growth.h"
 
 namespace cli {
 namespace {
@@ -89,8 +90,11 @@ StreamRunResult runStream(TableHandle handle, bool binaryTable, int inputFd, int
   while (result == 0 && !writer.failed()) {
     int32_t length = static_cast<int32_t>(kPiece);
     result = VelGetBuffer(handle, output.get(), &length);
-    if (result == 0 || result == 1)
+    if (result == 0 || result == 1) {
       writer.write(output.get(), static_cast<size_t>(length));
+      countOutputWritten(static_cast<uint64_t>(length));
+      checkOutputGrowth();
+    }
   }
   writer.finish();
 

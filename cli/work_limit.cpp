@@ -1,9 +1,13 @@
 // The progress callback is called once per million units of work; the
 // N-th call stops the run. The engine then reports the stopped call as a
-// failure; the tool explains it instead (setRunStoppedByTool).
+// failure; the tool explains it instead (setRunStoppedByTool). Without a
+// limit the callback still looks at the output's growth, for the hint.
 #include "work_limit.h"
 
+#include <algorithm>
+
 #include "diagnostics.h"
+#include "output_growth.h"
 
 namespace cli {
 namespace {
@@ -20,7 +24,8 @@ struct LimitState {
 thread_local LimitState limit;
 
 int32_t countWork(TableHandle, int32_t line) {
-  if (++limit.calls < limit.allowedCalls)
+  checkOutputGrowth();
+  if (limit.allowedCalls <= 0 || ++limit.calls < limit.allowedCalls)
     return 1;
   limit.reached = true;
   limit.line = line;
@@ -32,9 +37,7 @@ int32_t countWork(TableHandle, int32_t line) {
 
 void installWorkLimit(TableHandle handle, int32_t millions) {
   limit = LimitState{};
-  if (millions <= 0)
-    return;
-  limit.allowedCalls = millions;
+  limit.allowedCalls = std::max(millions, 0);
   VelSetProgressCallback(handle, countWork, kUnitsPerCall);
 }
 

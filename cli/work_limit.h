@@ -1,6 +1,8 @@
 // --limit N: stops a table that has done N million units of work without
 // finishing, through the engine's progress callback. Entry point:
 // installWorkLimit(); workLimitReached() tells afterwards why a run failed.
+// The same callback, once per million units, looks at the output's growth
+// (output_growth.h), with a limit or without.
 #pragma once
 
 #include <cstdint>

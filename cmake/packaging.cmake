@@ -6,6 +6,7 @@
 #   tool         velora          the command-line tool and velora(1)
 #   debugger     zavevuve        the debugger, its desktop entry, icon and
 #                                AppStream metainfo
+#   python       python3-velora  the Python package velora
 # The version is the project's; the 1 in libvelora1 is the library's
 # SOVERSION. Dependencies on other packages come from dpkg-shlibdeps.
 # debian_staging.cmake gives every staged package its copyright file and
@@ -21,7 +22,7 @@ set(VELORA_PACKAGE_MAINTAINER
 set(CPACK_PACKAGE_CONTACT "${VELORA_PACKAGE_MAINTAINER}")
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL library development tool)
+set(CPACK_COMPONENTS_ALL library development tool python)
 if(VELORA_DEBUGGER)
   list(APPEND CPACK_COMPONENTS_ALL debugger)
 endif()
@@ -88,6 +89,24 @@ transliterate, convert encodings and clean up text.
 This package holds zavevuve, a Qt application in which table authors
 write a table, run it over an input file and step through it with
 breakpoints and watches.")
+
+# The Python package holds no compiled code: it reaches libvelora.so.1
+# through ctypes, so it fits every architecture and names the library
+# package itself.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-velora)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3:any, libvelora1 (>= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+  "change-table engine for text conversion - Python 3 package
+Velora runs change tables: small programs of search and replacement
+rules, organised in groups with stores, switches and defines, that
+transliterate, convert encodings and clean up text.
+
+This package holds the Python module velora, which compiles tables and
+converts strings, bytes, files and streams through the engine, from any
+number of threads and in Dask or multiprocessing workers.")
 
 # Every staged package gets Debian's documentation files (see
 # debian_staging.cmake), made from these. The changelog's date honours

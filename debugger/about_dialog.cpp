@@ -14,6 +14,9 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent) {
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
   }
+  // Wide enough that a title bar shows the whole caption beside its
+  // buttons.
+  setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 2 + 120);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->setCenterButtons(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &CAboutDlg::accept);

@@ -1,6 +1,6 @@
 // zavevuve: the Velora debugger. Starts the application with Qt's
 // message boxes and dialogs and runs the event loop until the main window
-// closes.
+// closes; `zavevuve --version` prints the version and ends.
 #include "main_frame.h"
 #include "path_text.h"
 #include "qt_ports.h"
@@ -9,8 +9,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcessEnvironment>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char *argv[]) {
+  // Answered before any window system is needed, as a tool's --version is.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("zavevuve " ZAVEVUVE_VERSION "\n", stdout);
+    return 0;
+  }
   QApplication application(argc, argv);
   QtMessagePort messages;
   QtDialogPort dialogs;

@@ -34,6 +34,11 @@ int32_t compileErrorCallback(const char *message, int32_t line, int32_t column, 
 
 constexpr int kOutputPiece = 1024;
 
+// A file's failure message with the system's reason on a line of its own.
+QString withReason(const QString &message, const QString &reason) {
+  return reason.isEmpty() ? message : message + u'\n' + reason;
+}
+
 // What a run that is going says about its work: the share of the input
 // read so far. It never says "complete": the input may be read to its end
 // while the table still works on it (a loop, an animated run).
@@ -216,12 +221,13 @@ bool RunController::openFilesAndRun() {
     return release();
   }
   if (!files_.openInput(state_.inputPath, run_.binaryTable)) {
-    error(text(StringId::InputOpenFailed).arg(state_.inputPath));
+    error(withReason(text(StringId::InputOpenFailed).arg(state_.inputPath), files_.failure()));
     return release();
   }
   if (!files_.openOutput(state_.outputPath, run_.appendOutput, run_.binaryTable)) {
+    const QString reason = files_.failure();
     files_.closeAll();
-    error(text(StringId::OutputOpenFailed).arg(state_.outputPath));
+    error(withReason(text(StringId::OutputOpenFailed).arg(state_.outputPath), reason));
     return release();
   }
   run_.inputFileLength = files_.inputLength();
@@ -246,7 +252,7 @@ bool RunController::openFilesAndRun() {
     runLoop();
   }
   if (!files_.closeAll() && !outputFailed_ && !run_.quitSeen) {
-    error(text(StringId::OutputWriteFailed).arg(state_.outputPath));
+    error(withReason(text(StringId::OutputWriteFailed).arg(state_.outputPath), files_.failure()));
     run_.runFailed = true;
   }
   const int32_t unloaded = VelUnloadTable(run_.tableHandle);
@@ -275,7 +281,7 @@ void RunController::runLoop() {
     if (!files_.write(buffer, count)) {
       setStatus(QString());
       outputFailed_ = true;
-      error(text(StringId::OutputWriteFailed).arg(state_.outputPath));
+      error(withReason(text(StringId::OutputWriteFailed).arg(state_.outputPath), files_.failure()));
       run_.runFailed = true;
       return;
     }

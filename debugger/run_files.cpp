@@ -2,14 +2,32 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
+// Opens a file, refusing a folder (which the C library opens for reading
+// and then fails to read).
 std::FILE *openFile(const QString &path, const char *mode) {
-  return path.isEmpty() ? nullptr : std::fopen(QFile::encodeName(path).constData(), mode);
+  if (path.isEmpty()) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  std::FILE *file = std::fopen(QFile::encodeName(path).constData(), mode);
+  struct stat status {};
+  if (file != nullptr && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return file;
 }
 
 } // namespace
+
+void RunFiles::noteFailure() { failure_ = QString::fromLocal8Bit(std::strerror(errno)); }
 
 RunFiles::~RunFiles() { closeAll(); }
 
@@ -17,6 +35,7 @@ bool RunFiles::openInput(const QString &path, bool binary) {
   closeInput();
   input_ = openFile(path, "rb");
   if (input_ == nullptr) {
+    noteFailure();
     return false;
   }
   binary_ = binary;
@@ -45,7 +64,11 @@ bool RunFiles::firstLineEndIsCrLf() {
 bool RunFiles::openOutput(const QString &path, bool append, bool binary) {
   output_ = openFile(path, append ? "ab" : "wb");
   binary_ = binary;
-  return output_ != nullptr;
+  if (output_ == nullptr) {
+    noteFailure();
+    return false;
+  }
+  return true;
 }
 
 int RunFiles::read(char *buffer, int capacity) {
@@ -96,15 +119,19 @@ bool RunFiles::write(const char *bytes, int count) {
   if (output_ == nullptr) {
     return false;
   }
-  if (!crLfOutput_) {
-    return std::fwrite(bytes, 1, std::size_t(count), output_) == std::size_t(count);
-  }
   bool ok = true;
-  for (int i = 0; i < count; ++i) {
-    if (bytes[i] == '\n') {
-      ok = std::fputc('\r', output_) != EOF && ok;
+  if (!crLfOutput_) {
+    ok = std::fwrite(bytes, 1, std::size_t(count), output_) == std::size_t(count);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      if (bytes[i] == '\n') {
+        ok = std::fputc('\r', output_) != EOF && ok;
+      }
+      ok = std::fputc(bytes[i], output_) != EOF && ok;
     }
-    ok = std::fputc(bytes[i], output_) != EOF && ok;
+  }
+  if (!ok) {
+    noteFailure();
   }
   return ok;
 }
@@ -113,6 +140,9 @@ bool RunFiles::closeAll() {
   bool written = true;
   if (output_ != nullptr) {
     written = std::fclose(output_) == 0;
+    if (!written) {
+      noteFailure();
+    }
     output_ = nullptr;
   }
   closeInput();

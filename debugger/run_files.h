@@ -31,8 +31,12 @@ public:
   void closeInput();
   // False when the output file could not be written.
   bool write(const char *bytes, int count);
+  // The system's reason for the last failure to open, write or close a
+  // file ("Permission denied", "No space left on device").
+  const QString &failure() const { return failure_; }
 
 private:
+  void noteFailure();
   bool firstLineEndIsCrLf();
   int dropCarriageReturns(char *bytes, int count);
   bool nextByteIsLineFeed();
@@ -43,4 +47,5 @@ private:
   bool binary_ = false;
   bool crLfOutput_ = false;
   bool atEnd_ = false;
+  QString failure_;
 };

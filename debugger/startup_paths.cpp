@@ -38,6 +38,12 @@ bool opensForReading(const QString &path) {
   return file.open(QIODevice::ReadOnly);
 }
 
+// The system's reason why a file does not open for reading.
+QString whyNotReadable(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+}
+
 // One of the three paths with everything that differs between them.
 struct PathSlot {
   QString &path;
@@ -149,7 +155,8 @@ bool completePaths(CommandLine &paths, const IniFile &settings, MessagePort &mes
     }
   }
   if (!opensForReading(paths.inputPath)) {
-    show(messages, Message::InputNotOpened, paths.inputPath);
+    const QString reason = whyNotReadable(paths.inputPath);
+    show(messages, Message::InputNotOpened, paths.inputPath + u'\n' + reason);
     if (const std::optional<QString> chosen = dialogs.chooseFile(inputFileDialog())) {
       paths.inputPath = fullPath(*chosen, currentDirectory);
     }

@@ -27,8 +27,9 @@ qsizetype textPieceEnd(const QString &text, qsizetype from, qsizetype size);
 class StepwiseTextLoader : public QObject {
   Q_OBJECT
 public:
-  // Characters appended in one step: about 20 ms of the document's work.
-  static constexpr qsizetype defaultPieceSize = 256 * 1024;
+  // Characters appended in one step: a few milliseconds of the document's
+  // work, so that events wait little between the steps.
+  static constexpr qsizetype defaultPieceSize = 64 * 1024;
 
   explicit StepwiseTextLoader(QObject *parent = nullptr) : QObject(parent) {}
   ~StepwiseTextLoader() override; // waits for a decoding still under way

@@ -33,7 +33,9 @@ struct StoreClass {
 // works out for one cell that begins its changes: each candidate and, for
 // when it wins, what its replacement emits (dup emits that cell), the
 // slots of the stores it increments, the store it ends with and the work
-// its words count (each word, and each incr the cells of its store).
+// its words count (each word, and each incr the cells of its store). Only
+// the executor reads the plans; they are kept here because the state a
+// table handle saves holds them, from one run of positions to the next.
 struct FirstCellPlan {
   static constexpr int32_t kMostCandidates = 4;
   static constexpr int32_t kMostEmitted = 4;

@@ -6,7 +6,10 @@
 // the group tests; the cells are sorted into classes of equal membership.
 // Made by the tested loop (executor/tested_run.cpp) from the candidate
 // index and the stores' class bitmaps, and kept with the index while those
-// stay the same. Entry point: TestedOutcomes.
+// stay the same. Only the executor reads them, but they live here, in the
+// table layer: the index that keeps them is part of the state a table
+// handle saves, and a layer holds nothing of the layers above it. Entry
+// point: TestedOutcomes.
 #pragma once
 
 #include <array>

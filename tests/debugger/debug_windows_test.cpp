@@ -274,6 +274,19 @@ private Q_SLOTS:
     QVERIFY(!f.frame().inputDocument()->isModified());
   }
 
+  // Save As while a big input comes in writes the whole file, not the
+  // part shown so far.
+  void saveAsDuringALoadWritesTheWholeFile() {
+    const QByteArray big = QByteArray("abab\n").repeated(CLEditView::stepwiseFromBytes / 5 + 1);
+    Fixture f(kTable, big);
+    QVERIFY(f.view(WindowKind::Input)->isLoading());
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().childWindow(WindowKind::Input));
+    f.dialogs.files.push_back(f.path("copy.txt"));
+    f.frame().runCommand(CommandId::SaveAs);
+    QCOMPARE(fileText(f.path("copy.txt")), big);
+    QVERIFY(!f.view(WindowKind::Input)->isLoading());
+  }
+
   // The output window takes a big output file after the completion
   // message, in steps.
   void aBigOutputFillsItsWindowAfterTheMessage() {

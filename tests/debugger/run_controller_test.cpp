@@ -485,12 +485,51 @@ private Q_SLOTS:
     QVERIFY(f.run.tableHandle == nullptr && !f.run.running);
   }
 
-  void unreadableInputIsReported() {
+  // Each file failure names the file and the system's reason.
+  void fileFailuresSayWhy_data() {
+    QTest::addColumn<QString>("input"); // a name in the folder, or empty for the usual
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("message"); // %1 is the folder
+    QTest::newRow("input missing")
+        << "missing.txt" << QString()
+        << "Vel input file read open FAILED - terminating!\n%1/missing.txt\n"
+           "No such file or directory";
+    QTest::newRow("input a folder")
+        << "." << QString()
+        << "Vel input file read open FAILED - terminating!\n%1/.\nIs a directory";
+    QTest::newRow("output in a missing folder")
+        << QString() << "none/output.txt"
+        << "Vel output file read open FAILED - terminating!\n%1/none/output.txt\n"
+           "No such file or directory";
+    QTest::newRow("output a folder")
+        << QString() << "."
+        << "Vel output file read open FAILED - terminating!\n%1/.\nIs a directory";
+  }
+  void fileFailuresSayWhy() {
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
     Fixture f("'a' > 'x'\n", "a");
-    f.state.inputPath = f.folder.filePath(QStringLiteral("missing.txt"));
+    if (!input.isEmpty()) {
+      f.state.inputPath = f.folder.filePath(input);
+    }
+    if (!output.isEmpty()) {
+      f.state.outputPath = f.folder.filePath(output);
+    }
     f.controller.command(C::Go);
-    QCOMPARE(f.messages.texts(),
-             QStringList{"Vel input file read open FAILED - terminating!\n" + f.state.inputPath});
+    QCOMPARE(f.messages.texts(), QStringList{message.arg(f.folder.path())});
+  }
+
+  // A full disk: the write fails when the output is flushed.
+  void fullDiskSaysWhy() {
+    if (!QFile::exists(QStringLiteral("/dev/full"))) {
+      QSKIP("no /dev/full here");
+    }
+    Fixture f("'a' > 'x'\n", QByteArray(5000, 'a'));
+    f.state.outputPath = QStringLiteral("/dev/full");
+    f.controller.command(C::Go);
+    QCOMPARE(f.messages.texts(), QStringList{"Vel output file write FAILED - terminating!\n"
+                                             "/dev/full\nNo space left on device"});
   }
 
   void quittingEndsTheRunWithoutAMessage_data() {

@@ -199,7 +199,8 @@ private Q_SLOTS:
     QVERIFY(complete(paths, states));
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Vel Debugger input file read open "
                                                           "FAILED!  Could not open file:\n") +
-                                           file(QStringLiteral("gone.txt"))});
+                                           file(QStringLiteral("gone.txt")) +
+                                           QStringLiteral("\nNo such file or directory")});
     QCOMPARE(messages.shown.front().icon, MessageIcon::Error);
     QCOMPARE(messages.beeps, std::vector<MessageIcon>{MessageIcon::Error});
     QCOMPARE(titlesOf(dialogs.fileRequests), QStringList{QStringLiteral("Set Input File")});

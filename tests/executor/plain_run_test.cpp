@@ -200,7 +200,7 @@ TEST(PlainRuns, TablesAtTheLoopsEdgesGiveWhatTheSlowWayGives) {
       // A tested group whose first change in the index wins, with a
       // replacement longer than a worked-out outcome holds.
       {"begin > store(v) 'aeiou' endstore\n'b' fol(v) > 'BBBBBB'\n'c' prec(v) > 'C'\n",
-       "ba bc ac bb be", "BBBBBBa bc aC bb BBBBBBe"},
+       "ba bc be ac bb", "BBBBBBa bc BBBBBBe aC bb"},
       // A tested store emptied and filled again while the slow way stores
       // into it, then read by the test of a first cell whose plan was made
       // with the store's first length (the count of work must follow it).

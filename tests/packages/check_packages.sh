@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Checks the Debian packages that scripts/package wrote to BUILD_DIR as a
 # user meets them: lintian finds no error in any of them, libvelora1's
-# symbols file names the library's exports, and the four
+# symbols file names the library's exports, and the five
 # unpacked into a scratch root with dpkg -x give a library that the host
 # program of docs/api.md builds against with pkg-config (and a CMake host
-# with find_package) and runs on, a working velora tool, and a zavevuve
-# linked to the packaged library.
+# with find_package) and runs on, a working velora tool, a zavevuve
+# linked to the packaged library, and a Python package velora that imports
+# and converts.
 #   tests/packages/check_packages.sh BUILD_DIR
 set -euo pipefail
 build_dir="$(cd "$1" && pwd)"
@@ -22,8 +23,10 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.t
 arch="$(dpkg --print-architecture)"
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 debs=()
-for name in libvelora1 libvelora-dev velora zavevuve; do
-  deb="$build_dir/${name}_${version}_${arch}.deb"
+for name in libvelora1 libvelora-dev velora zavevuve python3-velora; do
+  deb_arch="$arch"
+  [ "$name" != python3-velora ] || deb_arch=all
+  deb="$build_dir/${name}_${version}_${deb_arch}.deb"
   [ -f "$deb" ] || fail "$deb is missing"
   debs+=("$deb")
 done
@@ -42,7 +45,7 @@ lintian --fail-on error "${debs[@]}" ||
 # library and Qt, the library and the tool the C++ runtime.
 expect_depends() {
   local depends
-  depends="$(dpkg-deb -f "$build_dir/${1}_${version}_${arch}.deb" Depends)"
+  depends="$(dpkg-deb -f "$build_dir/${1}_${version}_${3:-$arch}.deb" Depends)"
   grep -qF "$2" <<<"$depends" || fail "$1 does not depend on $2: $depends"
 }
 expect_depends zavevuve "libvelora1 (>= $version)"
@@ -50,6 +53,8 @@ expect_depends zavevuve libqt6widgets6
 expect_depends libvelora1 libstdc++6
 expect_depends velora libc6
 expect_depends libvelora-dev "libvelora1 (= $version)"
+expect_depends python3-velora "libvelora1 (>= $version)" all
+expect_depends python3-velora "python3:any" all
 
 root="$work/root"
 for deb in "${debs[@]}"; do
@@ -118,4 +123,15 @@ links="$(LD_LIBRARY_PATH="$libdir" ldd "$root/usr/bin/zavevuve")"
 grep -q "libvelora.so.1 => $libdir/libvelora.so.1" <<<"$links" ||
   fail "zavevuve does not use the packaged library: $links"
 
-echo "packages of velora $version pass lintian and serve a host, the tool and the debugger"
+# The Python package imports from the unpacked tree with Debian's python3,
+# finds the packaged library by its soname and converts as the tool does.
+python_path="$root/usr/lib/python3/dist-packages"
+greeting="$(cd "$work" && LD_LIBRARY_PATH="$libdir" PYTHONPATH="$python_path" /usr/bin/python3 -c \
+  "import velora; print(velora.Table(\"'a' > 'b'\").convert('abc'))")" || fail "import velora failed"
+[ "$greeting" = bbc ] || fail "velora.Table(\"'a' > 'b'\").convert('abc') gave '$greeting'"
+(cd "$work" && LD_LIBRARY_PATH="$libdir" PYTHONPATH="$python_path" PYTHONDONTWRITEBYTECODE=1 \
+  /usr/bin/python3 -c "import sys, velora; velora.Table.from_file(sys.argv[1]).convert_file(sys.argv[2], sys.argv[3])" \
+  swap.vlt story.txt python-out.txt) || fail "the Python package failed on the example"
+cmp -s "$work/python-out.txt" "$work/expected.txt" || fail "the Python package's output differs"
+
+echo "packages of velora $version pass lintian and serve a host, the tool, the debugger and Python"
