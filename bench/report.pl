@@ -15,6 +15,8 @@ my %taskNames = (
     context  => 'context (prec, fol, wd)',
     count    => 'word and line count',
     compile  => 'load 16,000 changes',
+    errors   => '32,000 compile errors, one a line (--check)',
+    badwords => '1.6 MB of unrecognized keywords, 800,000 errors (--check)',
     corpus   => '64 files, 212 rules, velora -d on 8 threads (-j 8) and 1',
 );
 

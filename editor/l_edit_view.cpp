@@ -47,7 +47,7 @@ void CLEditView::loadFileBytes(QByteArray bytes) {
 }
 
 void CLEditView::setFileBytesInSteps(QByteArray bytes) {
-  const bool readOnly = isReadOnly();
+  const bool readOnly = isLoading() ? readOnlyAfterLoad_ : isReadOnly();
   stopLoading();
   setReadOnly(true);
   readOnlyAfterLoad_ = readOnly;
@@ -158,10 +158,6 @@ void CLEditView::deleteLine(int n) {
   setUpdatesEnabled(false);
   cursor.removeSelectedText();
   setUpdatesEnabled(true);
-}
-
-bool CLEditView::isReadOnly() const {
-  return isLoading() ? readOnlyAfterLoad_ : QPlainTextEdit::isReadOnly();
 }
 
 void CLEditView::setReadOnly(bool readOnly) {

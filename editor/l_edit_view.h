@@ -23,10 +23,10 @@ public:
   // stepwiseFromBytes on.
   static constexpr qsizetype stepwiseFromBytes = 1024 * 1024;
   void loadFileBytes(QByteArray bytes);
-  // The same as setFileBytes for a big file, in pieces between the window's events (see
-  // StepwiseTextLoader): the window stays read-only while the text comes
-  // in, takes the read-only state asked for meanwhile at the end, and
-  // signals loadingFinished.
+  // The same as setFileBytes for a big file, in pieces between the
+  // window's events (see StepwiseTextLoader): the window is read-only
+  // while the text comes in, takes the read-only state asked for meanwhile
+  // at the end, and signals loadingFinished.
   void setFileBytesInSteps(QByteArray bytes);
   bool isLoading() const;
   // The rest of the text at once, for a caller that needs all of it now.
@@ -76,9 +76,9 @@ public:
   void dropParkedText();
 
   // Hides QPlainTextEdit::setReadOnly: read-only keeps the caret moving by
-  // keys (Qt::TextSelectableByKeyboard).
+  // keys (Qt::TextSelectableByKeyboard). During a load the state asked for
+  // is kept for its end.
   void setReadOnly(bool readOnly);
-  bool isReadOnly() const;
 
 Q_SIGNALS:
   void loadingFinished();

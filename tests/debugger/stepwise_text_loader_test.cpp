@@ -101,10 +101,9 @@ private Q_SLOTS:
     view.setFileBytesInSteps(mixedFile());
     QVERIFY(view.isLoading());
     view.setReadOnly(askedMeanwhile);
-    QCOMPARE(view.isReadOnly(), askedMeanwhile); // what it will be
-    QVERIFY(view.QPlainTextEdit::isReadOnly());  // and is until the text is in
+    QVERIFY(view.isReadOnly()); // until the text is in
     QTRY_VERIFY(!view.isLoading());
-    QCOMPARE(view.QPlainTextEdit::isReadOnly(), askedMeanwhile);
+    QCOMPARE(view.isReadOnly(), askedMeanwhile);
     QCOMPARE(view.fileBytes(), mixedFile());
   }
 
@@ -133,7 +132,7 @@ private Q_SLOTS:
     view.setPlainText(QStringLiteral("engine input"));
     QVERIFY(!view.isLoading());
     QCOMPARE(finished.count(), 1);
-    QVERIFY(!view.QPlainTextEdit::isReadOnly());
+    QVERIFY(!view.isReadOnly());
     QCOMPARE(view.viewText(), QStringLiteral("engine input"));
   }
 
