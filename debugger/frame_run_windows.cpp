@@ -118,6 +118,14 @@ void FrameRunWindows::setInputReadOnly(bool readOnly) {
   }
 }
 
+void FrameRunWindows::holdFileLoads(bool hold) {
+  for (WindowKind kind : {WindowKind::Input, WindowKind::Output}) {
+    if (CVDMDIChildWnd *child = frame_.childWindow(kind)) {
+      child->view()->holdLoading(hold);
+    }
+  }
+}
+
 void FrameRunWindows::showRunWindows() {
   CVDMDIChildWnd *active = frame_.activeChild();
   for (CommandId id : {CommandId::WindowInput, CommandId::WindowChangeFile, CommandId::WindowOutput,

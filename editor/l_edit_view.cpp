@@ -48,6 +48,8 @@ bool CLEditView::isLoading() const { return loader_->loading(); }
 
 void CLEditView::finishLoading() { loader_->finishNow(); }
 
+void CLEditView::holdLoading(bool hold) { loader_->setHeld(hold); }
+
 void CLEditView::stopLoading() {
   if (loader_->loading()) {
     loader_->stop();

@@ -33,6 +33,9 @@ public:
   void finishLoading();
   // Gives up a load; the text that came in stays.
   void stopLoading();
+  // Held, a load takes no more pieces until let go (a load started while
+  // held waits as well).
+  void holdLoading(bool hold);
   // Hides QPlainTextEdit::setPlainText: new text ends a load under way.
   void setPlainText(const QString &text);
   QByteArray fileBytes() const;

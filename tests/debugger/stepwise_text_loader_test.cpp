@@ -124,6 +124,25 @@ private Q_SLOTS:
     QCOMPARE(documentText(document), kept);
   }
 
+  // Held, a load takes no piece while the decoding goes on and ends it;
+  // let go, it brings the whole text.
+  void aHeldLoadWaitsUntilLetGo() {
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    StepwiseTextLoader loader;
+    QSignalSpy decoded(&loader, &StepwiseTextLoader::decoded);
+    loader.setHeld(true);
+    loader.start(&document, mixedFile(), 4);
+    QTRY_COMPARE(decoded.count(), 1);
+    for (int i = 0; i < 20; ++i) {
+      QCoreApplication::processEvents();
+    }
+    QVERIFY(document.isEmpty());
+    loader.setHeld(false);
+    QTRY_VERIFY(!loader.loading());
+    QCOMPARE(documentText(document), decodeFileText(mixedFile()).text);
+  }
+
   // New text in a view ends its load.
   void newTextInAViewEndsItsLoad() {
     CLEditView view;
