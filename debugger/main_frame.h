@@ -69,6 +69,10 @@ public:
   void loadTableProfile(const QString &tablePath);
   void saveTableProfile();
 
+  // The settings written while the main window closes are held until
+  // the exit has written its own; this writes them all, once.
+  void releaseExitSettings();
+
   // Tile: table, input, watch, output in that order. A maximized child
   // stays maximized when `keepMaximized`.
   void tileWindows(bool keepMaximized = false);
@@ -164,6 +168,7 @@ private:
   QPointer<CVDMDIChildWnd> table_, input_, output_, watch_;
   QPointer<CVDMDIChildWnd> closingWithoutQuestion_;
   bool closingAll_ = false;
+  bool settingsHeldForExit_ = false;
   int toolbarColor_ = 1;
   int toolTips_ = 1;
   CEditBar *editBar_ = nullptr;

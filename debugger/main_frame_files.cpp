@@ -126,7 +126,9 @@ void CMainFrame::childClosing(CVDMDIChildWnd &child) {
     saveTableProfile();
   } else if (child.kind() == WindowKind::Watch && !app_.state.profilePath.isEmpty()) {
     IniFile profile(app_.state.profilePath);
+    profile.beginUpdate();
     watchDocument()->writeWatches(profile);
+    profile.endUpdate();
   }
   app_.settings.writeString(kSettings, child.placementKey(), formatPlacement(child.placement()));
   for (QPointer<CVDMDIChildWnd> *reference : {&table_, &input_, &output_, &watch_}) {
@@ -176,11 +178,18 @@ void CMainFrame::closeEvent(QCloseEvent *event) {
     // The children close without objection now.
     app_.run.running = false;
   }
+  // From here to the end of the exit, the settings go to disk in one
+  // write, so that a program killed meanwhile leaves the old file whole.
+  if (!settingsHeldForExit_) {
+    app_.settings.beginUpdate();
+    settingsHeldForExit_ = true;
+  }
   writeLayoutSettings();
   for (CVDMDIChildWnd *child : {table_.data(), input_.data()}) {
     if (child != nullptr && !mayCloseDocument(*child)) {
       // The close is cancelled: the run goes on as it was.
       app_.run.running = running;
+      releaseExitSettings();
       event->ignore();
       return;
     }
@@ -196,6 +205,13 @@ void CMainFrame::closeEvent(QCloseEvent *event) {
   }
   closingAll_ = false;
   QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::releaseExitSettings() {
+  if (settingsHeldForExit_) {
+    settingsHeldForExit_ = false;
+    app_.settings.endUpdate();
+  }
 }
 
 void CMainFrame::onNewVelTable() {
