@@ -179,9 +179,12 @@ class Table:
         text = isinstance(data, str)
         raw = data.encode(_ENCODING, _ERRORS) if text else bytes(data)
         output = MemoryOutput(len(raw))
-        self._run(_memory_pieces(raw), lambda handle: output, progress, limit)
-        line_ends = LineEnds.of_input(self.binary, raw)
-        return output.text(line_ends, _ENCODING, _ERRORS) if text else output.result(line_ends)
+        try:
+            self._run(_memory_pieces(raw), lambda handle: output, progress, limit)
+            line_ends = LineEnds.of_input(self.binary, raw)
+            return output.text(line_ends, _ENCODING, _ERRORS) if text else output.result(line_ends)
+        finally:
+            output.close()
 
     def convert_file(self, source: PathLike, destination: PathLike, *, progress: Progress | None = None,
                      limit: int | None = None) -> None:
