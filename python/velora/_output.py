@@ -96,8 +96,9 @@ class StreamOutput:
 
     def __init__(self, handle: Handle, line_ends: LineEnds, write: Callable[[bytes], object],
                  lends_views: bool = False) -> None:
-        self._view = memoryview(handle.output).cast("B") if lends_views else None
-        self._address = ctypes.addressof(handle.output)
+        self._view = memoryview(handle.output) if lends_views else None
+        # The map is never resized, so its address holds for the run.
+        self._address = ctypes.addressof(ctypes.c_char.from_buffer(handle.output))
         self._line_ends = line_ends
         self._write = write
 
@@ -114,3 +115,5 @@ class StreamOutput:
         rest = self._line_ends.finish()
         if rest:
             self._write(rest)
+        if self._view is not None:
+            self._view.release()
