@@ -2,6 +2,8 @@
 // geometry over QPlainTextEdit.
 #include "l_edit_view.h"
 
+#include "byte_mark_highlighter.h"
+
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -26,6 +28,14 @@ void CLEditView::takeForm(const FileText &form) {
   encoding_ = form.encoding;
   lineEnd_ = form.lineEnd;
   crMark_ = form.crMark;
+  // The byte marks are shown marked; a document without them goes without
+  // a highlighter, which would otherwise go over every line of a big file.
+  auto *highlighter = document()->findChild<ByteMarkHighlighter *>();
+  if (form.hasByteMarks && highlighter == nullptr) {
+    new ByteMarkHighlighter(document());
+  } else if (!form.hasByteMarks) {
+    delete highlighter;
+  }
 }
 
 void CLEditView::loadFileBytes(QByteArray bytes) {

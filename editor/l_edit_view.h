@@ -40,6 +40,8 @@ public:
   void setPlainText(const QString &text);
   QByteArray fileBytes() const;
   FileText::Encoding fileEncoding() const { return encoding_; }
+  // The encoding the text is saved in from now on.
+  void setFileEncoding(FileText::Encoding encoding) { encoding_ = encoding; }
   FileText::LineEnd fileLineEnd() const { return lineEnd_; }
   // The text exactly as held, lines joined by '\n' (toPlainText would turn
   // no-break spaces into blanks).
