@@ -134,21 +134,46 @@ void setPlainRunsForTesting(bool on) {
 
 namespace {
 
-// Whether the one active group has decisions (and so neither tests nor
-// commands): its positions take a loop of their own.
-bool decidedGroupActive(const EngineState &s) {
-  if (s.activeGroupCount != 1)
-    return false;
-  const CandidateIndex::Group *entry = s.candidates.plainGroup(s.activeGroups[0]);
-  return entry && entry->decisions >= 0;
+// The loop of a group the plain run can take (plainRunGroup()): by its
+// shape (decisions, commands, narrowed lists) and whether debug callbacks
+// follow its matches. A narrowed run collects into the ring outside
+// caseless mode alone.
+FastLoop plainLoopOf(const EngineState &s, const CandidateIndex::Group &group) {
+  const bool followed = s.matchCallback || s.lineCallback;
+  if (group.decisions >= 0)
+    return followed ? FastLoop::DecidedFollowed : FastLoop::Decided;
+  if (group.plainLimits.commands)
+    return followed ? FastLoop::CommandsFollowed : FastLoop::Commands;
+  if (followed)
+    return FastLoop::PlainFollowed;
+  if (group.narrowRuns && group.direct >= 0 && s.activeStore == 0 && !s.caseless)
+    return FastLoop::Narrowed;
+  return FastLoop::Plain;
 }
 
-// runPlainChanges() for the groups decidedGroupActive() tells, and for
-// the others; two functions, so that each loop is laid out on its own.
-template <bool kDecided> [[gnu::noinline]] bool runPlainGroup(EngineState &s) {
-  const CandidateIndex::Group *entry = plainRunGroup(s);
-  if (!entry)
-    return false;
+// Takes the positions of a group with narrowed lists: most by
+// takeNarrowedPositions(), and each it stops at by takePlainPositions().
+[[gnu::always_inline]] inline void takeWithNarrowedRuns(EngineState &s, int32_t group,
+                                                        const CandidateIndex::Group &groupEntry,
+                                                        const TestedStores &stores, int32_t charge,
+                                                        StagedOutput &out,
+                                                        PlainProgress &progress) {
+  for (;;) {
+    takeNarrowedPositions(s, group, groupEntry, stores, charge, out, progress);
+    const int32_t at = progress.at;
+    takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress,
+                              std::min(progress.at + 1, windowStop(s)));
+    if (progress.at == at || progress.at >= windowStop(s))
+      break;
+  }
+}
+
+// Takes the positions of the plain group `entry` in the loop `loop` of
+// plainLoopOf(). `kDecided`: the loop is one of a group with decisions;
+// two functions, so that each loop is laid out on its own.
+template <bool kDecided>
+[[gnu::noinline]] bool runPlainGroup(EngineState &s, const CandidateIndex::Group *entry,
+                                     FastLoop loop) {
   const int32_t group = s.activeGroups[0];
   TestedStores stores;
   if (!stores.make(s, entry->plainLimits.testedStores))
@@ -169,35 +194,38 @@ template <bool kDecided> [[gnu::noinline]] bool runPlainGroup(EngineState &s) {
   PlainProgress progress{from, s.progressCountdown, s.capitaliseNext, s.match.cell,
                          s.match.foldedCell};
   const int32_t charge = static_cast<int32_t>(mostCharged);
-  const bool followed = s.matchCallback || s.lineCallback;
-  if constexpr (kDecided) {
-    if (followed)
+  switch (loop) {
+  case FastLoop::DecidedFollowed:
+    if constexpr (kDecided)
       takeFollowedPositions<true>(s, group, groupEntry, stores, charge, out, progress);
-    else
+    break;
+  case FastLoop::Decided:
+    if constexpr (kDecided)
       takePlainPositions<false, true>(s, group, groupEntry, stores, charge, out, progress, 0);
-  } else if (groupEntry.plainLimits.commands) {
-    if (followed)
+    break;
+  case FastLoop::CommandsFollowed:
+    if constexpr (!kDecided)
       takeCommandPositions<true>(s, group, groupEntry, stores, increments, charge, out, progress);
-    else
+    break;
+  case FastLoop::Commands:
+    if constexpr (!kDecided)
       takeCommandPositions<false>(s, group, groupEntry, stores, increments, charge, out, progress);
-  } else if (followed) {
-    takeFollowedPositions<false>(s, group, groupEntry, stores, charge, out, progress);
-  } else {
-    // A group with narrowed lists takes most positions by
-    // takeNarrowedPositions(), and each it stops at here.
-    const bool narrowed =
-        groupEntry.narrowRuns && groupEntry.direct >= 0 && out.storing() == 0 && !s.caseless;
-    int32_t stop = windowStop(s);
-    for (;;) {
-      if (narrowed) {
-        takeNarrowedPositions(s, group, groupEntry, stores, charge, out, progress);
-        stop = std::min(progress.at + 1, windowStop(s));
-      }
-      const int32_t at = progress.at;
-      takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress, stop);
-      if (!narrowed || progress.at == at || progress.at >= windowStop(s))
-        break;
-    }
+    break;
+  case FastLoop::PlainFollowed:
+    if constexpr (!kDecided)
+      takeFollowedPositions<false>(s, group, groupEntry, stores, charge, out, progress);
+    break;
+  case FastLoop::Narrowed:
+    if constexpr (!kDecided)
+      takeWithNarrowedRuns(s, group, groupEntry, stores, charge, out, progress);
+    break;
+  case FastLoop::Plain:
+    if constexpr (!kDecided)
+      takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress, windowStop(s));
+    break;
+  case FastLoop::None:
+  case FastLoop::Tested:
+    break;
   }
   out.pass();
   const bool windowLow = progress.at >= windowStop(s) && !s.endOfInput;
@@ -212,7 +240,20 @@ template <bool kDecided> [[gnu::noinline]] bool runPlainGroup(EngineState &s) {
 } // namespace
 
 bool runPlainChanges(EngineState &s) {
-  return decidedGroupActive(s) ? runPlainGroup<true>(s) : runPlainGroup<false>(s);
+  const CandidateIndex::Group *entry = plainRunGroup(s);
+  if (!entry)
+    return false;
+  const FastLoop loop = plainLoopOf(s, *entry);
+  if (loop == FastLoop::Decided || loop == FastLoop::DecidedFollowed)
+    return runPlainGroup<true>(s, entry, loop);
+  return runPlainGroup<false>(s, entry, loop);
+}
+
+FastLoop fastLoopNow(EngineState &s) {
+  if (s.candidates.hasTestedGroups() && testedRunPossible(s))
+    return FastLoop::Tested;
+  const CandidateIndex::Group *entry = plainRunGroup(s);
+  return entry ? plainLoopOf(s, *entry) : FastLoop::None;
 }
 
 } // namespace vel

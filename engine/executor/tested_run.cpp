@@ -384,6 +384,8 @@ int32_t mostChargedPerPosition(const CandidateIndex::PlainLimits &limits,
 
 void setTestedRunsForTesting(bool on) { testedRuns = on; }
 
+bool testedRunPossible(const EngineState &s) { return testedGroup(s) != nullptr; }
+
 bool runTestedChanges(EngineState &s) {
   const CandidateIndex::Group *entry = testedGroup(s);
   if (!entry)
