@@ -1,4 +1,27 @@
-// Positions of a plain group taken with the state in locals.
+// Positions of a plain group taken with the state in locals. Each loop
+// below must give exactly what the general walk gives (docs/engine.md has
+// the map and the glossary); where it cannot be sure of that at a
+// position, it stops there and the slow way takes it.
+//
+// plainLoopOf() chooses one loop per run by the group's shape:
+// - plain loop (plain_loop.h), a group without commands: the group trial
+//   and the character and dup words; stops at an exact block whose
+//   position would count too much, the output room, the window stop.
+// - decided run (decided_run.h), a group with decision tables, inside the
+//   plain loop while the output goes to the ring: positions the first
+//   four cells settle; stops at an undecided one or an unpacked winner.
+// - narrowed run (narrowed_run.h), a group with narrowed lists: positions
+//   whose narrowed list has no hit or a first hit that decides; the plain
+//   loop takes each other position, then the run goes on.
+// - command loop (command_loop.h), a group with incr or store words: incr
+//   in place, store words switching the collected store; stops where a
+//   store must grow. Without callbacks it starts with the first-cell run
+//   (first_cell_run.h): stretches sixteen cells a step, each first cell
+//   by a plan made for the first-character set.
+// - followed loops (follow_steps.h): the same loops with a debug callback
+//   set, the state written back before each callback.
+// The steps they share are in the other parts; the once-per-run steps,
+// shared with the tested loop, in executor/fast_run_steps.h.
 #include "executor/plain_run.h"
 
 #include <algorithm>
@@ -6,6 +29,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "executor/fast_run_steps.h"
 #include "executor/host_stop.h"
 #include "executor/input.h"
 #include "executor/matcher.h"
@@ -34,43 +58,6 @@ namespace {
 
 thread_local bool plainRuns = true;
 
-// Whether the state lets a position be taken without anything the slow
-// way does beyond the group trial, the character words it emits and the
-// debug callbacks (followMatch()).
-bool plainRunPossible(const EngineState &s) {
-  return s.activeGroupCount == 1 && !s.doublebyte && s.outputArea && !s.outputFull &&
-         !s.needInput && !s.finished && s.resumePoint == kNoPosition && s.firstCharSetValid &&
-         !s.auxPending && !s.hasPendingSecondByte && s.pendingMoveCount == 0 && s.doDepth == 0 &&
-         !s.matchedTextValid;
-}
-
-// Refills the window where the match loop would before its next
-// position, when the tick it counts there first cannot call the progress
-// callback (which may look at the window). Returns whether anything
-// changed; when the refill needs input the loop stops there, with the
-// tick of that position counted as the loop counts it.
-bool refillAhead(EngineState &s) {
-  if (s.progressCountdown <= 1)
-    return false;
-  const int32_t ahead = s.inputEnd - s.inputCursor;
-  fillWindow(s);
-  if (s.needInput) {
-    --s.progressCountdown;
-    return true;
-  }
-  return s.endOfInput || s.inputEnd - s.inputCursor > ahead;
-}
-
-// The match record as the group trial leaves it for the change `won`.
-void noteWinner(EngineState &s, int32_t group, const CandidateIndex::Plain &won) {
-  const MatchSlot winner{won.rest + 1, won.replacement, false};
-  s.match.slots[0] = MatchSlot{};
-  s.match.slots[1] = winner;
-  s.match.winner = winner;
-  s.match.matchedLength = winner.length;
-  s.matchGroup = group;
-}
-
 // Whether the stores a group increments can be written in place while
 // its positions are taken: none is the one being stored into (collected
 // into) or one the first-character set depends on (writing it would clear
@@ -85,7 +72,7 @@ bool incrementedStoresFree(const EngineState &s, const CandidateIndex::StoreList
 // The group whose positions a plain run can take, or null when the slow
 // way must take the next one.
 const CandidateIndex::Group *plainRunGroup(EngineState &s) {
-  if (!plainRuns || !plainRunPossible(s))
+  if (!plainRuns || !fastRunPossible(s))
     return nullptr;
   const CandidateIndex::Group *entry = s.candidates.plainGroup(s.activeGroups[0]);
   if (!entry)
@@ -97,17 +84,6 @@ const CandidateIndex::Group *plainRunGroup(EngineState &s) {
   if (s.activeStore != 0 && !storeTakesPlainOutput(s, limits.testedStores))
     return nullptr;
   return entry;
-}
-
-// The most work one position counts: its tick, every candidate with its
-// store tests, every change led by endfile, every word of the replacement
-// and the cells of the stores its incr words increment (`longestIncremented`
-// cells at most each: while positions are taken no incremented store grows).
-int64_t mostChargedPerPosition(const CandidateIndex::PlainLimits &limits,
-                               const TestedStores &stores, int32_t longestIncremented) {
-  return 1 + int64_t{limits.longestList} * (1 + int64_t{limits.mostStoreTests} * stores.longest) +
-         limits.endfileLed + limits.longestReplacement +
-         int64_t{limits.mostIncrements} * longestIncremented;
 }
 
 // Puts the progress of a plain run that took positions back into the state.
@@ -151,19 +127,24 @@ FastLoop plainLoopOf(const EngineState &s, const CandidateIndex::Group &group) {
   return FastLoop::Plain;
 }
 
-// Takes the positions of a group with narrowed lists: most by
-// takeNarrowedPositions(), and each it stops at by takePlainPositions().
-[[gnu::always_inline]] inline void takeWithNarrowedRuns(EngineState &s, int32_t group,
-                                                        const CandidateIndex::Group &groupEntry,
-                                                        const TestedStores &stores, int32_t charge,
-                                                        StagedOutput &out,
-                                                        PlainProgress &progress) {
+// Takes the positions of a plain group without commands or callbacks;
+// with `narrowed` lists (FastLoop::Narrowed) most by
+// takeNarrowedPositions(), and each it stops at here. One call of
+// takePlainPositions() for both: two would lay the loop out worse.
+[[gnu::always_inline]] inline void takeUnfollowedPositions(EngineState &s, int32_t group,
+                                                           const CandidateIndex::Group &groupEntry,
+                                                           const TestedStores &stores,
+                                                           int32_t charge, StagedOutput &out,
+                                                           PlainProgress &progress, bool narrowed) {
+  int32_t stop = windowStop(s);
   for (;;) {
-    takeNarrowedPositions(s, group, groupEntry, stores, charge, out, progress);
+    if (narrowed) {
+      takeNarrowedPositions(s, group, groupEntry, stores, charge, out, progress);
+      stop = std::min(progress.at + 1, windowStop(s));
+    }
     const int32_t at = progress.at;
-    takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress,
-                              std::min(progress.at + 1, windowStop(s)));
-    if (progress.at == at || progress.at >= windowStop(s))
+    takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress, stop);
+    if (!narrowed || progress.at == at || progress.at >= windowStop(s))
       break;
   }
 }
@@ -185,7 +166,7 @@ template <bool kDecided>
   // One position counts at most this much work and emits at most
   // mostEmitted cells.
   const int64_t mostCharged = std::min<int64_t>(
-      mostChargedPerPosition(entry->plainLimits, stores, increments.longest), INT32_MAX);
+      mostChargedPerPosition(entry->plainLimits, stores.longest, increments.longest), INT32_MAX);
   if (s.progressCountdown <= 1)
     return false;
   const CandidateIndex::Group groupEntry = *entry;
@@ -216,12 +197,10 @@ template <bool kDecided>
       takeFollowedPositions<false>(s, group, groupEntry, stores, charge, out, progress);
     break;
   case FastLoop::Narrowed:
-    if constexpr (!kDecided)
-      takeWithNarrowedRuns(s, group, groupEntry, stores, charge, out, progress);
-    break;
   case FastLoop::Plain:
     if constexpr (!kDecided)
-      takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress, windowStop(s));
+      takeUnfollowedPositions(s, group, groupEntry, stores, charge, out, progress,
+                              loop == FastLoop::Narrowed);
     break;
   case FastLoop::None:
   case FastLoop::Tested:

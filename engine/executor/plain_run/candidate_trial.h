@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "executor/cell_tests.h"
 #include "executor/matcher.h"
 #include "instructions/code_reader.h"
 #include "table/packed_cells.h"
@@ -51,35 +52,7 @@ struct TestedStores {
 
 // What the tests of a change look at: the input after its character
 // words, the output cell before the cursor, the stores.
-struct TestContext {
-  const Cell *window;
-  int32_t end;
-  bool hasNewest;
-  Cell newest;
-  const TestedStores *stores;
-  int32_t charged = 0; // the work of the store tests made
-
-  bool inStore(int slot, Cell c) {
-    charged += stores->lengths[slot];
-    return stores->has(slot, c);
-  }
-  bool nearest(Cell &cell) const {
-    if (hasNewest)
-      cell = newest;
-    return hasNewest;
-  }
-
-  // The tests in order, as the search walk makes them, stopping at the
-  // first that fails; `p` is the input position after the character words.
-  bool pass(const CandidateIndex::Plain &plain, int32_t p) {
-    for (int t = 0; t < plain.testCount; ++t) {
-      const CandidateIndex::PlainTest &test = plain.tests[t];
-      if (!cellTestHolds(test.kind, int{test.slot}, *this, window, p, end))
-        return false;
-    }
-    return true;
-  }
-};
+using TestContext = CellTests<TestedStores>;
 
 // The first of the candidates whose search side matches the cells from
 // `after`, and how many were tried; null when none matches. `rest` is the

@@ -20,34 +20,6 @@
 namespace vel {
 namespace {
 
-// The tests of a change of one search word at a first cell, made as the
-// group trial makes them: the output cell nearest before the position,
-// the stores, and the work of the store tests made.
-struct FirstCellTests {
-  const TestedStores &stores;
-  bool hasNewest;
-  Cell newest;
-  int32_t charged = 0;
-
-  bool inStore(int slot, Cell c) {
-    charged += stores.lengths[slot];
-    return stores.has(slot, c);
-  }
-  bool nearest(Cell &cell) const {
-    if (hasNewest)
-      cell = newest;
-    return hasNewest;
-  }
-  bool pass(const CandidateIndex::Plain &plain, const Cell *window, int32_t after, int32_t end) {
-    for (int t = 0; t < plain.testCount; ++t) {
-      const CandidateIndex::PlainTest &test = plain.tests[t];
-      if (!cellTestHolds(test.kind, int{test.slot}, *this, window, after, end))
-        return false;
-    }
-    return true;
-  }
-};
-
 // Works out the choice of `plain` at the first cell `cell`; false when it
 // emits or increments more than a plan holds.
 bool planChoice(const CodeWord *code, const Increments &increments, Cell cell,
@@ -343,14 +315,16 @@ inline int32_t positionsWithin(int32_t budget, int32_t charge, int32_t most) {
         work = outcome.work;
       } else {
         sync();
-        FirstCellTests tests{stores, false, 0};
+        // The tests of changes of one search word, made as the group trial
+        // makes them.
+        TestContext tests{window, loop.end, false, 0, &stores};
         if (loop.storeTests)
           tests.hasNewest = out.newest(tests.newest);
         int32_t tried = 0;
         while (tried < plan.count) {
           const FirstCellPlan::Choice &choice = plan.choices[tried++];
           const CandidateIndex::Plain &plain = *choice.plain;
-          if (plain.testCount == 0 || tests.pass(plain, window, at + 1, loop.end)) {
+          if (plain.testCount == 0 || tests.pass(plain, at + 1)) {
             won = &choice;
             break;
           }

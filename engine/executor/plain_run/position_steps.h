@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 
+#include "executor/fast_run_steps.h"
 #include "executor/plain_run/candidate_trial.h"
 #include "executor/plain_run/staged_output.h"
 #include "executor/unmatched_cells.h"
@@ -30,11 +31,6 @@ struct PlainProgress {
   Cell folded;
   const CandidateIndex::Plain *lastWon = nullptr;
 };
-
-// The position beyond which the match loop refills the window first.
-int32_t windowStop(const EngineState &s) {
-  return s.endOfInput ? s.inputEnd : s.inputEnd - s.windowMinimum + 1;
-}
 
 // How many positions can be taken before the progress count, the output
 // area or the collected cells need looking at again (each position
