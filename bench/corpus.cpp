@@ -6,6 +6,8 @@
 //   corpus rules          the Greek-to-Latin rules, one "search<TAB>replacement" a line
 //   corpus bigtable N     a change table of N three-letter changes
 //   corpus bigrun N       a UTF-8 change table of N changes of two to five Greek letters
+//   corpus errors N       a change table of N lines, each with one unrecognized keyword
+//   corpus badwords N W   a change table of N lines of W unrecognized keywords each
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -208,6 +210,18 @@ void printBigTable(int count) {
   }
 }
 
+void printErrorTable(int lines) {
+  for (int i = 0; i < lines; ++i)
+    std::printf("'a' > bogus\n");
+}
+
+void printBadWords(int lines, int words) {
+  for (int i = 0; i < lines; ++i) {
+    for (int w = 0; w < words; ++w)
+      std::fputs(w + 1 < words ? "z " : "z\n", stdout);
+  }
+}
+
 // The Latin form of a small Greek letter of the text, null for another.
 const char *latinOf(uint32_t code) {
   for (const Letter &c : kConsonants)
@@ -250,7 +264,9 @@ void printBigRun(int count) {
 }
 
 int usage() {
-  std::fputs("usage: corpus greek|ascii BYTES | rules | bigtable N | bigrun N\n", stderr);
+  std::fputs("usage: corpus greek|ascii BYTES | rules | bigtable N | bigrun N | errors N | "
+             "badwords N W\n",
+             stderr);
   return 2;
 }
 
@@ -265,6 +281,10 @@ int main(int argc, char **argv) {
     printBigTable(std::atoi(argv[2]));
   } else if (argc == 3 && !std::strcmp(argv[1], "bigrun")) {
     printBigRun(std::atoi(argv[2]));
+  } else if (argc == 3 && !std::strcmp(argv[1], "errors")) {
+    printErrorTable(std::atoi(argv[2]));
+  } else if (argc == 4 && !std::strcmp(argv[1], "badwords")) {
+    printBadWords(std::atoi(argv[2]), std::atoi(argv[3]));
   } else {
     return usage();
   }

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "lint.h"
+#include "compile_error_hints.h"
 #include "velora.h"
 
 namespace cli {
@@ -22,6 +23,7 @@ namespace {
 struct ThreadContext {
   const std::string *loadingTable = nullptr;
   const std::string *loadingText = nullptr;
+  std::optional<lint::CompileErrorHints> hints; // for the loading text
   bool linted = false;
   const std::string *runOutput = nullptr;
   const std::string *runInput = nullptr;
@@ -153,6 +155,9 @@ void installEngineMessageHandler() { VelSetMessageBoxHandler(engineMessageBox); 
 void setLoadingTable(const std::string *tableName, const std::string *tableText, bool linted) {
   context.loadingTable = tableName;
   context.loadingText = tableText;
+  context.hints.reset();
+  if (tableText)
+    context.hints.emplace(*tableText);
   context.linted = linted;
 }
 
@@ -200,8 +205,8 @@ extern "C" int32_t printCompileError(const char *message, int32_t line, int32_t 
   const std::string table = context.loadingTable ? *context.loadingTable : "table";
   const std::string text = cleaned(message);
   printTableDiagnostic(table, line, column + 1, "error", text);
-  if (context.loadingText) {
-    const std::string hint = lint::hintForCompileError(*context.loadingText, line, column, text);
+  if (context.hints) {
+    const std::string hint = context.hints->hintFor(line, column, text);
     if (!hint.empty())
       printTableDiagnostic(table, line, column + 1, "hint", hint);
   }

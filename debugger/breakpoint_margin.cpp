@@ -9,11 +9,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPolygon>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <algorithm>
 
@@ -106,21 +108,28 @@ int BreakpointMargin::lineAt(int y) const {
   return block.blockNumber() + 1;
 }
 
+// A double click toggles as one click does. Platforms deliver its second
+// press as a press, as a double click, or as both; so whatever comes on the
+// same line within the double-click time after a click is passed over.
 void BreakpointMargin::mousePressEvent(QMouseEvent *event) {
   if (event->button() != Qt::LeftButton) {
     QWidget::mousePressEvent(event);
     return;
   }
-  const int line = lineAt(event->position().toPoint().y());
-  if (line > 0) {
-    Q_EMIT lineClicked(line);
-  }
   event->accept();
+  const int line = lineAt(event->position().toPoint().y());
+  const bool partOfADoubleClick =
+      line == lastClickedLine_ &&
+      event->timestamp() - lastClickTime_ <
+          ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+  if (line <= 0 || partOfADoubleClick) {
+    return;
+  }
+  lastClickedLine_ = line;
+  lastClickTime_ = event->timestamp();
+  Q_EMIT lineClicked(line);
 }
 
-// Both presses of a double click arrive as presses, then the double click
-// itself: it toggles once more, so that a double click sets or clears the
-// breakpoint as one click does.
 void BreakpointMargin::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
 
 void BreakpointMargin::paintEvent(QPaintEvent *event) {

@@ -69,4 +69,7 @@ private:
   QPlainTextEdit &editor_;
   const CBreakPoints *breakPoints_;
   StopLineSource stopLine_;
+  // The last click that toggled, to know the rest of a double click.
+  int lastClickedLine_ = -1;
+  ulong lastClickTime_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "compile_errors.h"
 
+#include "file_text.h"
+
 #include <QLatin1String>
 #include <algorithm>
 
@@ -44,8 +46,8 @@ qsizetype lineStart(const QString &text, int line) {
 void utf8Width(const QString &text, qsizetype index, int &bytes, int &units) {
   const char16_t c = text.at(index).unicode();
   units = 1;
-  if (c < 0x80) {
-    bytes = 1;
+  if (c < 0x80 || isByteMark(QChar(c))) {
+    bytes = 1; // a byte mark stands for one byte of the file
   } else if (c < 0x800) {
     bytes = 2;
   } else if (QChar::isHighSurrogate(c) && index + 1 < text.size() &&

@@ -24,8 +24,12 @@ namespace {
 // The engine's queries answer at most this many bytes (and a terminator).
 constexpr int kQueryBytes = 1024;
 
-// The characters that the first `bytes` bytes of `text`'s UTF-8 form cover.
-int charactersInBytes(const QString &text, int bytes) {
+// The characters that the first `bytes` bytes of `text`'s file form cover
+// (UTF-8, with a byte mark for one byte; or one byte per character).
+int charactersInBytes(const QString &text, int bytes, bool oneBytePerCharacter) {
+  if (oneBytePerCharacter) {
+    return std::min(int(text.size()), bytes);
+  }
   int used = 0;
   int characters = 0;
   while (characters < text.size() && used < bytes) {
@@ -35,7 +39,7 @@ int charactersInBytes(const QString &text, int bytes) {
       characters += 2;
       continue;
     }
-    used += c < 0x80 ? 1 : (c < 0x800 ? 2 : 3);
+    used += c < 0x80 || isByteMark(QChar(char16_t(c))) ? 1 : (c < 0x800 ? 2 : 3);
     ++characters;
   }
   return characters;
@@ -96,10 +100,8 @@ bool FrameRunWindows::prepareInputWindow() {
     }
     // No: the run reads the file as it is on disk; the edits stay in the
     // window, still marked changed.
-    if (answer == MessageAnswer::Yes && !document->save()) {
-      app_.messages.show({text(StringId::CaptionApp),
-                          text(StringId::CannotSaveFile).arg(document->path()), MessageIcon::Error,
-                          MessageButtons::Ok, &frame_, true});
+    if (answer == MessageAnswer::Yes) {
+      frame_.saveDocument(*frame_.childWindow(WindowKind::Input));
     }
   }
   document->updateTitle(app_.state.inputPath);
@@ -115,6 +117,14 @@ void FrameRunWindows::setTableReadOnly(bool readOnly) {
 void FrameRunWindows::setInputReadOnly(bool readOnly) {
   if (CVDMDIChildWnd *input = frame_.childWindow(WindowKind::Input)) {
     input->view()->setReadOnly(readOnly);
+  }
+}
+
+void FrameRunWindows::holdFileLoads(bool hold) {
+  for (WindowKind kind : {WindowKind::Input, WindowKind::Output}) {
+    if (CVDMDIChildWnd *child = frame_.childWindow(kind)) {
+      child->view()->holdLoading(hold);
+    }
   }
 }
 
@@ -255,7 +265,9 @@ void FrameRunWindows::refreshInput() {
   view->setFileBytes(QByteArray(buffer));
   const QString shown = view->viewText();
   QTextCursor cursor(view->document());
-  cursor.setPosition(charactersInBytes(shown, matched), QTextCursor::KeepAnchor);
+  cursor.setPosition(
+      charactersInBytes(shown, matched, view->fileEncoding() == FileText::Encoding::Latin1),
+      QTextCursor::KeepAnchor);
   view->setTextCursor(cursor);
   view->setUpdatesEnabled(true);
   document->setModified(false);

@@ -23,6 +23,7 @@ public:
   bool prepareInputWindow() override;
   void setTableReadOnly(bool readOnly) override;
   void setInputReadOnly(bool readOnly) override;
+  void holdFileLoads(bool hold) override;
   void showRunWindows() override;
   void clearCompileErrors() override;
   void addCompileError(const QString &message, int line, int byteColumn) override;

@@ -93,5 +93,3 @@ void CInDoc::updateTitle(const QString &inputPath) {
   setPath(inputPath);
   setTitle(inputWindowTitle(inputPath));
 }
-
-bool CInDoc::save() { return writeTo(path()); }

@@ -26,7 +26,6 @@ public:
   void refreshFromFile(QString &inputPath, DialogPort &dialogs);
   // Sets the title and the document's path from the input path.
   void updateTitle(const QString &inputPath);
-  bool save();
   // The window is about to show the engine's input at a stop: the file's
   // text is set aside (when it is the window's text) to come back after
   // the run.

@@ -112,6 +112,7 @@ CMainFrame::CMainFrame(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
 }
 
 CMainFrame::~CMainFrame() {
+  releaseExitSettings();
   // The children go before the frame: nothing may call back into a frame
   // that is half destroyed.
   mdi_->disconnect(this);

@@ -69,6 +69,10 @@ public:
   void loadTableProfile(const QString &tablePath);
   void saveTableProfile();
 
+  // The settings written while the main window closes are held until
+  // the exit has written its own; this writes them all, once.
+  void releaseExitSettings();
+
   // Tile: table, input, watch, output in that order. A maximized child
   // stays maximized when `keepMaximized`.
   void tileWindows(bool keepMaximized = false);
@@ -84,6 +88,10 @@ public:
   // Pane 0: a message that stands until the next prompt, the run's
   // status beneath it, and the command prompts over both.
   void setMessageText(const QString &text);
+  // Saves the table or input window's text; Save As, and Save of a table
+  // without a name, ask for the file first. False when cancelled or failed
+  // (after saying why).
+  bool saveDocument(CVDMDIChildWnd &child, bool askForName = false);
   void setRunStatus(const QString &status);
   void setPrompt(const QString &prompt);
   QString messageText() const;
@@ -120,12 +128,13 @@ private:
   void activate(CVDMDIChildWnd *child);
   CVltVw *createTableView();
   void showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition);
-  // Saves the table or input window's text; Save As, and Save of a table
-  // without a name, ask for the file first. False when cancelled or failed.
-  bool saveDocument(CVDMDIChildWnd &child, bool askForName = false);
+
   // Writes the open table's profile (breakpoints, watches) where its path
   // says, keeping them; empty for a table without a name.
   void writeTableProfile();
+  // Whether the view's text can be written in its file's encoding; a Latin-1
+  // text that cannot is written as UTF-8 when the user agrees.
+  bool textFitsItsEncoding(CEEditView &view, const QString &path);
   CurrentFiles currentFiles() const;
   FileDialogRequest fileDialog(DialogSubject subject) const;
   // Opens a table file as the table document in place of the open one.
@@ -164,6 +173,7 @@ private:
   QPointer<CVDMDIChildWnd> table_, input_, output_, watch_;
   QPointer<CVDMDIChildWnd> closingWithoutQuestion_;
   bool closingAll_ = false;
+  bool settingsHeldForExit_ = false;
   int toolbarColor_ = 1;
   int toolTips_ = 1;
   CEditBar *editBar_ = nullptr;

@@ -15,6 +15,7 @@
 #include "table_window.h"
 #include "watch_window.h"
 
+#include "file_text.h"
 #include "find_replace.h"
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -63,6 +64,32 @@ FileDialogRequest saveAsDialog(WindowKind kind, const CurrentFiles &files) {
 
 } // namespace
 
+bool CMainFrame::textFitsItsEncoding(CEEditView &view, const QString &path) {
+  const QString shown = view.viewText();
+  const qsizetype at = firstUnencodable(shown, view.fileEncoding());
+  if (at < 0) {
+    return true;
+  }
+  const QString name = QFileInfo(path).fileName();
+  if (view.fileEncoding() == FileText::Encoding::Utf8) {
+    const int line = int(QStringView(shown).left(at).count(u'\n')) + 1;
+    app_.messages.show({text(StringId::CaptionDebugger),
+                        text(StringId::CannotWriteCharacter).arg(name).arg(line),
+                        MessageIcon::Error, MessageButtons::Ok, this, true});
+    return false;
+  }
+  const qsizetype width = shown[at].isHighSurrogate() ? 2 : 1;
+  const MessageAnswer answer =
+      app_.messages.show({text(StringId::CaptionDebugger),
+                          text(StringId::CannotHoldCharacters).arg(name, shown.mid(at, width)),
+                          MessageIcon::Warning, MessageButtons::OkCancel, this, true});
+  if (answer != MessageAnswer::Ok) {
+    return false;
+  }
+  view.setFileEncoding(FileText::Encoding::Utf8);
+  return true;
+}
+
 bool CMainFrame::saveDocument(CVDMDIChildWnd &child, bool askForName) {
   const WindowKind kind = child.kind();
   if (kind != WindowKind::Table && kind != WindowKind::Input) {
@@ -79,6 +106,9 @@ bool CMainFrame::saveDocument(CVDMDIChildWnd &child, bool askForName) {
     path = *chosen;
   }
   const bool renamed = path != child.document()->path();
+  if (!textFitsItsEncoding(*child.view(), path)) {
+    return false;
+  }
   if (!child.document()->writeTo(path)) {
     app_.messages.show({text(StringId::CaptionApp), text(StringId::CannotSaveFile).arg(path),
                         MessageIcon::Error, MessageButtons::Ok, this, true});
@@ -126,7 +156,9 @@ void CMainFrame::childClosing(CVDMDIChildWnd &child) {
     saveTableProfile();
   } else if (child.kind() == WindowKind::Watch && !app_.state.profilePath.isEmpty()) {
     IniFile profile(app_.state.profilePath);
+    profile.beginUpdate();
     watchDocument()->writeWatches(profile);
+    profile.endUpdate();
   }
   app_.settings.writeString(kSettings, child.placementKey(), formatPlacement(child.placement()));
   for (QPointer<CVDMDIChildWnd> *reference : {&table_, &input_, &output_, &watch_}) {
@@ -176,11 +208,18 @@ void CMainFrame::closeEvent(QCloseEvent *event) {
     // The children close without objection now.
     app_.run.running = false;
   }
+  // From here to the end of the exit, the settings go to disk in one
+  // write, so that a program killed meanwhile leaves the old file whole.
+  if (!settingsHeldForExit_) {
+    app_.settings.beginUpdate();
+    settingsHeldForExit_ = true;
+  }
   writeLayoutSettings();
   for (CVDMDIChildWnd *child : {table_.data(), input_.data()}) {
     if (child != nullptr && !mayCloseDocument(*child)) {
       // The close is cancelled: the run goes on as it was.
       app_.run.running = running;
+      releaseExitSettings();
       event->ignore();
       return;
     }
@@ -196,6 +235,13 @@ void CMainFrame::closeEvent(QCloseEvent *event) {
   }
   closingAll_ = false;
   QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::releaseExitSettings() {
+  if (settingsHeldForExit_) {
+    settingsHeldForExit_ = false;
+    app_.settings.endUpdate();
+  }
 }
 
 void CMainFrame::onNewVelTable() {

@@ -141,11 +141,14 @@ void CMainFrame::writeTableProfile() {
   if (app_.state.profilePath.isEmpty()) {
     return;
   }
+  // The watches and the breakpoints go to disk together, in one write.
   IniFile profile(app_.state.profilePath);
+  profile.beginUpdate();
   if (CWatDoc *watch = watchDocument()) {
     watch->writeWatches(profile);
   }
   app_.breakpoints.writeProfile(profile);
+  profile.endUpdate();
 }
 
 void CMainFrame::saveTableProfile() {

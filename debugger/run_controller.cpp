@@ -167,6 +167,7 @@ bool RunController::runTable() {
   windows_.clearCompileErrors();
   windows_.setTableReadOnly(true);
   windows_.setInputReadOnly(true);
+  windows_.holdFileLoads(true);
   inputRefreshed_ = false;
   activeRun = this;
   do {
@@ -318,6 +319,7 @@ bool RunController::finish() {
   if (!inputRefreshed_) {
     windows_.setInputReadOnly(false);
   }
+  windows_.holdFileLoads(false);
   setStatus(QString());
   return !run_.runFailed;
 }

@@ -28,6 +28,10 @@ public:
   // The table window, and the input window if open, read-only or editable.
   virtual void setTableReadOnly(bool readOnly) = 0;
   virtual void setInputReadOnly(bool readOnly) = 0;
+  // While a run goes on the input and output windows take no more of a
+  // big file coming in: the run reads the input itself, and the time is
+  // the run's.
+  virtual void holdFileLoads(bool hold) = 0;
   // Go opens the four windows first and gives the activation back.
   virtual void showRunWindows() = 0;
 

@@ -125,6 +125,9 @@ bool CZavEvuveApp::openWindows(const ChildWindowStates &states) {
 }
 
 void CZavEvuveApp::exitInstance() {
+  // The exit's settings and those of the main window's close go to disk
+  // together, in one write.
+  settings_.beginUpdate();
   state_.pageSetup.saveChanges(settings_);
   writeRecentFiles(settings_, state_.recentFiles);
   settings_.writeString(kSettings, QStringLiteral("InputFile"), state_.inputPath);
@@ -133,4 +136,8 @@ void CZavEvuveApp::exitInstance() {
   settings_.writeInt(kSettings, QStringLiteral("SingleStepReplacement"),
                      run_.stopInReplacement ? 1 : 0);
   writeAnimateDelay(settings_, run_.animateDelay, animateDelayRead_);
+  if (mainFrame_) {
+    mainFrame_->releaseExitSettings();
+  }
+  settings_.endUpdate();
 }

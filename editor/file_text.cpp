@@ -2,6 +2,8 @@
 // that text back into the same bytes.
 #include "file_text.h"
 
+#include <algorithm>
+
 namespace {
 
 // Characters the edit control turns into a paragraph break wherever they
@@ -50,11 +52,80 @@ bool decodeUtf8(const QByteArray &bytes, bool needsMark, QString &text) {
   }
   for (QChar c : std::as_const(text)) {
     if ((breaksParagraph(c) && c != u'\n' && c != u'\r') ||
-        (needsMark && c == QChar(fileTextCrMark))) {
+        (needsMark && c == QChar(fileTextCrMark)) || isByteMark(c)) {
       return false;
     }
   }
   return true;
+}
+
+// The length of the valid UTF-8 sequence of two or more bytes at `i`, with
+// its code point; 0 when there is none (a stray or cut byte, an overlong
+// form, a surrogate, beyond U+10FFFF).
+int utf8SequenceAt(const QByteArray &bytes, qsizetype i, char32_t &codePoint) {
+  const auto byte = [&bytes](qsizetype at) { return static_cast<unsigned char>(bytes[at]); };
+  const unsigned char lead = byte(i);
+  int length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    low = lead == 0xE0 ? 0xA0 : 0x80;
+    high = lead == 0xED ? 0x9F : 0xBF;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    low = lead == 0xF0 ? 0x90 : 0x80;
+    high = lead == 0xF4 ? 0x8F : 0xBF;
+  } else {
+    return 0;
+  }
+  if (i + length > bytes.size() || byte(i + 1) < low || byte(i + 1) > high) {
+    return 0;
+  }
+  codePoint = lead & (0xFF >> (length + 1));
+  for (int k = 1; k < length; ++k) {
+    if (k > 1 && (byte(i + k) < 0x80 || byte(i + k) > 0xBF)) {
+      return 0;
+    }
+    codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
+  }
+  return length;
+}
+
+// Characters whose bytes are shown as byte marks rather than as themselves.
+bool shownAsByteMarks(char32_t c, bool needsMark) {
+  return c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || (needsMark && c == fileTextCrMark) ||
+         (c >= fileTextByteMarkBase + 0x80u && c <= fileTextByteMarkBase + 0xFFu);
+}
+
+// The bytes decoded as UTF-8 with every byte it cannot show as a byte mark;
+// false when not one character beyond ASCII is shown as itself (the file is
+// then taken for an 8-bit one).
+bool decodeUtf8WithByteMarks(const QByteArray &bytes, bool needsMark, QString &text) {
+  text.clear();
+  text.reserve(bytes.size());
+  bool shownBeyondAscii = false;
+  for (qsizetype i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    char32_t codePoint = 0;
+    const int length = byte < 0x80 ? 1 : utf8SequenceAt(bytes, i, codePoint);
+    if (length == 1) {
+      text.append(QChar(byte));
+    } else if (length == 0 || shownAsByteMarks(codePoint, needsMark)) {
+      const int marked = std::max(length, 1);
+      for (int k = 0; k < marked; ++k) {
+        text.append(
+            QChar(char16_t(fileTextByteMarkBase + static_cast<unsigned char>(bytes[i + k]))));
+      }
+    } else {
+      text.append(QChar::fromUcs4(codePoint));
+      shownBeyondAscii = true;
+    }
+    i += std::max(length, 1);
+  }
+  return shownBeyondAscii;
 }
 
 // Turns the file's line ends into '\n' and its other CRs into the mark.
@@ -90,6 +161,12 @@ FileText decodeFileText(const QByteArray &bytes) {
     if (!needsMark && decoded.contains(QChar(fileTextCrMark))) {
       result.crMark = QChar(); // the mark is the file's own character here
     }
+  } else if (decodeUtf8WithByteMarks(bytes, needsMark, decoded)) {
+    result.encoding = FileText::Encoding::Utf8;
+    result.hasByteMarks = true;
+    if (!needsMark && decoded.contains(QChar(fileTextCrMark))) {
+      result.crMark = QChar();
+    }
   } else {
     result.encoding = FileText::Encoding::Latin1;
     decoded = QString::fromLatin1(bytes);
@@ -100,36 +177,60 @@ FileText decodeFileText(const QByteArray &bytes) {
 
 QByteArray encodeFileText(const QString &text, FileText::Encoding encoding,
                           FileText::LineEnd lineEnd, QChar crMark) {
-  const bool marks = !crMark.isNull() && text.contains(crMark);
-  if (lineEnd == FileText::LineEnd::Lf && !marks) {
-    return encoding == FileText::Encoding::Utf8 ? text.toUtf8() : text.toLatin1();
+  const bool utf8 = encoding == FileText::Encoding::Utf8;
+  const auto special = [&](QChar c) {
+    return (c == u'\n' && lineEnd == FileText::LineEnd::CrLf) ||
+           (!crMark.isNull() && c == crMark) || isByteMark(c);
+  };
+  if (std::none_of(text.begin(), text.end(), special)) {
+    return utf8 ? text.toUtf8() : text.toLatin1();
   }
-  QString fileForm;
-  fileForm.reserve(text.size() + text.size() / 16);
-  for (QChar c : text) {
-    if (c == u'\n' && lineEnd == FileText::LineEnd::CrLf) {
-      fileForm.append(u"\r\n");
-    } else if (!crMark.isNull() && c == crMark) {
-      fileForm.append(u'\r');
+  QByteArray bytes;
+  bytes.reserve(text.size() + text.size() / 16);
+  qsizetype runStart = 0;
+  const auto endRun = [&](qsizetype at) {
+    const QStringView run = QStringView(text).mid(runStart, at - runStart);
+    bytes.append(utf8 ? run.toUtf8() : run.toLatin1());
+    runStart = at + 1;
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (!special(c)) {
+      continue;
+    }
+    endRun(i);
+    if (c == u'\n') {
+      bytes.append("\r\n");
+    } else if (isByteMark(c)) {
+      bytes.append(char(c.unicode() - fileTextByteMarkBase));
     } else {
-      fileForm.append(c);
+      bytes.append('\r');
     }
   }
-  return encoding == FileText::Encoding::Utf8 ? fileForm.toUtf8() : fileForm.toLatin1();
+  endRun(text.size());
+  return bytes;
 }
 
 QByteArray encodeFileText(const FileText &fileText) {
   return encodeFileText(fileText.text, fileText.encoding, fileText.lineEnd, fileText.crMark);
 }
 
-bool canEncodeFileText(const QString &text, FileText::Encoding encoding) {
-  if (encoding == FileText::Encoding::Utf8) {
-    return QString::fromUtf8(text.toUtf8()) == text; // lone surrogates cannot be written
-  }
-  for (QChar c : text) {
-    if (c.unicode() > 0xFF) {
-      return false;
+qsizetype firstUnencodable(const QString &text, FileText::Encoding encoding) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      if (encoding == FileText::Encoding::Latin1) {
+        return i;
+      }
+      ++i;
+    } else if (c.isSurrogate() ||
+               (encoding == FileText::Encoding::Latin1 && c.unicode() > 0xFF && !isByteMark(c))) {
+      return i;
     }
   }
-  return true;
+  return -1;
+}
+
+bool canEncodeFileText(const QString &text, FileText::Encoding encoding) {
+  return firstUnencodable(text, encoding) < 0;
 }

@@ -2,6 +2,8 @@
 // geometry over QPlainTextEdit.
 #include "l_edit_view.h"
 
+#include "byte_mark_highlighter.h"
+
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -26,6 +28,14 @@ void CLEditView::takeForm(const FileText &form) {
   encoding_ = form.encoding;
   lineEnd_ = form.lineEnd;
   crMark_ = form.crMark;
+  // The byte marks are shown marked; a document without them goes without
+  // a highlighter, which would otherwise go over every line of a big file.
+  auto *highlighter = document()->findChild<ByteMarkHighlighter *>();
+  if (form.hasByteMarks && highlighter == nullptr) {
+    new ByteMarkHighlighter(document());
+  } else if (!form.hasByteMarks) {
+    delete highlighter;
+  }
 }
 
 void CLEditView::loadFileBytes(QByteArray bytes) {
@@ -37,7 +47,7 @@ void CLEditView::loadFileBytes(QByteArray bytes) {
 }
 
 void CLEditView::setFileBytesInSteps(QByteArray bytes) {
-  const bool readOnly = isReadOnly();
+  const bool readOnly = isLoading() ? readOnlyAfterLoad_ : isReadOnly();
   stopLoading();
   setReadOnly(true);
   readOnlyAfterLoad_ = readOnly;
@@ -47,6 +57,8 @@ void CLEditView::setFileBytesInSteps(QByteArray bytes) {
 bool CLEditView::isLoading() const { return loader_->loading(); }
 
 void CLEditView::finishLoading() { loader_->finishNow(); }
+
+void CLEditView::holdLoading(bool hold) { loader_->setHeld(hold); }
 
 void CLEditView::stopLoading() {
   if (loader_->loading()) {
@@ -148,10 +160,6 @@ void CLEditView::deleteLine(int n) {
   setUpdatesEnabled(false);
   cursor.removeSelectedText();
   setUpdatesEnabled(true);
-}
-
-bool CLEditView::isReadOnly() const {
-  return isLoading() ? readOnlyAfterLoad_ : QPlainTextEdit::isReadOnly();
 }
 
 void CLEditView::setReadOnly(bool readOnly) {

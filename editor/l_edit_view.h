@@ -23,20 +23,25 @@ public:
   // stepwiseFromBytes on.
   static constexpr qsizetype stepwiseFromBytes = 1024 * 1024;
   void loadFileBytes(QByteArray bytes);
-  // The same as setFileBytes for a big file, in pieces between the window's events (see
-  // StepwiseTextLoader): the window stays read-only while the text comes
-  // in, takes the read-only state asked for meanwhile at the end, and
-  // signals loadingFinished.
+  // The same as setFileBytes for a big file, in pieces between the
+  // window's events (see StepwiseTextLoader): the window is read-only
+  // while the text comes in, takes the read-only state asked for meanwhile
+  // at the end, and signals loadingFinished.
   void setFileBytesInSteps(QByteArray bytes);
   bool isLoading() const;
   // The rest of the text at once, for a caller that needs all of it now.
   void finishLoading();
   // Gives up a load; the text that came in stays.
   void stopLoading();
+  // Held, a load takes no more pieces until let go (a load started while
+  // held waits as well).
+  void holdLoading(bool hold);
   // Hides QPlainTextEdit::setPlainText: new text ends a load under way.
   void setPlainText(const QString &text);
   QByteArray fileBytes() const;
   FileText::Encoding fileEncoding() const { return encoding_; }
+  // The encoding the text is saved in from now on.
+  void setFileEncoding(FileText::Encoding encoding) { encoding_ = encoding; }
   FileText::LineEnd fileLineEnd() const { return lineEnd_; }
   // The text exactly as held, lines joined by '\n' (toPlainText would turn
   // no-break spaces into blanks).
@@ -74,9 +79,9 @@ public:
   void dropParkedText();
 
   // Hides QPlainTextEdit::setReadOnly: read-only keeps the caret moving by
-  // keys (Qt::TextSelectableByKeyboard).
+  // keys (Qt::TextSelectableByKeyboard). During a load the state asked for
+  // is kept for its end.
   void setReadOnly(bool readOnly);
-  bool isReadOnly() const;
 
 Q_SIGNALS:
   void loadingFinished();

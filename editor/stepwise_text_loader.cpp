@@ -58,6 +58,7 @@ void StepwiseTextLoader::start(QTextDocument *document, QByteArray bytes, qsizet
 
 void StepwiseTextLoader::stop() {
   ++generation_;
+  stepWaiting_ = false;
   if (document_) {
     document_->setUndoRedoEnabled(undoWasEnabled_);
   }
@@ -97,10 +98,25 @@ void StepwiseTextLoader::takeDecodedText() {
 
 void StepwiseTextLoader::scheduleNextPiece() {
   QTimer::singleShot(0, this, [this, generation = generation_] {
-    if (generation == generation_ && loading() && !decoding_) {
+    if (generation != generation_ || !loading() || decoding_) {
+      return;
+    }
+    if (held_) {
+      stepWaiting_ = true;
+    } else {
       appendNextPiece();
     }
   });
+}
+
+void StepwiseTextLoader::setHeld(bool held) {
+  held_ = held;
+  if (!held && stepWaiting_) {
+    stepWaiting_ = false;
+    if (loading() && !decoding_) {
+      scheduleNextPiece();
+    }
+  }
 }
 
 void StepwiseTextLoader::appendNextPiece() {

@@ -43,6 +43,8 @@ public:
   // Decodes and appends all that is left at once (for a caller that needs
   // the whole text now).
   void finishNow();
+  // Held, the load appends no piece (the decoding goes on) until let go.
+  void setHeld(bool held);
 
 Q_SIGNALS:
   // The bytes are decoded: the file's encoding and line-end style are known.
@@ -65,6 +67,9 @@ private:
   qsizetype next_ = 0;
   qsizetype pieceSize_ = defaultPieceSize;
   bool undoWasEnabled_ = true;
+  bool held_ = false;
+  // A step came while held: the next one is scheduled when let go.
+  bool stepWaiting_ = false;
   // Counts the loads, so that a step queued for one given up does nothing.
   unsigned generation_ = 0;
 };

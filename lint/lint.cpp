@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "checks.h"
+#include "compile_error_hints.h"
 #include "source_lines.h"
 
 namespace lint {
@@ -26,18 +27,7 @@ std::vector<Warning> lintTable(std::string_view tableText) {
 
 std::string hintForCompileError(std::string_view tableText, int line, int column,
                                 std::string_view message) {
-  if (message != "Unrecognized keyword" || column < 0 || isByteFormTable(tableText))
-    return {};
-  for (const SourceLine &source : readSourceLines(tableText)) {
-    if (source.number != line)
-      continue;
-    const std::string &text = source.text;
-    const size_t at = static_cast<size_t>(column);
-    // -> and => stand for the wedge in other notations.
-    if (at + 1 < text.size() && (text[at] == '-' || text[at] == '=') && text[at + 1] == '>')
-      return "the wedge is '>'";
-  }
-  return {};
+  return CompileErrorHints(tableText).hintFor(line, column, message);
 }
 
 } // namespace lint

@@ -21,7 +21,8 @@ std::vector<Warning> lintTable(std::string_view tableText);
 
 // A hint to show after the compile error `message` that the engine
 // reported at `line` (from 1) and `column` (from 0) of the table, or an
-// empty text when there is none.
+// empty text when there is none. It reads the whole table: for many
+// errors of one table, CompileErrorHints reads it once.
 std::string hintForCompileError(std::string_view tableText, int line, int column,
                                 std::string_view message);
 

@@ -177,20 +177,34 @@ void checkArithmeticOperand(CompileContext &cx, const std::vector<CodeWord> &wor
 
 } // namespace
 
+namespace {
+
+bool endsLine(int byte) { return byte < 0 || byte == '\n' || byte == '\f' || byte == 0x1A; }
+
+// Reads up to and including the next line end.
+void skipRestOfLine(CompileContext &cx) {
+  while (!endsLine(cx.source.readByte())) {
+  }
+}
+
+} // namespace
+
 void readLine(CompileContext &cx) {
   int32_t length = 0;
   char quote = 0;
   bool cut = false;
   for (;;) {
     const int byte = cx.source.readByte();
-    if (byte < 0 || byte == '\n' || byte == '\f' || byte == 0x1A)
+    if (endsLine(byte))
       break;
     if (byte == 0 || byte == '\r')
       continue;
     if (length == kLineRoom) {
-      // The byte that does not fit is lost; the rest of the physical line
-      // is read as the next line.
+      // The rest of the physical line is skipped, so that it is neither
+      // compiled as code (the tail of a long comment) nor counted as
+      // further lines, which would shift every later line number.
       cut = true;
+      skipRestOfLine(cx);
       break;
     }
     char c = static_cast<char>(byte);

@@ -2,6 +2,8 @@
 // --limit on a table that does not finish.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tool_process.h"
 
 namespace cli_test {
@@ -87,6 +89,56 @@ TEST(Check, AnArrowForTheWedgeGetsAHint) {
                        ":1:5: hint: the wedge is '>'\n"
                        "velora: " +
                        table + ": 1 error; the table was not loaded\n");
+}
+
+size_t countOf(const std::string &text, const std::string &part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// Each error costs the same however many there are: 32,000 one-line errors
+// (with a hint on the last line) and 1.6 MB of unrecognized keywords, in a
+// check and in a run, within a bound far above what they take (well under
+// a second) and far below what a cost growing with the errors took (35 s
+// and more than a minute).
+TEST(Check, ManyErrorsTakeTimeInProportion) {
+  TempFolder folder;
+  std::string lines;
+  for (int i = 0; i < 32000; ++i)
+    lines += "'a' > bogus\n";
+  lines += "'a' -> 'b'\n";
+  const std::string oneALine = folder.write("lines.vlt", lines);
+  std::string words;
+  for (int i = 0; i < 4000; ++i) {
+    for (int w = 0; w < 199; ++w)
+      words += "z ";
+    words += "z\n";
+  }
+  const std::string keywords = folder.write("keywords.vlt", words);
+  struct Case {
+    std::vector<std::string> arguments;
+    size_t errors;
+    double seconds;
+  };
+  const Case cases[] = {
+      {{"--check", "-t", oneALine}, 32001, 8},
+      {{"-t", oneALine}, 32001, 8},
+      {{"--check", "-t", keywords}, 800000, 20},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.arguments[c.arguments.size() - 1] + " " + c.arguments[0]);
+    const auto start = std::chrono::steady_clock::now();
+    const ToolResult r = runTool(c.arguments, "a");
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(countOf(r.err, ": error: Unrecognized keyword\n"), c.errors);
+    EXPECT_LT(took.count(), c.seconds);
+  }
+  const ToolResult r = runTool({"--check", "-t", oneALine});
+  EXPECT_TRUE(contains(r.err, oneALine + ":32001:5: hint: the wedge is '>'\n"))
+      << r.err.substr(r.err.size() - 300);
 }
 
 TEST(Check, ATableThatFailsWithoutALineIsStillNamed) {

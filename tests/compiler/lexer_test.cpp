@@ -62,18 +62,24 @@ TEST(LineReading, LongLinesAreCutAt500Characters) {
     EXPECT_EQ(t.result, 0);
   }
   {
-    // The 501st character is lost; the rest of the line is an empty line.
+    // The 501st character is lost.
     LoadedTable t(fits + "z\n'b' > 'c'\n");
     EXPECT_EQ(t.errors, (std::vector<CompileErrorRecord>{{"Line too long, end cut off", 1, 500}}));
     EXPECT_EQ(t.result, -2);
   }
   {
-    // A 600-character line gives a second line of 99 characters.
-    const std::string rest = "'" + std::string(97, 'w') + "'";
-    LoadedTable t(fits + "z" + rest + "\n'b' > 'c' bogus\n", true);
-    ASSERT_EQ(t.errors.size(), 2u);
-    EXPECT_EQ(t.errors[0], (CompileErrorRecord{"Line too long, end cut off", 1, 500}));
-    EXPECT_EQ(t.errors[1], (CompileErrorRecord{"Unrecognized keyword", 3, 10}));
+    // The rest of a 610-character line, which would be errors, is skipped
+    // to its line end, and the next line keeps its number.
+    LoadedTable t(fits + std::string(10, 'z') + " bogus " + std::string(93, 'q') +
+                      "\n'b' > 'c' bogus\n",
+                  true);
+    EXPECT_EQ(t.errors, (std::vector<CompileErrorRecord>{{"Line too long, end cut off", 1, 500},
+                                                         {"Unrecognized keyword", 2, 10}}));
+  }
+  {
+    // The tail of a 509-character comment is no code.
+    LoadedTable t("c " + std::string(507, 'x') + "\n'b' > 'c'\n", true);
+    EXPECT_EQ(t.errors, (std::vector<CompileErrorRecord>{{"Line too long, end cut off", 1, 500}}));
   }
 }
 

@@ -171,6 +171,8 @@ private Q_SLOTS:
     QTest::newRow("after the face") << face << 2 << false << 5;
     QTest::newRow("past the line's end") << euro << 9 << false << 7;
     QTest::newRow("Latin-1") << QStringLiteral("d\u00e9j\u00e0 vu") << 5 << true << 6;
+    // A byte kept from a file that is not UTF-8 throughout is one byte.
+    QTest::newRow("after a byte mark") << QStringLiteral("\u03b1\uf7ffx") << 2 << false << 4;
   }
   void columnInBytes() {
     QFETCH(QString, line);

@@ -262,7 +262,7 @@ private Q_SLOTS:
     Fixture f(kTable, big);
     CEEditView *input = f.view(WindowKind::Input);
     QVERIFY(input->isLoading());
-    QVERIFY(input->QPlainTextEdit::isReadOnly());
+    QVERIFY(input->isReadOnly());
     f.caretToLine(4);
     f.frame().runCommand(CommandId::ToggleBreakpoint);
     f.atNextStop([] {}, CommandId::AbortProcessing);

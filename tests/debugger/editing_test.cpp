@@ -2,7 +2,8 @@
 // redo of every kind of edit, with the breakpoints following them; the
 // breakpoint strip's click; the question before a run; Ctrl+O, Save As,
 // the recent tables and where the file dialogs open; the profile of a
-// table saved for the first time; the windows' places and Cascade.
+// table saved for the first time; the windows' places and Cascade; files
+// that are not UTF-8 throughout.
 #include "breakpoint_margin.h"
 #include "cascade_layout.h"
 #include "dialog_folder.h"
@@ -515,6 +516,56 @@ private Q_SLOTS:
     QCOMPARE(rects.front(), first);
     QCOMPARE(rects.back(), last);
     QVERIFY(cascadeLayout(area, 0, 30).empty());
+  }
+
+  // The table: one byte that is not UTF-8, then Greek. The Greek
+  // reads as Greek, the byte is kept, and a Greek letter typed is saved.
+  void aTableWithABadByteReadsAndSavesAsUtf8() {
+    const QByteArray table = "c bad byte: \xff\n'\xce\xb1' > '\xce\xac'\n";
+    Fixture f(table);
+    CEEditView *view = f.focus(WindowKind::Table, 2);
+    QCOMPARE(view->document()->findBlockByNumber(1).text(), QStringLiteral("'\u03b1' > '\u03ac'"));
+    view->moveCursor(QTextCursor::Right);
+    view->insertPlainText(QStringLiteral("\u03b1"));
+    f.key(view, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(fileText(f.path("table.vlt")), "c bad byte: \xff\n'\xce\xb1\xce\xb1' > '\xce\xac'\n");
+    // The run compiles exactly those bytes.
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(f.messages.texts().size(), 1);
+    QVERIFY(f.messages.texts()[0].startsWith(QStringLiteral("Velora Debugger completed")));
+  }
+
+  // A Latin-1 file that gained a character Latin-1 cannot hold: the save
+  // says so and offers UTF-8; it never writes a '?'.
+  void aCharacterLatin1CannotHoldIsNeverSavedAsASubstitute_data() {
+    QTest::addColumn<WindowKind>("window");
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("table, UTF-8 chosen")
+        << WindowKind::Table << MessageAnswer::Ok << QByteArray("\xce\xb1'\xc3\xa9' > 'e'\n");
+    QTest::newRow("table, cancelled")
+        << WindowKind::Table << MessageAnswer::Cancel << QByteArray("'\xe9' > 'e'\n");
+    QTest::newRow("input, UTF-8 chosen") << WindowKind::Input << MessageAnswer::Ok
+                                         << QByteArray("\xce\xb1"
+                                                       "caf\xc3\xa9\n");
+  }
+  void aCharacterLatin1CannotHoldIsNeverSavedAsASubstitute() {
+    QFETCH(WindowKind, window);
+    QFETCH(MessageAnswer, answer);
+    QFETCH(QByteArray, saved);
+    Fixture f("'\xe9' > 'e'\n", "caf\xe9\n");
+    CEEditView *view = f.focus(window);
+    view->insertPlainText(QStringLiteral("\u03b1"));
+    f.messages.answers = {answer};
+    f.frame().runCommand(CommandId::Save);
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].buttons, MessageButtons::OkCancel);
+    QVERIFY2(f.messages.shown[0].text.contains(QStringLiteral("\"\u03b1\"")),
+             qPrintable(f.messages.shown[0].text));
+    QCOMPARE(fileText(f.path(window == WindowKind::Table ? "table.vlt" : "input.txt")), saved);
+    QCOMPARE(f.frame().childWindow(window)->document()->isModified(),
+             answer == MessageAnswer::Cancel);
   }
 
   // The question before a run about the input window's changes: Yes saves

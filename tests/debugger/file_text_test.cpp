@@ -1,5 +1,6 @@
 // A file's bytes survive being shown in an edit view and saved again, for
-// both encodings, both line-end styles and the awkward files in between.
+// both encodings, both line-end styles and the awkward files in between;
+// bytes UTF-8 cannot show are kept and marked.
 #include "file_text.h"
 #include "l_edit_view.h"
 
@@ -82,6 +83,50 @@ private Q_SLOTS:
     }
   }
 
+  // A UTF-8 file with bytes it cannot show keeps them byte for byte, each
+  // shown as one marked character, and its UTF-8 text reads as UTF-8.
+  void badBytesAreKeptAndMarked_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a stray byte before Greek")
+        << QByteArray("c bad byte: \xff\n\xce\xb1\xce\xac\n")
+        << QStringLiteral("c bad byte: \uf7ff\n\u03b1\u03ac\n");
+    QTest::newRow("a cut sequence at the end")
+        << QByteArray("\xce\xb1\xce") << QStringLiteral("\u03b1\uf7ce");
+    QTest::newRow("an overlong form")
+        << QByteArray("\xc0\x80\xce\xb1") << QStringLiteral("\uf7c0\uf780\u03b1");
+    QTest::newRow("a paragraph separator")
+        << QByteArray("\xce\xb1\xe2\x80\xa9") << QStringLiteral("\u03b1\uf7e2\uf780\uf7a9");
+    QTest::newRow("a byte mark's own character")
+        << QByteArray("\xef\x9e\x80\xce\xb1\xff")
+        << QStringLiteral("\uf7ef\uf79e\uf780\u03b1\uf7ff");
+    QTest::newRow("the CR mark itself with a lone CR")
+        << QByteArray("\xe2\x90\x8d\r\xce\xb1") << QStringLiteral("\uf7e2\uf790\uf78d\u240d\u03b1");
+    QTest::newRow("CR LF ends") << QByteArray("\xce\xb1\xff\r\n")
+                                << QStringLiteral("\u03b1\uf7ff\n");
+  }
+  void badBytesAreKeptAndMarked() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const FileText decoded = decodeFileText(bytes);
+    QCOMPARE(decoded.encoding, FileText::Encoding::Utf8);
+    QVERIFY(decoded.hasByteMarks);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(encodeFileText(decoded), bytes);
+    QVERIFY(canEncodeFileText(decoded.text, decoded.encoding));
+    CLEditView view;
+    view.setFileBytes(bytes);
+    QCOMPARE(view.fileBytes(), bytes);
+  }
+
+  void aCharacterTypedBesideABadByteIsSavedAsUtf8() {
+    CLEditView view;
+    view.setFileBytes("c \xff\n\xce\xb1\n");
+    view.moveCursor(QTextCursor::End);
+    view.insertPlainText(QStringLiteral("\u03b2"));
+    QCOMPARE(view.fileBytes(), QByteArray("c \xff\n\xce\xb1\n\xce\xb2"));
+  }
+
   void editsAreSavedInTheFileStyle() {
     CLEditView view;
     view.setFileBytes("caf\xe9\r\n");
@@ -93,6 +138,7 @@ private Q_SLOTS:
   void latin1TellsWhatItCannotHold() {
     QVERIFY(canEncodeFileText(QStringLiteral("caf\u00e9"), FileText::Encoding::Latin1));
     QVERIFY(!canEncodeFileText(QStringLiteral("\u03b1"), FileText::Encoding::Latin1));
+    QVERIFY(canEncodeFileText(QStringLiteral("\uf7ff"), FileText::Encoding::Latin1));
     QVERIFY(canEncodeFileText(QStringLiteral("\u03b1"), FileText::Encoding::Utf8));
   }
 };

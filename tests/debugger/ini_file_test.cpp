@@ -4,6 +4,7 @@
 #include "test_files.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +121,64 @@ private Q_SLOTS:
     }
     QCOMPARE(fileText(path()), QByteArray("[S]\nA=1\n"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("z.ini")});
+  }
+
+  // The writes of an update stay in memory: the file holds the old text
+  // whole until the update's end writes the new one whole.
+  void updateWritesOnceAtItsEnd() {
+    writeText(path(), "[S]\nA=1\nB=2\nC=3\n");
+    IniFile ini(path());
+    ini.beginUpdate();
+    ini.beginUpdate();
+    QVERIFY(ini.writeInt(QStringLiteral("S"), QStringLiteral("A"), 10));
+    QVERIFY(ini.removeKey(QStringLiteral("S"), QStringLiteral("B")));
+    QVERIFY(ini.writeString(QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("4")));
+    QCOMPARE(ini.readInt(QStringLiteral("S"), QStringLiteral("A"), 0), 10);
+    QVERIFY(ini.endUpdate());
+    QCOMPARE(fileText(path()), QByteArray("[S]\nA=1\nB=2\nC=3\n"));
+    QVERIFY(ini.endUpdate());
+    QCOMPARE(fileText(path()), QByteArray("[S]\nA=10\nC=3\n\n[T]\nD=4\n"));
+  }
+
+  // Keys deleted and written again in any order keep the file's form: a
+  // new key follows the section's last key, before its blank lines.
+  void deletedKeysLeaveNoGaps() {
+    writeText(path(), "[S]\nA=1\nB=2\n\n[U]\nX=1\n");
+    IniFile ini(path());
+    QVERIFY(ini.removeKey(QStringLiteral("S"), QStringLiteral("B")));
+    QVERIFY(ini.removeKey(QStringLiteral("S"), QStringLiteral("A")));
+    QVERIFY(ini.writeInt(QStringLiteral("S"), QStringLiteral("C"), 3));
+    QVERIFY(ini.writeInt(QStringLiteral("s"), QStringLiteral("a"), 4));
+    QCOMPARE(fileText(path()), QByteArray("[S]\nC=3\na=4\n\n[U]\nX=1\n"));
+    QVERIFY(!ini.contains(QStringLiteral("S"), QStringLiteral("B")));
+    QCOMPARE(IniFile(path()).readInt(QStringLiteral("S"), QStringLiteral("A"), 0), 4);
+  }
+
+  // Tens of thousands of keys are read and written in a moment: every key
+  // is found through an index, and an update writes the file once.
+  void manyKeysTakeAMoment() {
+    QElapsedTimer clock;
+    clock.start();
+    {
+      IniFile ini(path());
+      ini.beginUpdate();
+      for (int i = 1; i <= 32000; ++i) {
+        ini.writeInt(QStringLiteral("BreakPoints"), QStringLiteral("BreakPoint%1").arg(i), i);
+      }
+      QVERIFY(ini.endUpdate());
+    }
+    IniFile ini(path());
+    ini.beginUpdate();
+    int sum = 0;
+    for (int i = 1; i <= 32000; ++i) {
+      sum +=
+          ini.readInt(QStringLiteral("BreakPoints"), QStringLiteral("BreakPoint%1").arg(i), 0) == i;
+      ini.removeKey(QStringLiteral("BreakPoints"), QStringLiteral("BreakPoint%1").arg(i));
+    }
+    QVERIFY(ini.endUpdate());
+    QCOMPARE(sum, 32000);
+    QCOMPARE(fileText(path()), QByteArray("[BreakPoints]\n"));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
   }
 
   void missingFolderIsCreated() {

@@ -38,6 +38,8 @@ public:
   int pumps = 0;
   bool tableReadOnly = false;
   int listings = 0;
+  bool loadsHeld = false;
+  bool loadsHeldAtEveryPump = true;
 
   bool tableWindowExists() const override { return true; }
   QByteArray tableText() const override { return table; }
@@ -49,6 +51,7 @@ public:
   bool prepareInputWindow() override { return true; }
   void setTableReadOnly(bool readOnly) override { tableReadOnly = readOnly; }
   void setInputReadOnly(bool) override {}
+  void holdFileLoads(bool hold) override { loadsHeld = hold; }
   void showRunWindows() override {}
   void clearCompileErrors() override { compileErrors.clear(); }
   void addCompileError(const QString &message, int line, int column) override {
@@ -65,6 +68,7 @@ public:
   }
   void pumpEvents() override {
     ++pumps;
+    loadsHeldAtEveryPump = loadsHeldAtEveryPump && loadsHeld;
     if (atPump) {
       atPump(pumps);
     }
@@ -448,6 +452,31 @@ private Q_SLOTS:
     };
     f.controller.command(CommandId(command));
     QCOMPARE(seen, status);
+  }
+
+  // The windows take no more of a big file while the run goes on, and
+  // take it again however the run ends.
+  void fileLoadsWaitWhileARunGoesOn_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<Commands>("atStops");
+    QTest::addColumn<int>("start");
+    QTest::newRow("completed") << kTwoLineReplacement << Commands{} << int(C::Go);
+    QTest::newRow("aborted at a stop")
+        << kTwoLineReplacement << Commands{C::AbortProcessing} << int(C::SingleStep);
+    QTest::newRow("restarted, then completed")
+        << kTwoLineReplacement << Commands{C::Restart, C::Go} << int(C::SingleStep);
+    QTest::newRow("not compiled") << QByteArray("nosuchkeyword > 'y'\n") << Commands{}
+                                  << int(C::Go);
+  }
+  void fileLoadsWaitWhileARunGoesOn() {
+    QFETCH(QByteArray, table);
+    QFETCH(Commands, atStops);
+    QFETCH(int, start);
+    Fixture f(table, QByteArray(3000, 'a'));
+    f.windows.atStops = {atStops.begin(), atStops.end()};
+    f.controller.command(CommandId(start));
+    QVERIFY(f.windows.loadsHeldAtEveryPump);
+    QVERIFY(!f.windows.loadsHeld);
   }
 
   void compileErrorsAreListedAndTheTableIsEditableAgain() {

@@ -7,6 +7,7 @@
 #include "zav_evuve_app.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -174,6 +175,30 @@ private Q_SLOTS:
     const IniFile settings(f.settingsPath());
     QCOMPARE(settings.readString(QStringLiteral("Settings"), QStringLiteral("AnimateDelay")),
              afterExit);
+  }
+
+  // A profile of 32,000 breakpoints is read at start-up and written back
+  // at exit in a moment (it was once written again for every key).
+  void bigProfileExitsAtOnce() {
+    Fixture f;
+    QByteArray profile = "[BreakPoints]\n";
+    for (int i = 1; i <= 32000; ++i) {
+      profile += "BreakPoint" + QByteArray::number(i) + '=' + QByteArray::number(i) + '\n';
+    }
+    f.write(QStringLiteral("table.vdp"), profile);
+    QVERIFY(f.start(f.standardArguments()));
+    QCOMPARE(f.app->context().breakpoints.lines().size(), std::size_t(32000));
+    f.app->context().breakpoints.clear(2);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(f.app->mainFrame()->close());
+    f.app->exitInstance();
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    const IniFile written(f.path("table.vdp"));
+    QCOMPARE(written.readInt(QStringLiteral("BreakPoints"), QStringLiteral("BreakPoint2"), 0), 3);
+    QCOMPARE(written.readInt(QStringLiteral("BreakPoints"), QStringLiteral("BreakPoint31999"), 0),
+             32000);
+    QVERIFY(!written.contains(QStringLiteral("BreakPoints"), QStringLiteral("BreakPoint32000")));
   }
 
   // The settings of one session are what the next one starts from.

@@ -101,10 +101,9 @@ private Q_SLOTS:
     view.setFileBytesInSteps(mixedFile());
     QVERIFY(view.isLoading());
     view.setReadOnly(askedMeanwhile);
-    QCOMPARE(view.isReadOnly(), askedMeanwhile); // what it will be
-    QVERIFY(view.QPlainTextEdit::isReadOnly());  // and is until the text is in
+    QVERIFY(view.isReadOnly()); // until the text is in
     QTRY_VERIFY(!view.isLoading());
-    QCOMPARE(view.QPlainTextEdit::isReadOnly(), askedMeanwhile);
+    QCOMPARE(view.isReadOnly(), askedMeanwhile);
     QCOMPARE(view.fileBytes(), mixedFile());
   }
 
@@ -125,6 +124,25 @@ private Q_SLOTS:
     QCOMPARE(documentText(document), kept);
   }
 
+  // Held, a load takes no piece while the decoding goes on and ends it;
+  // let go, it brings the whole text.
+  void aHeldLoadWaitsUntilLetGo() {
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    StepwiseTextLoader loader;
+    QSignalSpy decoded(&loader, &StepwiseTextLoader::decoded);
+    loader.setHeld(true);
+    loader.start(&document, mixedFile(), 4);
+    QTRY_COMPARE(decoded.count(), 1);
+    for (int i = 0; i < 20; ++i) {
+      QCoreApplication::processEvents();
+    }
+    QVERIFY(document.isEmpty());
+    loader.setHeld(false);
+    QTRY_VERIFY(!loader.loading());
+    QCOMPARE(documentText(document), decodeFileText(mixedFile()).text);
+  }
+
   // New text in a view ends its load.
   void newTextInAViewEndsItsLoad() {
     CLEditView view;
@@ -133,7 +151,7 @@ private Q_SLOTS:
     view.setPlainText(QStringLiteral("engine input"));
     QVERIFY(!view.isLoading());
     QCOMPARE(finished.count(), 1);
-    QVERIFY(!view.QPlainTextEdit::isReadOnly());
+    QVERIFY(!view.isReadOnly());
     QCOMPARE(view.viewText(), QStringLiteral("engine input"));
   }
 

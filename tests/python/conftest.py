@@ -6,6 +6,7 @@ VELORA_LIBRARY the built engine, VELORA_TOOL the built tool and
 VELORA_SOURCE_DIR the repository (tests/CMakeLists.txt sets all four).
 """
 
+import importlib
 import os
 import subprocess
 import sys
@@ -20,6 +21,19 @@ TOOL = os.environ.get("VELORA_TOOL", "velora")
 # The sanitizer build runs Python with the sanitizers' runtime preloaded;
 # some measurements mean nothing there.
 SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
+
+
+def require_module(name, package):
+    """Imports the module `name`, from the Debian package `package`, for a
+    test that needs it. Without it the test is skipped, but fails under CI
+    (CI set, and not "false" or "0"): there scripts/setup installs it."""
+    if os.environ.get("CI", "") in ("", "false", "0"):
+        return pytest.importorskip(name, reason=f"{name} is not installed (Debian package {package})")
+    try:
+        return importlib.import_module(name)
+    except ImportError:
+        pytest.fail(f"{name} cannot be imported, and CI runs every test: scripts/setup installs it "
+                    f"with the Debian package {package}")
 
 
 def run_tool(arguments, input_bytes=b"", check=True):

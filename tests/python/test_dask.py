@@ -1,9 +1,7 @@
 """The Dask example: 64 files through a LocalCluster of 4 worker processes
 give the outputs of velora -d, byte for byte."""
 
-import pytest
-
-from conftest import EXAMPLES, SOURCE_DIR, run_python, run_tool
+from conftest import EXAMPLES, SOURCE_DIR, require_module, run_python, run_tool
 
 SCRIPT = SOURCE_DIR / "examples" / "dask" / "convert_corpus.py"
 
@@ -21,7 +19,7 @@ def make_corpus(folder, count):
 
 
 def test_the_corpus_on_a_local_cluster_equals_velora_d(tmp_path):
-    pytest.importorskip("distributed")
+    require_module("distributed", "python3-distributed")
     corpus, by_dask, by_tool = tmp_path / "corpus", tmp_path / "dask", tmp_path / "tool"
     make_corpus(corpus, 64)
     table = EXAMPLES / "greek-latin" / "greek-latin.vlt"

@@ -1,8 +1,8 @@
 // Lines of 100,000 characters, in the input and in a table. An input line
 // is only text to the engine (the window holds a few hundred cells at a
 // time); a table line is cut at 500 characters with a compile error and
-// its rest read as further lines, every error with a line and a column
-// inside the line buffer.
+// its rest skipped, every error on its true line and with a column inside
+// the line buffer.
 #include <gtest/gtest.h>
 
 #include "hostile_run.h"
@@ -83,8 +83,7 @@ TEST(LongTableLines, AreCutWithAnErrorOnTheirLine) {
     EXPECT_EQ(first.text, "Line too long, end cut off") << c.name;
     EXPECT_EQ(first.line, 1) << c.name;
     for (const CompileErrorSeen &e : table.compileErrors()) {
-      EXPECT_GE(e.line, 1) << c.name;
-      EXPECT_LE(e.line, static_cast<int32_t>(kLong / 500 + 2)) << c.name;
+      EXPECT_EQ(e.line, 1) << c.name;
       EXPECT_GE(e.column, 0) << c.name;
       EXPECT_LE(e.column, 500) << c.name;
     }
