@@ -77,6 +77,19 @@ int openInput(const CorpusInput &input) {
   return -1;
 }
 
+// Why the output could not be opened, from the open's `error`: a link, or
+// an existing file that is no regular one (a FIFO without a reader, a
+// folder, a device), said as such rather than as the open's error.
+std::string whyNotOpened(const Corpus &corpus, const CorpusInput &input, int error) {
+  if (error == ELOOP)
+    return "it is a symbolic link, and outputs are written only into the folder itself";
+  struct stat info {};
+  if (fstatat(corpus.plan.folderFd, input.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      !S_ISREG(info.st_mode))
+    return "it is not a regular file";
+  return std::strerror(error);
+}
+
 // The output opened in the folder, appended to with -a and otherwise
 // emptied, as -o would. It is opened without following a symbolic link
 // (which could lead outside the folder) and without waiting on a pipe,
@@ -89,9 +102,7 @@ int openOutput(const Corpus &corpus, const CorpusInput &input) {
   std::string problem;
   struct stat info {};
   if (fd < 0)
-    problem = errno == ELOOP ? "it is a symbolic link, and outputs are written only into the "
-                               "folder itself"
-                             : std::strerror(errno);
+    problem = whyNotOpened(corpus, input, errno);
   else if (fstat(fd, &info) != 0)
     problem = std::strerror(errno);
   else if (!S_ISREG(info.st_mode))
@@ -137,7 +148,7 @@ int judgeRun(const Corpus &corpus, const CorpusInput &input, const StreamRunResu
   if (run.writeError != 0) {
     printError("cannot write the output " + quoted(input.output) + ": " +
                std::strerror(run.writeError));
-    return kExitTableFailed;
+    return kExitFileFailed;
   }
   if (workLimitReached()) {
     const std::string millions = std::to_string(corpus.options.limitMillions);

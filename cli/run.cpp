@@ -117,7 +117,7 @@ int finishRun(const LoadedTable &table, const Options &options, bool failed) {
   if (writeFailed) {
     printError("the output " + shownName(options.output, "standard output") +
                " could not be written completely");
-    return kExitTableFailed;
+    return kExitFileFailed;
   }
   return kExitSuccess;
 }
@@ -188,7 +188,7 @@ int runStreams(const LoadedTable &table, const Options &options, OpenedInput &in
     finishRunMessages(RunEnd::OutputFailed);
     printError("cannot write the output " + shownName(options.output, "standard output") + ": " +
                std::strerror(run.writeError));
-    return kExitTableFailed;
+    return kExitFileFailed;
   }
   return finishRun(table, options, run.tableFailed);
 }

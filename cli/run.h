@@ -10,7 +10,9 @@ namespace cli {
 // Exit statuses of the tool.
 constexpr int kExitSuccess = 0;
 constexpr int kExitTableFailed = 1;
-constexpr int kExitUsage = 2; // also a missing or unreadable file, a table that did not load
+// Also a file that cannot be read, opened or written, a table that did not load.
+constexpr int kExitUsage = 2;
+constexpr int kExitFileFailed = kExitUsage;
 
 int runTable(const LoadedTable &table, const Options &options);
 

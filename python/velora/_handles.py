@@ -13,15 +13,17 @@ a freshly loaded handle for every call, as each run of the tool does.
 from __future__ import annotations
 
 import ctypes
+import mmap
 import os
 import tempfile
 import threading
-from dataclasses import dataclass
 
 from . import _library as lib
 from ._errors import TableError
 from ._reports import collecting, compile_error_callback, error_callback
 
+# Input is handed to the engine in pieces of this size.
+PIECE = 1 << 20
 # Enough output room for most pieces of input without the engine keeping
 # unread input for the next call.
 OUTPUT_CAPACITY = 4 << 20
@@ -29,16 +31,26 @@ OUTPUT_CAPACITY = 4 << 20
 _PREDEFINED_STORE_PREFIXES = (b"velcurrent", b"velversion")
 
 
-@dataclass
 class Handle:
-    """A loaded handle and the output buffer its calls fill."""
+    """A loaded handle, with the buffers its runs over files and streams
+    read into and the engine writes into; they last as long as the handle,
+    so runs one after another allocate nothing."""
 
-    value: int
-    output: ctypes.Array
+    __slots__ = ("value", "output", "_input")
+
+    def __init__(self, value: int) -> None:
+        self.value = value
+        # Mapped, not allocated: the system gives its pages only as the
+        # engine writes them, so a run with little output touches little.
+        self.output = mmap.mmap(-1, OUTPUT_CAPACITY)
+        self._input: bytearray | None = None
 
     @property
-    def output_address(self) -> int:
-        return ctypes.addressof(self.output)
+    def input(self) -> bytearray:
+        """A buffer of PIECE bytes, made when first needed."""
+        if self._input is None:
+            self._input = bytearray(PIECE)
+        return self._input
 
 
 def _load_by_name(source: bytes, handle: lib.TableHandle) -> int:
@@ -76,7 +88,7 @@ def load_handle(source: bytes, utf8: bool, table_name: str, warn: bool) -> tuple
     lib.engine.VelSetErrorCallBack(handle, error_callback)
     if utf8:
         lib.engine.VelSetUTF8Encoding(handle, 1)
-    return Handle(handle.value, ctypes.create_string_buffer(OUTPUT_CAPACITY)), result == lib.LOADED_BINARY
+    return Handle(handle.value), result == lib.LOADED_BINARY
 
 
 class HandlePool:

@@ -158,18 +158,43 @@ TEST(Corpus, AnOutputThatCannotBeWrittenIsNamedAndTheOthersGoOn) {
   const std::string one = folder.write("one.txt", "a");
   const std::string two = folder.write("two.txt", "aa");
   const std::string three = folder.write("three.txt", "aaa");
+  const std::string four = folder.write("four.txt", "a");
   const std::string outside = folder.write("outside.txt", "untouched");
   const std::string out = folder.file("out");
   fs::create_directories(out + "/two.txt");
   fs::create_symlink(outside, out + "/three.txt");
-  const ToolResult r = runTool({"-t", table, "-d", out, one, two, three});
+  ASSERT_EQ(mkfifo((out + "/four.txt").c_str(), 0666), 0);
+  const ToolResult r = runTool({"-t", table, "-d", out, one, two, three, four});
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_EQ(folder.read("out/one.txt"), "b");
   EXPECT_TRUE(contains(r.err, "velora: cannot write the output '" + out + "/two.txt': ")) << r.err;
   EXPECT_TRUE(contains(r.err, "velora: cannot write the output '" + out +
                                   "/three.txt': it is a symbolic link"))
       << r.err;
+  EXPECT_TRUE(contains(r.err, "velora: cannot write the output '" + out +
+                                  "/four.txt': it is not a regular file\n"))
+      << r.err;
   EXPECT_EQ(folder.read("outside.txt"), "untouched") << "nothing is written outside OUTDIR";
+}
+
+// An output that fails while it is written (here past a file size limit,
+// as on a full disk) is a file's failure, as one that cannot be opened:
+// status 2, with the file and the system's reason.
+TEST(Corpus, AWriteFailureIsAFilesFailureNamingTheFileAndTheReason) {
+  TempFolder folder;
+  const std::string table = folder.write("t.vlt", "'a' > 'b'\n");
+  const std::string small = folder.write("small.txt", "a");
+  const std::string big = folder.write("big.txt", std::string(200000, 'a'));
+  const std::string out = folder.file("out");
+  ToolRun run;
+  run.arguments = {"-t", table, "-d", out, "-j", "1", small, big};
+  run.fileSizeLimit = 100000;
+  const ToolResult r = runTool(run);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(folder.read("out/small.txt"), "b");
+  EXPECT_TRUE(
+      contains(r.err, "velora: cannot write the output '" + out + "/big.txt': File too large\n"))
+      << r.err;
 }
 
 // Refusals of the whole command: nothing runs and nothing is written.

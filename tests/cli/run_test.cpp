@@ -229,19 +229,21 @@ TEST(Run, OutputThatIsTheInputIsRefusedAndTheInputKept) {
   }
 }
 
+// A failed write is a file's failure, not the table's: status 2, as for an
+// output that cannot be opened.
 TEST(Run, OutputThatCannotBeWrittenFailsTheRun) {
   TempFolder folder;
   const std::string table = folder.write("t.vlt", "'a' > 'b'\n");
   const std::string input = folder.write("in.txt", std::string(100000, 'a'));
 
   ToolResult r = runTool({"-t", table, "-o", "/dev/full"}, std::string(100000, 'a'));
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(contains(r.err, "velora: cannot write the output '/dev/full': No space left on "
                               "device"))
       << r.err;
 
   r = runTool({"-t", table, "-o", "/dev/full", input});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(contains(r.err, "/dev/full")) << r.err;
 }
 

@@ -14,6 +14,7 @@
 #include <pty.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,14 @@ void closeIfOpen(int &fd) {
   dup2(err, STDERR_FILENO);
   if (!run.folder.empty() && chdir(run.folder.c_str()) != 0)
     _exit(126);
+  if (run.fileSizeLimit > 0) {
+    // Ignored, SIGXFSZ turns a write past the limit into an EFBIG failure.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit),
+                       static_cast<rlim_t>(run.fileSizeLimit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+      _exit(126);
+  }
   std::vector<char *> argv;
   argv.push_back(const_cast<char *>(VELORA_TOOL));
   for (const std::string &a : run.arguments)

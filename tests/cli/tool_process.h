@@ -20,6 +20,9 @@ struct ToolRun {
   std::string input;           // written to standard input, which is then closed
   std::string folder;          // working folder; empty: the test's own
   bool terminalStderr = false; // standard error on a pseudo-terminal
+  // Bytes the tool may write to one file (0: no limit); a write past it
+  // fails with EFBIG, as on a full disk.
+  long fileSizeLimit = 0;
 };
 
 ToolResult runTool(const ToolRun &run);
