@@ -17,7 +17,7 @@ my %taskNames = (
     compile  => 'load 16,000 changes',
     errors   => '32,000 compile errors, one a line (--check)',
     badwords => '1.6 MB of unrecognized keywords, 800,000 errors (--check)',
-    corpus   => '64 files, 212 rules, velora -d on 8 threads (-j 8) and 1',
+    corpus   => '64 files, 212 rules, velora -d on 8 threads (-j 8) and 1; Python on 8 threads and 1',
 );
 
 sub medianSeconds {
@@ -51,6 +51,14 @@ for my $task (@order) {
         printf "| %s | %s | %s | %s | %s | %s |\n", $taskNames{$task} // $task, $row->{tool}, $time,
           $rate, $ratio, $rss;
     }
+}
+
+# The Python package on 8 threads against 1.
+if (my $corpus = $rows{corpus}) {
+    my ($eight) = grep { $_->{tool} eq 'python, 8 threads' } @$corpus;
+    my ($one) = grep { $_->{tool} eq 'python, 1 thread' } @$corpus;
+    printf "\npython on 8 threads: %.2f × as fast as on 1 thread\n", $one->{seconds} / $eight->{seconds}
+      if $eight && $one;
 }
 
 # The cost of following a run: its time with the debug callbacks against

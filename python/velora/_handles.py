@@ -16,7 +16,6 @@ import ctypes
 import os
 import tempfile
 import threading
-from dataclasses import dataclass
 
 from . import _library as lib
 from ._errors import TableError
@@ -29,16 +28,15 @@ OUTPUT_CAPACITY = 4 << 20
 _PREDEFINED_STORE_PREFIXES = (b"velcurrent", b"velversion")
 
 
-@dataclass
 class Handle:
-    """A loaded handle and the output buffer its calls fill."""
+    """A loaded handle and the output buffer its calls fill when the output
+    goes to a file or stream."""
 
-    value: int
-    output: ctypes.Array
+    __slots__ = ("value", "output")
 
-    @property
-    def output_address(self) -> int:
-        return ctypes.addressof(self.output)
+    def __init__(self, value: int) -> None:
+        self.value = value
+        self.output = ctypes.create_string_buffer(OUTPUT_CAPACITY)
 
 
 def _load_by_name(source: bytes, handle: lib.TableHandle) -> int:
@@ -76,7 +74,7 @@ def load_handle(source: bytes, utf8: bool, table_name: str, warn: bool) -> tuple
     lib.engine.VelSetErrorCallBack(handle, error_callback)
     if utf8:
         lib.engine.VelSetUTF8Encoding(handle, 1)
-    return Handle(handle.value, ctypes.create_string_buffer(OUTPUT_CAPACITY)), result == lib.LOADED_BINARY
+    return Handle(handle.value), result == lib.LOADED_BINARY
 
 
 class HandlePool:

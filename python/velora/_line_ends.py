@@ -32,6 +32,12 @@ class LineEnds:
         ends.settle(bool(ends._crlf))
         return ends
 
+    @property
+    def keeps_line_ends(self) -> bool:
+        """Whether output passes as it is: LF line ends (or a binary table)
+        and nothing held back."""
+        return self._crlf is False and not self._held
+
     def settle(self, crlf: bool) -> None:
         if self._crlf is None:
             self._crlf = crlf
@@ -46,10 +52,11 @@ class LineEnds:
             return
         self._crlf = piece[index - 1] == 13 if index > 0 else self._last_was_cr
 
-    def output(self, data: bytes) -> bytes:
-        """The bytes to write now for `data`, the run's next output."""
+    def output(self, data: bytes | memoryview) -> bytes | memoryview:
+        """The bytes to write now for `data`, the run's next output (a view
+        of output that passes as it is comes back as it is)."""
         if self._crlf is None:
-            self._held.append(data)
+            self._held.append(bytes(data))
             self._held_size += len(data)
             if self._held_size <= self.HOLD_LIMIT:
                 return b""
@@ -59,7 +66,7 @@ class LineEnds:
             data = b"".join(self._held) + data
             self._held.clear()
             self._held_size = 0
-        return data.replace(b"\n", b"\r\n") if self._crlf else data
+        return bytes(data).replace(b"\n", b"\r\n") if self._crlf else data
 
     def finish(self) -> bytes:
         """What is still held back, once the input has ended."""

@@ -1,5 +1,6 @@
 """One run of a table on a borrowed handle: input pushed piece by piece
-with VelMultiProcessBuffer, output passed on as the engine gives it.
+with VelMultiProcessBuffer, output written where the run's output object
+says (see _output).
 
 After each piece the output is drained while it comes back filling the
 whole buffer, so the engine never keeps more than a buffer's worth of
@@ -9,24 +10,24 @@ unread input: memory stays flat for an input of any size.
 from __future__ import annotations
 
 import ctypes
-from typing import Callable
+from typing import Union
 
 from . import _library as lib
-from ._handles import OUTPUT_CAPACITY, Handle
-from ._line_ends import LineEnds
 from ._errors import LimitError
+from ._handles import Handle
+from ._output import MemoryOutput, StreamOutput
 from ._reports import UNITS_PER_LIMIT_CALL, Reports, limit_callback
 
 
-class Run:
-    """Feeds input to a handle and writes its output, in the input's
-    line-end style, through `write`."""
+Output = Union[MemoryOutput, StreamOutput]
 
-    def __init__(self, handle: Handle, line_ends: LineEnds, write: Callable[[bytes], object],
-                 reports: Reports) -> None:
+
+class Run:
+    """Feeds input to a handle and hands its output to `output`."""
+
+    def __init__(self, handle: Handle, output: Output, reports: Reports) -> None:
         self._handle = handle
-        self._line_ends = line_ends
-        self._write = write
+        self._output = output
         self._reports = reports
         self._length = ctypes.c_int32()
         self._completed = False
@@ -41,9 +42,9 @@ class Run:
     def feed(self, address: int | None, length: int, last: bool) -> None:
         """Gives the engine `length` bytes at `address`, the last input when
         `last` is set; returns once the engine wants more input."""
-        result = self._call(address, length, last)
-        while (result == 0 and self._length.value == OUTPUT_CAPACITY) or result == lib.MORE_OUTPUT_WAITING:
-            result = self._call(None, 0, last)
+        result, filled = self._call(address, length, last)
+        while (result == 0 and filled) or result == lib.MORE_OUTPUT_WAITING:
+            result, filled = self._call(None, 0, last)
         self._completed = result == lib.COMPLETED
 
     def finish(self) -> None:
@@ -51,24 +52,21 @@ class Run:
         the output."""
         if not self._completed:
             self.feed(None, 0, True)
-        rest = self._line_ends.finish()
-        if rest:
-            self._write(rest)
+        self._output.finish()
 
-    def _call(self, address: int | None, length: int, last: bool) -> int:
-        self._length.value = OUTPUT_CAPACITY
+    def _call(self, address: int | None, length: int, last: bool) -> tuple[int, bool]:
+        """One call of the engine; its result, and whether it filled the
+        output area (then more output may wait)."""
+        area, room = self._output.area()
+        self._length.value = room
         result = lib.engine.VelMultiProcessBuffer(
-            self._handle.value, address, length, 1 if last else 0, self._handle.output_address,
-            ctypes.byref(self._length),
+            self._handle.value, address, length, 1 if last else 0, area, ctypes.byref(self._length)
         )
         if result < 0:
             raise self._failure()
         if self._length.value > 0:
-            produced = ctypes.string_at(self._handle.output_address, self._length.value)
-            shown = self._line_ends.output(produced)
-            if shown:
-                self._write(shown)
-        return result
+            self._output.commit(self._length.value)
+        return result, self._length.value == room
 
     def _failure(self) -> Exception:
         reports = self._reports

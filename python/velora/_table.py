@@ -10,10 +10,11 @@ from codecs import getincrementaldecoder
 from typing import IO, Any, Callable, Iterator, Union, overload
 
 from ._errors import ProcessingError
-from ._handles import HandlePool
+from ._handles import Handle, HandlePool
 from ._line_ends import LineEnds
+from ._output import MemoryOutput, StreamOutput
 from ._reports import collecting
-from ._run import Run
+from ._run import Output, Run
 
 PathLike = Union[str, "os.PathLike[str]"]
 Progress = Callable[[float], object]
@@ -89,6 +90,11 @@ def _text_writer(writable: io.TextIOBase) -> Callable[[bytes], object]:
         return writable.write(decoder.decode(data))
 
     return write
+
+
+def _stream_output(line_ends: LineEnds, write: Callable[[bytes], object],
+                   lends_views: bool = False) -> Callable[[Handle], Output]:
+    return lambda handle: StreamOutput(handle, line_ends, write, lends_views)
 
 
 def _checked_limit(limit: int | None) -> int | None:
@@ -172,10 +178,10 @@ class Table:
         """
         text = isinstance(data, str)
         raw = data.encode(_ENCODING, _ERRORS) if text else bytes(data)
-        pieces: list[bytes] = []
-        self._run(_memory_pieces(raw), LineEnds.of_input(self.binary, raw), pieces.append, progress, limit)
-        output = b"".join(pieces)
-        return output.decode(_ENCODING, _ERRORS) if text else output
+        output = MemoryOutput(len(raw))
+        self._run(_memory_pieces(raw), lambda handle: output, progress, limit)
+        line_ends = LineEnds.of_input(self.binary, raw)
+        return output.text(line_ends, _ENCODING, _ERRORS) if text else output.result(line_ends)
 
     def convert_file(self, source: PathLike, destination: PathLike, *, progress: Progress | None = None,
                      limit: int | None = None) -> None:
@@ -189,7 +195,7 @@ class Table:
             line_ends.settle(_first_line_end_is_crlf(source))
         with open(source, "rb") as readable, open(destination, "wb") as writable:
             pieces = _stream_pieces(readable, line_ends, _regular_file_size(readable))
-            self._run(pieces, line_ends, writable.write, progress, limit)
+            self._run(pieces, _stream_output(line_ends, writable.write, lends_views=True), progress, limit)
 
     def convert_stream(self, readable: IO[Any], writable: IO[Any], *, progress: Progress | None = None,
                        limit: int | None = None) -> None:
@@ -201,15 +207,17 @@ class Table:
         write = writable.write if not isinstance(writable, io.TextIOBase) else _text_writer(writable)
         line_ends = LineEnds(self.binary)
         pieces = _stream_pieces(readable, line_ends, _regular_file_size(readable))
-        self._run(pieces, line_ends, write, progress, limit)
+        self._run(pieces, _stream_output(line_ends, write), progress, limit)
 
-    def _run(self, pieces: Iterator[Piece], line_ends: LineEnds, write: Callable[[bytes], object],
+    def _run(self, pieces: Iterator[Piece], output_for: Callable[[Handle], Output],
              progress: Progress | None, limit: int | None) -> None:
+        """Runs the table over `pieces` on a borrowed handle, the output
+        going to what `output_for` makes for that handle."""
         limit = _checked_limit(limit)
         handle = self._pool.acquire()
         try:
             with collecting(limit) as reports:
-                run = Run(handle, line_ends, write, reports)
+                run = Run(handle, output_for(handle), reports)
                 try:
                     for address, length, last, share in pieces:
                         run.feed(address, length, last)
