@@ -366,6 +366,7 @@ void RunController::stopAtLine(int line) {
     }
   }
   run_.goRequested = false;
+  breakRequested_ = false; // a Break given during the animate delay is this stop
   setStatus(text(StringId::BreakAtLine).arg(line));
   while (!run_.goRequested) {
     if (run_.quitSeen || run_.restartRequested) {

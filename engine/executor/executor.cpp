@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/engine_abort.h"
+#include "executor/fast_run_steps.h"
 #include "executor/groups.h"
 #include "executor/host_stop.h"
 #include "executor/input.h"
@@ -107,8 +108,7 @@ bool cellCanBeginMatch(EngineState &s) {
 // which the match loop would refill the window, and those after the last
 // one that keeps the progress count above 0, are left to the loop.
 int32_t unmatchedRunLimit(const EngineState &s) {
-  const int32_t stop = s.endOfInput ? s.inputEnd : s.inputEnd - s.windowMinimum + 1;
-  return std::min(stop, s.inputCursor + std::max(s.progressCountdown - 1, 0));
+  return std::min(windowStop(s), s.inputCursor + std::max(s.progressCountdown - 1, 0));
 }
 
 // What the positions of a run of `taken` unmatched cells ending before

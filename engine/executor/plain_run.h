@@ -5,9 +5,30 @@
 // loop before it takes a position the slow way.
 #pragma once
 
+#include <cstdint>
+
 #include "table/engine_state.h"
 
 namespace vel {
+
+// The loops the fast way takes positions in, one for each shape of group
+// (docs/engine.md has the map): the tested loop of tested_run.cpp, and
+// those of plain_run.cpp, with the debug callbacks (Followed) or without.
+enum class FastLoop : uint8_t {
+  None,             // the slow way takes the next position
+  Tested,           // tests around the match, no store, no callbacks
+  Plain,            // the plain loop
+  Narrowed,         // narrowed runs, each stop taken by the plain loop
+  Decided,          // the decided run inside the plain loop
+  Commands,         // incr and store words: the first-cell run, then the command loop
+  PlainFollowed,    // the plain loop with the callbacks
+  DecidedFollowed,  // the decided run and the plain loop with the callbacks
+  CommandsFollowed, // the command loop with the callbacks
+};
+
+// The loop the fast way would take the positions from the cursor in, as
+// the match loop calls it now: for the tests that see its choice.
+FastLoop fastLoopNow(EngineState &s);
 
 // Takes positions from the cursor as the match loop would (the group
 // trial, the replacement, or passing the cell on), with the state in

@@ -1,11 +1,13 @@
 // Positions of a plain group whose changes test the cells around a match,
-// taken with the state in locals.
+// taken with the state in locals: the tested loop of the map of fast
+// loops in docs/engine.md, which must give what the general walk gives.
 #include "executor/tested_run.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
+#include "executor/fast_run_steps.h"
 #include "executor/input.h"
 #include "executor/output.h"
 #include "executor/tested_trial.h"
@@ -32,10 +34,7 @@ thread_local bool testedRuns = true;
 // stored into (the output goes through the back buffer), no cell is folded
 // or capitalised, no debug callback is set, and a cell is one byte.
 const CandidateIndex::Group *testedGroup(const EngineState &s) {
-  if (!testedRuns || s.activeGroupCount != 1 || s.doublebyte || s.utf8 || !s.outputArea ||
-      s.outputFull || s.needInput || s.finished || s.resumePoint != kNoPosition ||
-      !s.firstCharSetValid || s.auxPending || s.hasPendingSecondByte || s.pendingMoveCount != 0 ||
-      s.doDepth != 0 || s.matchedTextValid || s.activeStore != 0 || s.caseless ||
+  if (!testedRuns || !fastRunPossible(s) || s.utf8 || s.activeStore != 0 || s.caseless ||
       s.capitaliseNext || s.matchCallback || s.lineCallback)
     return nullptr;
   const CandidateIndex::Group *entry = s.candidates.plainGroup(s.activeGroups[0]);
@@ -326,28 +325,6 @@ bool cellsBelow256(const Cell *cells, int32_t n) {
   return BlockEnd::Taken;
 }
 
-// The position beyond which the match loop refills the window first.
-int32_t windowStop(const EngineState &s) {
-  return s.endOfInput ? s.inputEnd : s.inputEnd - s.windowMinimum + 1;
-}
-
-// Refills the window where the match loop would before its next
-// position, when the tick it counts there first cannot call the progress
-// callback (which may look at the window). Returns whether anything
-// changed; when the refill needs input the loop stops there, with the
-// tick of that position counted as the loop counts it.
-bool refillAhead(EngineState &s) {
-  if (s.progressCountdown <= 1)
-    return false;
-  const int32_t ahead = s.inputEnd - s.inputCursor;
-  fillWindow(s);
-  if (s.needInput) {
-    --s.progressCountdown;
-    return true;
-  }
-  return s.endOfInput || s.inputEnd - s.inputCursor > ahead;
-}
-
 // Puts the progress of a run that took positions back into the state,
 // with the match record as the group trial leaves it for the last winner.
 void keepProgress(EngineState &s, const RingOutput &out, const Progress &p) {
@@ -356,25 +333,16 @@ void keepProgress(EngineState &s, const RingOutput &out, const Progress &p) {
   s.progressCountdown = p.countdown;
   s.match.cell = p.cell;
   s.match.foldedCell = p.cell;
-  if (!p.lastWon)
-    return;
-  const MatchSlot winner{p.lastWon->rest + 1, p.lastWon->replacement, false};
-  s.match.slots[0] = MatchSlot{};
-  s.match.slots[1] = winner;
-  s.match.winner = winner;
-  s.match.matchedLength = winner.length;
-  s.matchGroup = s.activeGroups[0];
+  if (p.lastWon)
+    noteWinner(s, s.activeGroups[0], *p.lastWon);
 }
 
-// The most work one position of a block counts: its tick, every candidate
-// with its store tests, every change led by endfile and every word of the
-// replacement; with every trial worked out, the most that one of them
+// The most work one position of a block counts (a tested group has no
+// incr words); with every trial worked out, the most that one of them
 // counts (a position taken alone checks its own).
-int32_t mostChargedPerPosition(const CandidateIndex::PlainLimits &limits,
-                               const TestedClasses &classes, const TestedOutcomes &outcomes) {
-  int64_t most =
-      1 + int64_t{limits.longestList} * (1 + int64_t{limits.mostStoreTests} * classes.longest) +
-      limits.endfileLed + limits.longestReplacement;
+int32_t mostChargedInABlock(const CandidateIndex::PlainLimits &limits, const TestedClasses &classes,
+                            const TestedOutcomes &outcomes) {
+  int64_t most = mostChargedPerPosition(limits, classes.longest, 0);
   if (outcomes.complete)
     most = std::min<int64_t>(most, 1 + limits.endfileLed + outcomes.mostWork);
   return static_cast<int32_t>(std::min<int64_t>(most, INT32_MAX));
@@ -383,6 +351,8 @@ int32_t mostChargedPerPosition(const CandidateIndex::PlainLimits &limits,
 } // namespace
 
 void setTestedRunsForTesting(bool on) { testedRuns = on; }
+
+bool testedRunPossible(const EngineState &s) { return testedGroup(s) != nullptr; }
 
 bool runTestedChanges(EngineState &s) {
   const CandidateIndex::Group *entry = testedGroup(s);
@@ -406,7 +376,7 @@ bool runTestedChanges(EngineState &s) {
   const int32_t group = s.activeGroups[0];
   if (!outcomesFit(outcomes, group, loop.starts, classes, limits.testedStores.size()))
     makeOutcomes(outcomes, loop, classes, limits.testedStores.size(), group);
-  const int32_t charge = mostChargedPerPosition(limits, classes, outcomes);
+  const int32_t charge = mostChargedInABlock(limits, classes, outcomes);
   RingOutput out(s);
   // The trial compares the four cells after the first: the last positions
   // of the input are left to the other ways.

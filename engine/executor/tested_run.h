@@ -17,6 +17,10 @@ namespace vel {
 // and then runPlainChanges() may take the positions.
 bool runTestedChanges(EngineState &s);
 
+// Whether runTestedChanges() can start at the cursor: its group is
+// tested and the state allows it.
+bool testedRunPossible(const EngineState &s);
+
 // Turns the loop off (on by default) on this thread, for the tests that
 // compare the fast ways with the slow way (setPlainRunsForTesting()).
 void setTestedRunsForTesting(bool on);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "executor/cell_tests.h"
 #include "executor/matcher.h"
 #include "instructions/code_reader.h"
 #include "table/engine_state.h"
@@ -39,27 +40,13 @@ struct TestedClasses {
     }
     return true;
   }
+  bool has(int slot, Cell c) const { return c < 256 && ((bits[slot][c >> 6] >> (c & 63)) & 1); }
 };
 
 // What cellTestHolds() asks of a trial's tests: the output cell nearest
-// before the match (-1 when there is none) and the store classes, with
-// the work of the store tests made.
-struct Tests {
-  const TestedClasses &classes;
-  int32_t newest;
-  int32_t charged = 0;
-
-  bool inStore(int slot, Cell c) {
-    charged += classes.lengths[slot];
-    return c < 256 && ((classes.bits[slot][c >> 6] >> (c & 63)) & 1);
-  }
-  bool nearest(Cell &cell) const {
-    if (newest < 0)
-      return false;
-    cell = static_cast<Cell>(newest);
-    return true;
-  }
-};
+// before the match and the store classes, with the work of the store
+// tests made.
+using Tests = CellTests<TestedClasses>;
 
 // What the loop of a tested group reads and never changes.
 struct TestedLoop {
@@ -101,7 +88,7 @@ struct Trial {
   const uint64_t ahead = packedCells(loop.window + after);
   const CandidateIndex::Prefix *const prefixes = loop.index.prefixes() + list.begin;
   const int32_t count = list.end - list.begin;
-  Tests tests{classes, newest};
+  Tests tests{loop.window, loop.end, newest >= 0, static_cast<Cell>(newest), &classes};
   Trial trial{nullptr, count, 0};
   for (int32_t i = 0; i < count; ++i) {
     // No change has more than four character words after its first

@@ -41,3 +41,8 @@ __all__ = [
     "VeloraWarning",
     "__version__",
 ]
+
+# The public classes show as velora's own in help() and in tracebacks.
+for _public in (LimitError, ProcessingError, Table, TableError, VeloraError, VeloraWarning):
+    _public.__module__ = __name__
+del _public

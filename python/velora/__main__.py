@@ -9,6 +9,7 @@ from __future__ import annotations
 import argparse
 import sys
 import warnings
+from contextlib import ExitStack
 
 from ._errors import ProcessingError, TableError, VeloraWarning
 from ._table import Table
@@ -50,18 +51,20 @@ def main(argv: list[str] | None = None) -> int:
             print(f"{error.table_name}:{line}:{column}: error: {text}", file=sys.stderr)
         print(f"velora: {error.table_name}: the table was not loaded", file=sys.stderr)
         return EXIT_USAGE
-    try:
-        readable = sys.stdin.buffer if arguments.input == "-" else open(arguments.input, "rb")
-        writable = sys.stdout.buffer if arguments.output == "-" else open(arguments.output, "wb")
-    except OSError as error:
-        print(f"velora: {error.filename}: {error.strerror}", file=sys.stderr)
-        return EXIT_USAGE
-    try:
-        with table, readable, writable:
+    with table, ExitStack() as files:
+        try:
+            readable = sys.stdin.buffer if arguments.input == "-" else files.enter_context(open(arguments.input, "rb"))
+            writable = (
+                sys.stdout.buffer if arguments.output == "-" else files.enter_context(open(arguments.output, "wb"))
+            )
+        except OSError as error:
+            print(f"velora: {error.filename}: {error.strerror}", file=sys.stderr)
+            return EXIT_USAGE
+        try:
             table.convert_stream(readable, writable, limit=arguments.limit)
-    except ProcessingError as error:
-        print(f"velora: {error.text}", file=sys.stderr)
-        return EXIT_TABLE_FAILED
+        except ProcessingError as error:
+            print(f"velora: {error.text}", file=sys.stderr)
+            return EXIT_TABLE_FAILED
     return EXIT_SUCCESS
 
 

@@ -13,6 +13,7 @@ a freshly loaded handle for every call, as each run of the tool does.
 from __future__ import annotations
 
 import ctypes
+import mmap
 import os
 import tempfile
 import threading
@@ -21,6 +22,8 @@ from . import _library as lib
 from ._errors import TableError
 from ._reports import collecting, compile_error_callback, error_callback
 
+# Input is handed to the engine in pieces of this size.
+PIECE = 1 << 20
 # Enough output room for most pieces of input without the engine keeping
 # unread input for the next call.
 OUTPUT_CAPACITY = 4 << 20
@@ -29,14 +32,25 @@ _PREDEFINED_STORE_PREFIXES = (b"velcurrent", b"velversion")
 
 
 class Handle:
-    """A loaded handle and the output buffer its calls fill when the output
-    goes to a file or stream."""
+    """A loaded handle, with the buffers its runs over files and streams
+    read into and the engine writes into; they last as long as the handle,
+    so runs one after another allocate nothing."""
 
-    __slots__ = ("value", "output")
+    __slots__ = ("value", "output", "_input")
 
     def __init__(self, value: int) -> None:
         self.value = value
-        self.output = ctypes.create_string_buffer(OUTPUT_CAPACITY)
+        # Mapped, not allocated: the system gives its pages only as the
+        # engine writes them, so a run with little output touches little.
+        self.output = mmap.mmap(-1, OUTPUT_CAPACITY)
+        self._input: bytearray | None = None
+
+    @property
+    def input(self) -> bytearray:
+        """A buffer of PIECE bytes, made when first needed."""
+        if self._input is None:
+            self._input = bytearray(PIECE)
+        return self._input
 
 
 def _load_by_name(source: bytes, handle: lib.TableHandle) -> int:

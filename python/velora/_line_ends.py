@@ -33,6 +33,11 @@ class LineEnds:
         return ends
 
     @property
+    def known(self) -> bool:
+        """Whether the style is settled."""
+        return self._crlf is not None
+
+    @property
     def keeps_line_ends(self) -> bool:
         """Whether output passes as it is: LF line ends (or a binary table)
         and nothing held back."""

@@ -10,56 +10,59 @@ streams, using the handle's own buffer.
 from __future__ import annotations
 
 import ctypes
-import mmap
 from typing import Callable
 
 from ._handles import OUTPUT_CAPACITY, Handle
 from ._line_ends import LineEnds
 
 
-# The least free room a call is given; the buffer grows to keep it.
+# The least free room a call is given; the buffer doubles to keep it.
 MINIMUM_ROOM = 1 << 16
 # The engine takes an output size as a signed 32-bit number.
 MOST_ROOM = 1 << 30
-# Outputs expected above this size go to an anonymous memory map, whose
-# pages the system gives, zeroed, only as the engine writes them (a
-# bytearray would be zeroed whole first); smaller ones to a bytearray.
-MAPPED_SIZE = 1 << 20
 
-
-def _mapping(size: int) -> mmap.mmap:
-    return mmap.mmap(-1, size)
+# The C API's own way to build a bytes object of a size known only at the
+# end: make it unfilled, write into it while nothing else can see it, and
+# cut it to its length with _PyBytes_Resize (which needs the only reference,
+# so the object is held as a bare pointer until it is done).
+_python = ctypes.pythonapi
+_new_bytes = _python.PyBytes_FromStringAndSize
+_new_bytes.restype = ctypes.c_void_p
+_new_bytes.argtypes = [ctypes.c_void_p, ctypes.c_ssize_t]
+_resize_bytes = _python._PyBytes_Resize
+_resize_bytes.restype = ctypes.c_int
+_resize_bytes.argtypes = [ctypes.POINTER(ctypes.c_void_p), ctypes.c_ssize_t]
+_release_reference = _python.Py_DecRef
+_release_reference.restype = None
+_release_reference.argtypes = [ctypes.c_void_p]
+# Where a bytes object's bytes start: its fixed part ends with them (and
+# counts their terminator).
+_BYTES_OFFSET = bytes.__basicsize__ - 1
 
 
 class MemoryOutput:
-    """The whole output of a run in memory, in one buffer that the engine
-    writes into directly. A mapped buffer is made four times the input's
-    size, which costs only address space until it is written; either kind
-    is replaced by one twice its size when it fills."""
+    """The whole output of a run in memory: the engine writes it straight
+    into the bytes object that becomes the result, made four times the
+    input's size (the system gives pages only as they are written) and
+    doubled when it fills."""
 
     def __init__(self, input_size: int) -> None:
-        size = 4 * input_size + MINIMUM_ROOM
-        self._buffer: bytearray | mmap.mmap = _mapping(size) if size > MAPPED_SIZE else bytearray(size)
+        self._capacity = 4 * input_size + MINIMUM_ROOM
+        self._pointer = ctypes.c_void_p(_new_bytes(None, self._capacity))
         self._used = 0
 
     def area(self) -> tuple[int, int]:
         """The address and size of the free room for the next call."""
-        if len(self._buffer) - self._used < MINIMUM_ROOM:
-            self._grow()
-        # The temporary view lets go of the buffer at once.
-        address = ctypes.addressof(ctypes.c_char.from_buffer(self._buffer)) + self._used
-        return address, min(len(self._buffer) - self._used, MOST_ROOM)
+        if self._capacity - self._used < MINIMUM_ROOM:
+            self._resize(2 * self._capacity)
+        room = min(self._capacity - self._used, MOST_ROOM)
+        return (self._pointer.value or 0) + _BYTES_OFFSET + self._used, room
 
-    def _grow(self) -> None:
-        size = 2 * len(self._buffer)
-        larger = _mapping(size) if size > MAPPED_SIZE else bytearray(size)
-        larger[: self._used] = self._buffer[: self._used]
-        self._release()
-        self._buffer = larger
-
-    def _release(self) -> None:
-        if isinstance(self._buffer, mmap.mmap):
-            self._buffer.close()
+    def _resize(self, size: int) -> None:
+        # On failure the object is freed, the pointer cleared and
+        # MemoryError raised.
+        _resize_bytes(ctypes.byref(self._pointer), size)
+        self._capacity = size
 
     def commit(self, length: int) -> None:
         self._used += length
@@ -67,21 +70,22 @@ class MemoryOutput:
     def finish(self) -> None:
         pass
 
+    def close(self) -> None:
+        """Frees the buffer of a run that gives no result."""
+        if self._pointer.value:
+            _release_reference(self._pointer)
+            self._pointer = ctypes.c_void_p()
+
     def result(self, line_ends: LineEnds) -> bytes:
-        """The output, in the line-end style of the input; frees the buffer."""
-        data = self._buffer[: self._used]
-        self._release()
-        return line_ends.output(bytes(data)) + line_ends.finish()
+        """The output, in the line-end style of the input."""
+        self._resize(self._used)
+        data = ctypes.cast(self._pointer, ctypes.py_object).value
+        self.close()  # `data` now holds the only reference
+        return line_ends.output(data) + line_ends.finish()
 
     def text(self, line_ends: LineEnds, encoding: str, errors: str) -> str:
-        """The output decoded, in the line-end style of the input; frees the
-        buffer."""
-        if not line_ends.keeps_line_ends:
-            return self.result(line_ends).decode(encoding, errors)
-        with memoryview(self._buffer) as view:
-            text = str(view[: self._used], encoding, errors)
-        self._release()
-        return text
+        """The output decoded, in the line-end style of the input."""
+        return self.result(line_ends).decode(encoding, errors)
 
 
 class StreamOutput:
@@ -92,8 +96,9 @@ class StreamOutput:
 
     def __init__(self, handle: Handle, line_ends: LineEnds, write: Callable[[bytes], object],
                  lends_views: bool = False) -> None:
-        self._view = memoryview(handle.output).cast("B") if lends_views else None
-        self._address = ctypes.addressof(handle.output)
+        self._view = memoryview(handle.output) if lends_views else None
+        # The map is never resized, so its address holds for the run.
+        self._address = ctypes.addressof(ctypes.c_char.from_buffer(handle.output))
         self._line_ends = line_ends
         self._write = write
 
@@ -110,3 +115,5 @@ class StreamOutput:
         rest = self._line_ends.finish()
         if rest:
             self._write(rest)
+        if self._view is not None:
+            self._view.release()

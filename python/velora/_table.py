@@ -10,7 +10,7 @@ from codecs import getincrementaldecoder
 from typing import IO, Any, Callable, Iterator, Union, overload
 
 from ._errors import ProcessingError
-from ._handles import Handle, HandlePool
+from ._handles import PIECE, Handle, HandlePool
 from ._line_ends import LineEnds
 from ._output import MemoryOutput, StreamOutput
 from ._reports import collecting
@@ -19,8 +19,8 @@ from ._run import Output, Run
 PathLike = Union[str, "os.PathLike[str]"]
 Progress = Callable[[float], object]
 
-# Input is handed to the engine in pieces of this size.
-PIECE = 1 << 20
+# The first line end of a file is looked for in reads of this size.
+SCAN = 1 << 16
 
 # Text goes in and out as UTF-8; bytes that are no UTF-8 survive the
 # round trip as lone surrogates instead of raising.
@@ -48,7 +48,28 @@ def _memory_pieces(data: bytes) -> Iterator[Piece]:
         yield base + start, end - start, end == total, end / total
 
 
-def _stream_pieces(readable: IO[Any], line_ends: LineEnds, size: int | None) -> Iterator[Piece]:
+def _stream_pieces(readable: IO[Any], line_ends: LineEnds, size: int | None,
+                   handle: Handle) -> Iterator[Piece]:
+    """The pieces of a stream: read into the handle's input buffer when the
+    stream reads into buffers (binary files), else as it reads."""
+    if isinstance(readable, io.TextIOBase) or not hasattr(readable, "readinto"):
+        yield from _read_pieces(readable, line_ends, size)
+        return
+    buffer = handle.input
+    view = memoryview(buffer)
+    # The buffer never changes size, so its address holds for the run.
+    address = ctypes.addressof(ctypes.c_char.from_buffer(buffer))
+    done = 0
+    while count := readable.readinto(view):
+        if not line_ends.known:
+            line_ends.observe(bytes(view[:count]))
+        done += count
+        yield address, count, False, (min(done / size, 1.0) if size else None)
+    view.release()
+    yield None, 0, True, 1.0
+
+
+def _read_pieces(readable: IO[Any], line_ends: LineEnds, size: int | None) -> Iterator[Piece]:
     done = 0
     while True:
         chunk = readable.read(PIECE)
@@ -65,7 +86,7 @@ def _stream_pieces(readable: IO[Any], line_ends: LineEnds, size: int | None) -> 
 def _first_line_end_is_crlf(path: PathLike) -> bool:
     with open(path, "rb") as file:
         previous = b""
-        while chunk := file.read(PIECE):
+        while chunk := file.read(SCAN):
             index = chunk.find(b"\n")
             if index >= 0:
                 return (chunk[index - 1 : index] if index > 0 else previous) == b"\r"
@@ -90,6 +111,11 @@ def _text_writer(writable: io.TextIOBase) -> Callable[[bytes], object]:
         return writable.write(decoder.decode(data))
 
     return write
+
+
+def _stream_input(readable: IO[Any], line_ends: LineEnds) -> Callable[[Handle], Iterator[Piece]]:
+    size = _regular_file_size(readable)
+    return lambda handle: _stream_pieces(readable, line_ends, size, handle)
 
 
 def _stream_output(line_ends: LineEnds, write: Callable[[bytes], object],
@@ -179,9 +205,12 @@ class Table:
         text = isinstance(data, str)
         raw = data.encode(_ENCODING, _ERRORS) if text else bytes(data)
         output = MemoryOutput(len(raw))
-        self._run(_memory_pieces(raw), lambda handle: output, progress, limit)
-        line_ends = LineEnds.of_input(self.binary, raw)
-        return output.text(line_ends, _ENCODING, _ERRORS) if text else output.result(line_ends)
+        try:
+            self._run(lambda handle: _memory_pieces(raw), lambda handle: output, progress, limit)
+            line_ends = LineEnds.of_input(self.binary, raw)
+            return output.text(line_ends, _ENCODING, _ERRORS) if text else output.result(line_ends)
+        finally:
+            output.close()
 
     def convert_file(self, source: PathLike, destination: PathLike, *, progress: Progress | None = None,
                      limit: int | None = None) -> None:
@@ -194,7 +223,7 @@ class Table:
         if not self.binary:
             line_ends.settle(_first_line_end_is_crlf(source))
         with open(source, "rb") as readable, open(destination, "wb") as writable:
-            pieces = _stream_pieces(readable, line_ends, _regular_file_size(readable))
+            pieces = _stream_input(readable, line_ends)
             self._run(pieces, _stream_output(line_ends, writable.write, lends_views=True), progress, limit)
 
     def convert_stream(self, readable: IO[Any], writable: IO[Any], *, progress: Progress | None = None,
@@ -206,20 +235,19 @@ class Table:
         regular file; otherwise it is called once, with 1.0, at the end."""
         write = writable.write if not isinstance(writable, io.TextIOBase) else _text_writer(writable)
         line_ends = LineEnds(self.binary)
-        pieces = _stream_pieces(readable, line_ends, _regular_file_size(readable))
-        self._run(pieces, _stream_output(line_ends, write), progress, limit)
+        self._run(_stream_input(readable, line_ends), _stream_output(line_ends, write), progress, limit)
 
-    def _run(self, pieces: Iterator[Piece], output_for: Callable[[Handle], Output],
+    def _run(self, pieces_for: Callable[[Handle], Iterator[Piece]], output_for: Callable[[Handle], Output],
              progress: Progress | None, limit: int | None) -> None:
-        """Runs the table over `pieces` on a borrowed handle, the output
-        going to what `output_for` makes for that handle."""
+        """Runs the table on a borrowed handle over the pieces `pieces_for`
+        gives, the output going to what `output_for` makes for that handle."""
         limit = _checked_limit(limit)
         handle = self._pool.acquire()
         try:
             with collecting(limit) as reports:
                 run = Run(handle, output_for(handle), reports)
                 try:
-                    for address, length, last, share in pieces:
+                    for address, length, last, share in pieces_for(handle):
                         run.feed(address, length, last)
                         if progress is not None and share is not None:
                             progress(share)

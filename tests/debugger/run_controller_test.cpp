@@ -357,7 +357,7 @@ private Q_SLOTS:
     QFETCH(int, key);
     QFETCH(Stops, stops);
     QFETCH(QStringList, messages);
-    Fixture f("'a' > 'x'\n", "aa");
+    Fixture f("'a' > 'x'\n", QByteArray(100000, 'a'));
     f.run.animateDelay = 60000;
     f.windows.atDelay = [&f, key](int) {
       if (key == 0) {
@@ -378,7 +378,7 @@ private Q_SLOTS:
     QStringList texts = f.messages.texts();
     if (key == 0) {
       QCOMPARE(f.windows.statusTexts.count(QStringLiteral("Break at line 1")), 1);
-      QCOMPARE(f.output(), QByteArray("xx"));
+      QCOMPARE(f.output(), QByteArray(100000, 'x')); // Go ran on to the end
       texts[0] = texts[0].left(messages[0].size());
     }
     QCOMPARE(texts, messages);
@@ -554,7 +554,7 @@ private Q_SLOTS:
     if (!QFile::exists(QStringLiteral("/dev/full"))) {
       QSKIP("no /dev/full here");
     }
-    Fixture f("'a' > 'x'\n", QByteArray(5000, 'a'));
+    Fixture f("'a' > 'x'\n", QByteArray(100000, 'a'));
     f.state.outputPath = QStringLiteral("/dev/full");
     f.controller.command(C::Go);
     QCOMPARE(f.messages.texts(), QStringList{"Vel output file write FAILED - terminating!\n"

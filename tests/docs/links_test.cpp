@@ -48,7 +48,7 @@ std::set<std::string> anchorsOf(const std::string &markdown) {
 }
 
 TEST(GuideLinks, LeadToHeadingsAndFilesThatExist) {
-  for (const char *name : {"language.md", "api.md"}) {
+  for (const char *name : {"language.md", "api.md", "engine.md"}) {
     const std::string guide = readTextFile(std::string(VELORA_DOCS) + "/" + name);
     ASSERT_FALSE(guide.empty()) << name;
     const std::set<std::string> anchors = anchorsOf(guide);

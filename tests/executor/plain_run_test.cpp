@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -214,6 +215,69 @@ TEST(PlainRuns, TablesAtTheLoopsEdgesGiveWhatTheSlowWayGives) {
     for (int32_t interval : {1, 3, 97, 1009, 65536})
       expectSameBothWays(table, input, 1024, interval);
   }
+}
+
+// The loop the fast way would take at each progress callback, counted by
+// loop, for fastLoopChosen().
+std::map<FastLoop, int> loopsSeen;
+int32_t noteLoop(TableHandle, int32_t) {
+  ++loopsSeen[fastLoopNow(*workingState())];
+  return 1;
+}
+int32_t followNothing(TableHandle, int32_t) { return 1; }
+
+// The loop most positions of a run of `table` over `input` see chosen.
+FastLoop fastLoopChosen(const std::string &table, const std::string &input, bool followed) {
+  LoadedTable loaded(table);
+  loopsSeen.clear();
+  EXPECT_EQ(VelSetProgressCallback(loaded, noteLoop, 1), 0);
+  if (followed) {
+    EXPECT_EQ(VelSetDebugCallbacks(loaded, followNothing, followNothing), 0);
+  }
+  processOnce(loaded, input);
+  FastLoop most = FastLoop::None;
+  for (const auto &[loop, count] : loopsSeen)
+    if (count > loopsSeen[most])
+      most = loop;
+  return most;
+}
+
+// Each shape of group is taken by the loop made for it.
+TEST(PlainRuns, EachShapeOfGroupTakesItsLoop) {
+  std::string narrowed; // one list of 100 changes, too long for decisions
+  for (char third : std::string("abcdefghij"))
+    for (char fourth : std::string("klmnopqrst"))
+      narrowed += std::string("'ab") + third + fourth + "' > 'n'\n";
+  const std::string decided = "'ab' > '1'\n'ac' > '2'\n'ad' > '3'\n'a' > '4'\n";
+  const std::string plain = "'ab' > 'x'\n'c' > 'y'\n";
+  const std::string counting = "begin > store(n) '0' endstore\n' ' > incr(n) dup\n";
+  const std::string tested = "begin > store(v) 'aeiou' endstore\n'k' fol(v) > 'K'\n";
+  const struct {
+    std::string table;
+    bool followed;
+    FastLoop loop;
+  } cases[] = {
+      {plain, false, FastLoop::Plain},
+      {plain, true, FastLoop::PlainFollowed},
+      {"begin > store(t)\n" + plain, false, FastLoop::Plain},
+      {decided, false, FastLoop::Decided},
+      {decided, true, FastLoop::DecidedFollowed},
+      {narrowed, false, FastLoop::Narrowed},
+      {"begin > caseless\n" + narrowed, false, FastLoop::Plain},
+      {"begin > store(t)\n" + narrowed, false, FastLoop::Plain},
+      {counting, false, FastLoop::Commands},
+      {counting, true, FastLoop::CommandsFollowed},
+      {tested, false, FastLoop::Tested},
+      {tested, true, FastLoop::PlainFollowed},
+      // A replacement the interpreter must run: every position the slow way's.
+      {"begin > store(a) 'x' endstore\n'k' > out(a)\n'c' > 'd'\n", false, FastLoop::None},
+  };
+  std::string input;
+  for (int k = 0; k < 200; ++k)
+    input += "abkd acq abfo kx ";
+  for (const auto &[table, followed, loop] : cases)
+    EXPECT_EQ(static_cast<int>(fastLoopChosen(table, input, followed)), static_cast<int>(loop))
+        << table << (followed ? "with debug callbacks" : "");
 }
 
 // Random plain tables over a small alphabet, so that search sides overlap
