@@ -77,6 +77,10 @@ public:
   // stays maximized when `keepMaximized`.
   void tileWindows(bool keepMaximized = false);
   void cascadeWindows();
+  // Brings the windows to the front from the top left to the bottom right
+  // (by their top, then their left edge), a maximized one last, and makes
+  // the front one active.
+  void stackByPlace();
 
   // Popup 0 or 1 of menu 114, made of the commands' own actions.
   QMenu *createPopup(const std::vector<MenuItem> &items, QWidget *parent);

@@ -15,6 +15,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QStyle>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -233,6 +235,31 @@ void CMainFrame::tileWindows(bool keepMaximized) {
   }
   if (active != nullptr) {
     mdi_->setActiveSubWindow(active);
+  }
+}
+
+void CMainFrame::stackByPlace() {
+  QList<CVDMDIChildWnd *> order;
+  for (CVDMDIChildWnd *child : {table_.data(), input_.data(), watch_.data(), output_.data()}) {
+    if (child != nullptr) {
+      order.append(child);
+    }
+  }
+  // A maximized window stays in front of all.
+  std::stable_sort(order.begin(), order.end(), [](const QWidget *a, const QWidget *b) {
+    return std::tuple(a->isMaximized(), a->y(), a->x()) <
+           std::tuple(b->isMaximized(), b->y(), b->x());
+  });
+  if (order.isEmpty()) {
+    return;
+  }
+  // Activating a window moves the one that was active; so first the
+  // activation, with the focus (or the window that had it would come to
+  // the front again when the main window becomes active), then the order.
+  mdi_->setActiveSubWindow(order.back());
+  order.back()->widget()->setFocus();
+  for (CVDMDIChildWnd *child : order) {
+    child->raise();
   }
 }
 

@@ -475,6 +475,17 @@ private Q_SLOTS:
     const QRect cascaded = f.frame().childWindow(WindowKind::Output)->geometry();
     f.exitAndStartAgain();
     QCOMPARE(f.frame().childWindow(WindowKind::Output)->geometry(), cascaded);
+    // ... with the windows further down in front, so every title bar shows.
+    QWidget *viewport = f.frame().mdiArea()->viewport();
+    for (QMdiSubWindow *child : f.frame().mdiArea()->subWindowList()) {
+      QWidget *shown =
+          viewport->childAt(child->geometry().topLeft() + QPoint(child->width() / 2, 5));
+      while (shown != nullptr && qobject_cast<QMdiSubWindow *>(shown) == nullptr) {
+        shown = shown->parentWidget();
+      }
+      QCOMPARE(shown, child);
+    }
+    QCOMPARE(f.frame().activeChild()->geometry().topLeft(), QPoint(84, 84)); // the front one
   }
 
   void cascadeGivesUsefulSizesWithTheActiveWindowInFront() {
