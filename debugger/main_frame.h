@@ -140,7 +140,7 @@ private:
   // text that cannot is written as UTF-8 when the user agrees.
   bool textFitsItsEncoding(CEEditView &view, const QString &path);
   CurrentFiles currentFiles() const;
-  FileDialogRequest fileDialog(DialogSubject subject) const;
+  FileDialogRequest fileDialog(DialogSubject subject);
   // Opens a table file as the table document in place of the open one.
   bool openTableFile(const QString &path);
   // The File menu's list of recent tables, made again before it shows.
