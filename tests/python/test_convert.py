@@ -2,7 +2,7 @@
 bytes the velora tool writes for the same table and input."""
 
 import io
-import sys
+import re
 
 import pytest
 import velora
@@ -103,3 +103,11 @@ def test_the_same_file_is_refused_as_output(tmp_path):
     with pytest.raises(ValueError):
         velora.Table("'a' > 'b'\n").convert_file(path, path)
     assert path.read_bytes() == b"abc"
+
+
+def test_every_call_sees_the_predefined_stores_of_a_fresh_run():
+    # A handle reset for its next run reads velcurrentdate as empty; each
+    # call must start as a fresh load does, as each run of the tool does.
+    table = velora.Table("begin > out(velcurrentdate) ' ' out(velversionmajor)\n")
+    for _ in range(3):
+        assert re.fullmatch(r"\d\d/\d\d/\d{4} 8", table.convert(""))
