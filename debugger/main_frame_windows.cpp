@@ -3,6 +3,7 @@
 #include "main_frame.h"
 
 #include "cascade_layout.h"
+#include "file_text.h"
 #include "input_window.h"
 #include "line_tracking.h"
 #include "output_window.h"
@@ -12,6 +13,7 @@
 #include "table_window.h"
 #include "watch_window.h"
 
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QStyle>
@@ -95,6 +97,7 @@ CVDMDIChildWnd *CMainFrame::openInputWindow() {
   CVDMDIChildWnd *child = addChild(WindowKind::Input, document, view);
   document->refreshFromFile(app_.state.inputPath, app_.dialogs);
   document->updateTitle(app_.state.inputPath);
+  sayWhenShownAsLatin1(*view, app_.state.inputPath);
   return child;
 }
 
@@ -112,8 +115,22 @@ CVDMDIChildWnd *CMainFrame::openTableWindow(const QString &path) {
   view->startLineTracking();
   CVDMDIChildWnd *child = addChild(WindowKind::Table, document, view);
   loadTableProfile(path);
+  sayWhenShownAsLatin1(*view, path);
   Q_EMIT tableWindowOpened(child);
   return child;
+}
+
+void CMainFrame::sayWhenShownAsLatin1(CEEditView &view, const QString &path) {
+  const auto say = [this, &view, path] {
+    if (view.fileEncoding() == FileText::Encoding::Latin1) {
+      setMessageText(text(StringId::ShownAsLatin1).arg(QFileInfo(path).fileName()));
+    }
+  };
+  if (view.isLoading()) {
+    connect(&view, &CLEditView::loadingFinished, this, say, Qt::SingleShotConnection);
+  } else {
+    say();
+  }
 }
 
 CVDMDIChildWnd *CMainFrame::newTableWindow() {

@@ -579,6 +579,19 @@ private Q_SLOTS:
              answer == MessageAnswer::Cancel);
   }
 
+  void anEightBitFileIsSaidSoWhenOpened() {
+    Fixture f("'\xe9' > 'e'\n", "caf\xe9\n");
+    QCOMPARE(f.frame().messageText(),
+             QStringLiteral("table.vlt is not UTF-8 text: it is shown one character per byte "
+                            "(Latin-1)."));
+    QCOMPARE(f.view(WindowKind::Table)->viewText(), QStringLiteral("'\u00e9' > 'e'\n"));
+    writeText(f.path("utf8.vlt"), "'\xc3\xa9' > 'e'\n");
+    f.frame().setMessageText(QString());
+    f.dialogs.files = {f.path("utf8.vlt")};
+    f.frame().runCommand(CommandId::OpenVelTable);
+    QVERIFY(!f.frame().messageText().contains(QStringLiteral("Latin-1")));
+  }
+
   // The question before a run about the input window's changes: Yes saves
   // and runs, No runs the file on disk and keeps the edits, Cancel does
   // not run.
