@@ -80,7 +80,7 @@ void CInDoc::refreshFromFile(QString &inputPath, DialogPort &dialogs) {
     view()->setReadOnly(true);
   } else {
     view()->setReadOnly(false);
-    view()->loadFileBytes(file.readAll());
+    view()->loadFile(file);
     const QFileInfo info(inputPath);
     shownFile_ = inputPath;
     shownSize_ = info.size();

@@ -77,6 +77,10 @@ public:
   // stays maximized when `keepMaximized`.
   void tileWindows(bool keepMaximized = false);
   void cascadeWindows();
+  // Brings the windows to the front from the top left to the bottom right
+  // (by their top, then their left edge), a maximized one last, and makes
+  // the front one active.
+  void stackByPlace();
 
   // Popup 0 or 1 of menu 114, made of the commands' own actions.
   QMenu *createPopup(const std::vector<MenuItem> &items, QWidget *parent);
@@ -132,11 +136,14 @@ private:
   // Writes the open table's profile (breakpoints, watches) where its path
   // says, keeping them; empty for a table without a name.
   void writeTableProfile();
+  // A word in the status bar when the file came into the view as an 8-bit
+  // file rather than UTF-8 (once its text is in).
+  void sayWhenShownAsLatin1(CEEditView &view, const QString &path);
   // Whether the view's text can be written in its file's encoding; a Latin-1
   // text that cannot is written as UTF-8 when the user agrees.
   bool textFitsItsEncoding(CEEditView &view, const QString &path);
   CurrentFiles currentFiles() const;
-  FileDialogRequest fileDialog(DialogSubject subject) const;
+  FileDialogRequest fileDialog(DialogSubject subject);
   // Opens a table file as the table document in place of the open one.
   bool openTableFile(const QString &path);
   // The File menu's list of recent tables, made again before it shows.

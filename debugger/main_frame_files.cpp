@@ -35,12 +35,12 @@ CurrentFiles CMainFrame::currentFiles() const {
   return files;
 }
 
-FileDialogRequest CMainFrame::fileDialog(DialogSubject subject) const {
+FileDialogRequest CMainFrame::fileDialog(DialogSubject subject) {
   FileDialogRequest request = subject == DialogSubject::Table   ? tableFileDialog()
                               : subject == DialogSubject::Input ? inputFileDialog()
                                                                 : outputFileDialog();
   request.directory = dialogFolder(subject, currentFiles());
-  request.owner = const_cast<CMainFrame *>(this);
+  request.owner = this;
   return request;
 }
 

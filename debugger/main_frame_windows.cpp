@@ -3,6 +3,7 @@
 #include "main_frame.h"
 
 #include "cascade_layout.h"
+#include "file_text.h"
 #include "input_window.h"
 #include "line_tracking.h"
 #include "output_window.h"
@@ -12,9 +13,12 @@
 #include "table_window.h"
 #include "watch_window.h"
 
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QStyle>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -93,6 +97,7 @@ CVDMDIChildWnd *CMainFrame::openInputWindow() {
   CVDMDIChildWnd *child = addChild(WindowKind::Input, document, view);
   document->refreshFromFile(app_.state.inputPath, app_.dialogs);
   document->updateTitle(app_.state.inputPath);
+  sayWhenShownAsLatin1(*view, app_.state.inputPath);
   return child;
 }
 
@@ -110,8 +115,22 @@ CVDMDIChildWnd *CMainFrame::openTableWindow(const QString &path) {
   view->startLineTracking();
   CVDMDIChildWnd *child = addChild(WindowKind::Table, document, view);
   loadTableProfile(path);
+  sayWhenShownAsLatin1(*view, path);
   Q_EMIT tableWindowOpened(child);
   return child;
+}
+
+void CMainFrame::sayWhenShownAsLatin1(CEEditView &view, const QString &path) {
+  const auto say = [this, &view, path] {
+    if (view.fileEncoding() == FileText::Encoding::Latin1) {
+      setMessageText(text(StringId::ShownAsLatin1).arg(QFileInfo(path).fileName()));
+    }
+  };
+  if (view.isLoading()) {
+    connect(&view, &CLEditView::loadingFinished, this, say, Qt::SingleShotConnection);
+  } else {
+    say();
+  }
 }
 
 CVDMDIChildWnd *CMainFrame::newTableWindow() {
@@ -233,6 +252,31 @@ void CMainFrame::tileWindows(bool keepMaximized) {
   }
   if (active != nullptr) {
     mdi_->setActiveSubWindow(active);
+  }
+}
+
+void CMainFrame::stackByPlace() {
+  QList<CVDMDIChildWnd *> order;
+  for (CVDMDIChildWnd *child : {table_.data(), input_.data(), watch_.data(), output_.data()}) {
+    if (child != nullptr) {
+      order.append(child);
+    }
+  }
+  // A maximized window stays in front of all.
+  std::stable_sort(order.begin(), order.end(), [](const QWidget *a, const QWidget *b) {
+    return std::tuple(a->isMaximized(), a->y(), a->x()) <
+           std::tuple(b->isMaximized(), b->y(), b->x());
+  });
+  if (order.isEmpty()) {
+    return;
+  }
+  // Activating a window moves the one that was active; so first the
+  // activation, with the focus (or the window that had it would come to
+  // the front again when the main window becomes active), then the order.
+  mdi_->setActiveSubWindow(order.back());
+  order.back()->widget()->setFocus();
+  for (CVDMDIChildWnd *child : order) {
+    child->raise();
   }
 }
 

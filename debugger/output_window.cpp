@@ -18,7 +18,7 @@ void COutDoc::loadFromFile(const QString &outputPath) {
     if (file.size() > kLongestShown) {
       view()->setPlainText(text(StringId::FileTooBig));
     } else {
-      view()->loadFileBytes(file.readAll());
+      view()->loadFile(file);
     }
   }
   setModified(false);

@@ -116,11 +116,14 @@ bool CZavEvuveApp::openWindows(const ChildWindowStates &states) {
   }
   allPlaced = frame.applySavedPlacement(table) && allPlaced;
   if (allPlaced) {
+    // The places say nothing of which window was in front: cascaded
+    // windows show every title bar when those further down are in front.
     state_.arrangement = Arrangement::AsPlaced;
+    frame.stackByPlace();
   } else {
     frame.tileWindows(true);
+    frame.mdiArea()->setActiveSubWindow(table);
   }
-  frame.mdiArea()->setActiveSubWindow(table);
   return true;
 }
 

@@ -38,20 +38,25 @@ void CLEditView::takeForm(const FileText &form) {
   }
 }
 
-void CLEditView::loadFileBytes(QByteArray bytes) {
-  if (bytes.size() >= stepwiseFromBytes) {
-    setFileBytesInSteps(std::move(bytes));
-  } else {
-    setFileBytes(bytes);
+void CLEditView::loadFile(QFile &file) {
+  if (file.size() < stepwiseFromBytes) {
+    setFileBytes(file.readAll());
+    return;
   }
+  startLoading();
+  loader_->startReading(document(), file.fileName());
 }
 
 void CLEditView::setFileBytesInSteps(QByteArray bytes) {
+  startLoading();
+  loader_->start(document(), std::move(bytes));
+}
+
+void CLEditView::startLoading() {
   const bool readOnly = isLoading() ? readOnlyAfterLoad_ : isReadOnly();
   stopLoading();
   setReadOnly(true);
   readOnlyAfterLoad_ = readOnly;
-  loader_->start(document(), std::move(bytes));
 }
 
 bool CLEditView::isLoading() const { return loader_->loading(); }

@@ -8,6 +8,7 @@
 #include "file_text.h"
 #include "stepwise_text_loader.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <memory>
 
@@ -19,10 +20,11 @@ public:
   // The whole file is shown; its encoding, line-end style and CR mark are
   // kept for fileBytes.
   void setFileBytes(const QByteArray &bytes);
-  // A file's bytes shown at once when small, in steps from
-  // stepwiseFromBytes on.
+  // Shows an open file: read and shown at once when small; from
+  // stepwiseFromBytes on read and decoded on a worker thread and shown in
+  // steps.
   static constexpr qsizetype stepwiseFromBytes = 1024 * 1024;
-  void loadFileBytes(QByteArray bytes);
+  void loadFile(QFile &file);
   // The same as setFileBytes for a big file, in pieces between the
   // window's events (see StepwiseTextLoader): the window is read-only
   // while the text comes in, takes the read-only state asked for meanwhile
@@ -102,6 +104,8 @@ private:
   int tabQuarters_ = 32;
   int tabWidth_ = 0;
   void takeForm(const FileText &form);
+  // A load begins: read-only until it ends, with the state asked for kept.
+  void startLoading();
   void endLoading();
 
   StepwiseTextLoader *loader_;

@@ -1,6 +1,7 @@
 // Decoding a file on a worker thread and appending its text in pieces.
 #include "stepwise_text_loader.h"
 
+#include <QFile>
 #include <QTextCursor>
 #include <QThread>
 #include <QTimer>
@@ -23,8 +24,10 @@ qsizetype textPieceEnd(const QString &text, qsizetype from, qsizetype size) {
   return end;
 }
 
-// What the worker thread shares with the loader: the bytes in, the text out.
+// What the worker thread shares with the loader: the file or its bytes
+// in, the text out.
 struct StepwiseTextLoader::Decoding {
+  QString path;
   QByteArray bytes;
   FileText result;
 };
@@ -32,6 +35,20 @@ struct StepwiseTextLoader::Decoding {
 StepwiseTextLoader::~StepwiseTextLoader() { stop(); }
 
 void StepwiseTextLoader::start(QTextDocument *document, QByteArray bytes, qsizetype pieceSize) {
+  auto decoding = std::make_shared<Decoding>();
+  decoding->bytes = std::move(bytes);
+  startWorker(document, std::move(decoding), pieceSize);
+}
+
+void StepwiseTextLoader::startReading(QTextDocument *document, const QString &path,
+                                      qsizetype pieceSize) {
+  auto decoding = std::make_shared<Decoding>();
+  decoding->path = path;
+  startWorker(document, std::move(decoding), pieceSize);
+}
+
+void StepwiseTextLoader::startWorker(QTextDocument *document, std::shared_ptr<Decoding> decoding,
+                                     qsizetype pieceSize) {
   stop();
   document_ = document;
   pieceSize_ = pieceSize;
@@ -39,11 +56,16 @@ void StepwiseTextLoader::start(QTextDocument *document, QByteArray bytes, qsizet
   document->setUndoRedoEnabled(false); // a file that comes in is no edit
   document->setPlainText(QString());
   document->setModified(false);
-  decoding_ = std::make_shared<Decoding>();
-  decoding_->bytes = std::move(bytes);
+  decoding_ = std::move(decoding);
   // The thread deletes itself when done, also after the load was given up
   // or the loader is gone: nothing waits for it.
   worker_ = QThread::create([decoding = decoding_] {
+    if (!decoding->path.isEmpty()) {
+      QFile file(decoding->path);
+      if (file.open(QIODevice::ReadOnly)) {
+        decoding->bytes = file.readAll();
+      }
+    }
     decoding->result = decodeFileText(decoding->bytes);
     decoding->bytes = QByteArray();
   });

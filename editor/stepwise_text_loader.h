@@ -37,6 +37,10 @@ public:
   // Empties `document` and starts filling it with the text of `bytes`; a
   // load under way is given up first.
   void start(QTextDocument *document, QByteArray bytes, qsizetype pieceSize = defaultPieceSize);
+  // The same with the bytes of the file at `path`, read on the worker
+  // thread too (a file that cannot be read gives an empty text).
+  void startReading(QTextDocument *document, const QString &path,
+                    qsizetype pieceSize = defaultPieceSize);
   bool loading() const { return document_ != nullptr; }
   // Gives up the load; the document keeps the pieces it has.
   void stop();
@@ -54,6 +58,9 @@ Q_SIGNALS:
 
 private:
   struct Decoding;
+
+  void startWorker(QTextDocument *document, std::shared_ptr<Decoding> decoding,
+                   qsizetype pieceSize);
 
   void takeDecodedText();
   void appendNextPiece();

@@ -11,7 +11,6 @@ open. The callbacks never raise: an exception cannot cross the engine.
 
 from __future__ import annotations
 
-import ctypes
 import sys
 import threading
 import warnings
@@ -19,8 +18,8 @@ from contextlib import contextmanager
 from typing import Iterator, NamedTuple
 
 from . import _library as lib
-from ._catalogue import MESSAGES
 from ._errors import ProcessingError, VeloraWarning
+from ._messages import NUMBERS_OF_PLAIN_TEXTS, cleaned, decoded, format_message, is_error
 
 # Messages that only say that a call failed.
 _GENERIC_FAILURES = frozenset({70, 72, 81, 84, 91, 97, 110, 131})
@@ -36,72 +35,6 @@ class Report(NamedTuple):
         """Whether it only says that a call failed; the report that says
         why comes before it."""
         return self.number in _GENERIC_FAILURES
-
-
-class _TextCharText(ctypes.Structure):
-    _fields_ = [("first", ctypes.c_char_p), ("character", ctypes.c_char), ("second", ctypes.c_char_p)]
-
-
-def _decoded(raw: bytes | None) -> str:
-    return raw.decode("utf-8", "replace") if raw else ""
-
-
-def cleaned(text: str) -> str:
-    """A message text without the line feeds and blanks around it."""
-    return text.rstrip("\n ").lstrip("\n")
-
-
-def _expand(template: str, texts: list[str], number: int = 0, character: str = " ") -> str:
-    """Fills in %s (the texts in order), %ld, %c and %% as the engine does."""
-    out = []
-    next_text = 0
-    i = 0
-    while i < len(template):
-        c = template[i]
-        following = template[i + 1 : i + 3]
-        if c != "%":
-            out.append(c)
-        elif following.startswith("%"):
-            out.append("%")
-            i += 1
-        elif following.startswith("s"):
-            out.append(texts[next_text] if next_text < len(texts) else "")
-            next_text += 1
-            i += 1
-        elif following.startswith("c"):
-            out.append(character)
-            i += 1
-        elif following == "ld":
-            out.append(str(number))
-            i += 2
-        else:
-            out.append("%")
-        i += 1
-    return "".join(out)
-
-
-def format_message(number: int, argument: int) -> str:
-    """The text of message `number` with its argument as the engine passes it."""
-    if not 0 <= number < len(MESSAGES):
-        return f"message {number}"
-    kind, _error, template = MESSAGES[number]
-    if kind == "TwoTexts":
-        pair = (ctypes.c_char_p * 2).from_address(argument) if argument else None
-        return _expand(template, [_decoded(pair[0]), _decoded(pair[1])] if pair else [])
-    if kind == "TextCharText":
-        record = _TextCharText.from_address(argument) if argument else None
-        if not record:
-            return _expand(template, [])
-        return _expand(
-            template,
-            [_decoded(record.first), _decoded(record.second)],
-            character=record.character.decode("latin-1"),
-        )
-    if kind == "Text":
-        return _expand(template, [_decoded(ctypes.string_at(argument)) if argument else ""])
-    if kind == "Number":
-        return _expand(template, [], number=ctypes.c_int32(argument).value)
-    return _expand(template, [])
 
 
 class Reports:
@@ -138,14 +71,6 @@ class Reports:
         return ProcessingError(report.number if report.number is not None else 110, report.text)
 
 
-# The message box hook gets formatted texts only; a message without an
-# argument is known by its text.
-_NUMBERS_OF_PLAIN_TEXTS = {
-    cleaned(_expand(template, [])): number
-    for number, (kind, _error, template) in enumerate(MESSAGES)
-    if kind == "None"
-}
-
 _thread = threading.local()
 
 
@@ -173,8 +98,7 @@ def error_callback(number, _extra, argument, _data):
     try:
         reports = _current()
         if reports is not None:
-            error = MESSAGES[number][1] if number < len(MESSAGES) else True
-            reports.messages.append(Report(number, error, cleaned(format_message(number, argument))))
+            reports.messages.append(Report(number, is_error(number), cleaned(format_message(number, argument))))
     except BaseException:  # nothing may cross the engine
         pass
     return 0
@@ -185,7 +109,7 @@ def compile_error_callback(message, line, column, _again):
     try:
         reports = _current()
         if reports is not None:
-            reports.compile_errors.append((line, column + 1, cleaned(_decoded(message))))
+            reports.compile_errors.append((line, column + 1, cleaned(decoded(message))))
     except BaseException:
         pass
     return 0
@@ -195,12 +119,12 @@ def compile_error_callback(message, line, column, _again):
 def message_box_hook(text, caption, style):
     try:
         reports = _current()
-        shown = cleaned(_decoded(text))
+        shown = cleaned(decoded(text))
         if reports is not None:
-            number = _NUMBERS_OF_PLAIN_TEXTS.get(shown)
+            number = NUMBERS_OF_PLAIN_TEXTS.get(shown)
             reports.messages.append(Report(number, not style & lib.MB_ICONINFORMATION, shown))
         else:
-            sys.stderr.write(f"{_decoded(caption)}: {_decoded(text)}")
+            sys.stderr.write(f"{decoded(caption)}: {decoded(text)}")
     except BaseException:
         pass
     return lib.IDOK

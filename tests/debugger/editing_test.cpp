@@ -475,6 +475,17 @@ private Q_SLOTS:
     const QRect cascaded = f.frame().childWindow(WindowKind::Output)->geometry();
     f.exitAndStartAgain();
     QCOMPARE(f.frame().childWindow(WindowKind::Output)->geometry(), cascaded);
+    // ... with the windows further down in front, so every title bar shows.
+    QWidget *viewport = f.frame().mdiArea()->viewport();
+    for (QMdiSubWindow *child : f.frame().mdiArea()->subWindowList()) {
+      QWidget *shown =
+          viewport->childAt(child->geometry().topLeft() + QPoint(child->width() / 2, 5));
+      while (shown != nullptr && qobject_cast<QMdiSubWindow *>(shown) == nullptr) {
+        shown = shown->parentWidget();
+      }
+      QCOMPARE(shown, child);
+    }
+    QCOMPARE(f.frame().activeChild()->geometry().topLeft(), QPoint(84, 84)); // the front one
   }
 
   void cascadeGivesUsefulSizesWithTheActiveWindowInFront() {
@@ -566,6 +577,19 @@ private Q_SLOTS:
     QCOMPARE(fileText(f.path(window == WindowKind::Table ? "table.vlt" : "input.txt")), saved);
     QCOMPARE(f.frame().childWindow(window)->document()->isModified(),
              answer == MessageAnswer::Cancel);
+  }
+
+  void anEightBitFileIsSaidSoWhenOpened() {
+    Fixture f("'\xe9' > 'e'\n", "caf\xe9\n");
+    QCOMPARE(f.frame().messageText(),
+             QStringLiteral("table.vlt is not UTF-8 text: it is shown one character per byte "
+                            "(Latin-1)."));
+    QCOMPARE(f.view(WindowKind::Table)->viewText(), QStringLiteral("'\u00e9' > 'e'\n"));
+    writeText(f.path("utf8.vlt"), "'\xc3\xa9' > 'e'\n");
+    f.frame().setMessageText(QString());
+    f.dialogs.files = {f.path("utf8.vlt")};
+    f.frame().runCommand(CommandId::OpenVelTable);
+    QVERIFY(!f.frame().messageText().contains(QStringLiteral("Latin-1")));
   }
 
   // The question before a run about the input window's changes: Yes saves

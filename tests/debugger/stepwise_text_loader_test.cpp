@@ -6,6 +6,7 @@
 
 #include <QPlainTextDocumentLayout>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 
@@ -88,6 +89,25 @@ private Q_SLOTS:
     QVERIFY(!document.isModified());
     QVERIFY(!document.isUndoAvailable());
     QVERIFY(document.isUndoRedoEnabled());
+  }
+
+  // A file named by its path is read on the worker as well; one that
+  // cannot be read gives an empty text and still ends the load.
+  void readsTheFileOnTheWorker() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("input.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(mixedFile());
+    file.close();
+    for (const QString &name : {path, folder.filePath(QStringLiteral("missing.txt"))}) {
+      QTextDocument document;
+      document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+      StepwiseTextLoader loader;
+      loader.startReading(&document, name, 7);
+      QTRY_VERIFY(!loader.loading());
+      QCOMPARE(documentText(document), name == path ? decodeFileText(mixedFile()).text : QString());
+    }
   }
 
   void aViewTakesItsReadOnlyStateAtTheEnd_data() {

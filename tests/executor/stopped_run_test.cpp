@@ -52,6 +52,7 @@ struct Stopper {
   int lineCalls = 0;
   int stops = 0;
   std::string storeAtStop;
+  std::string outputAtStop; // the last bytes of the output held back
 };
 thread_local Stopper stopper;
 
@@ -80,6 +81,9 @@ void noteStop(int32_t result, int &failures) {
     return;
   ++failures;
   stopper.storeAtStop = storeN();
+  char held[5] = {};
+  VelQueryOutput(nullptr, held, 4);
+  stopper.outputAtStop = held;
 }
 
 constexpr int kMostFailures = 3; // one stop expected; more is a fault
@@ -170,6 +174,7 @@ protected:
     EXPECT_TRUE(output == kWholeOutput) << "ends with " << output.substr(output.size() - 8);
     EXPECT_EQ(stopper.stops, 1);
     EXPECT_EQ(stopper.storeAtStop, GetParam().storeAtStop);
+    EXPECT_EQ(stopper.outputAtStop, "bbbx"); // the first replacement's, not the second's
     EXPECT_EQ(stopper.matchCalls, 4);
     EXPECT_EQ(storeN(), "4");
   }
@@ -178,6 +183,7 @@ protected:
     ASSERT_EQ(VelReinitializeTable(table_), 0);
     stopper.matchCalls = stopper.lineCalls = stopper.stops = 0;
     stopper.storeAtStop.clear();
+    stopper.outputAtStop.clear();
   }
 
   LoadedTable table_{GetParam().table};

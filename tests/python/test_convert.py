@@ -2,7 +2,7 @@
 bytes the velora tool writes for the same table and input."""
 
 import io
-import sys
+import re
 
 import pytest
 import velora
@@ -21,8 +21,8 @@ EXAMPLE_CASES = [
 # Small tables that take other roads: a binary table keeps carriage
 # returns, a begin section writes output before any input, stores carry
 # text to the end of the input, an empty input still runs the begin
-# section, and output many times the input's size outgrows the buffers
-# made for it.
+# section, output many times the input's size outgrows the buffers made
+# for it, and byte-form tables load (one with a zero byte by name).
 TABLE_CASES = [
     ("binary", "begin > binary\n'a' > 'b'\n", b"a\r\na\rb\x00\xff", False),
     ("begin output", "begin > 'start' nl\n'x' > 'y'\n", b"xx\nx", False),
@@ -31,6 +31,8 @@ TABLE_CASES = [
     ("utf8 letters", "begin > utf8\n'\u03b1' > 'a'\n", "\u03b1\u03b2\u03b1\n".encode(), False),
     ("long output", "'a' > 'abcdefghijklmnopqrstuvwxyz'\n", b"a" * 300000 + b"\n", False),
     ("long output of a short input", "'a' > 'abcdefghijklmnopqrstuvwxyz'\n", b"a" * 20000, False),
+    ("byte form", bytes.fromhex("FE 61 FD 62 FE"), b"banana\n", False),
+    ("byte form with a zero byte", bytes.fromhex("FE 00 FD 62 FE 61 FD 63 FE"), b"banana\n", False),
 ]
 
 
@@ -103,3 +105,11 @@ def test_the_same_file_is_refused_as_output(tmp_path):
     with pytest.raises(ValueError):
         velora.Table("'a' > 'b'\n").convert_file(path, path)
     assert path.read_bytes() == b"abc"
+
+
+def test_every_call_sees_the_predefined_stores_of_a_fresh_run():
+    # A handle reset for its next run reads velcurrentdate as empty; each
+    # call must start as a fresh load does, as each run of the tool does.
+    table = velora.Table("begin > out(velcurrentdate) ' ' out(velversionmajor)\n")
+    for _ in range(3):
+        assert re.fullmatch(r"\d\d/\d\d/\d{4} 8", table.convert(""))

@@ -52,6 +52,21 @@ def test_messages_of_a_run_that_goes_on_are_warnings(write_table):
     assert texts and all("cannot decr" in t for t in texts)
 
 
+def test_message_texts_are_formatted_as_the_engine_does(write_table):
+    # Arithmetic overflow reports a text pair (19), a text, a character and
+    # a text (20), and a store's name (6); the run goes on.
+    text = "'a' > store(n) '1999999999' endstore add(n) '1' out(n)\n"
+    table = velora.Table(text)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        output = table.convert(b"a\n")
+    tool = run_tool(["-t", write_table(text), "-"], b"a\n")
+    assert output == tool.stdout
+    shown = [re.sub(r"^velora: (warning: )?", "", line) for line in tool.stderr.decode().splitlines()]
+    assert [str(w.message) for w in caught] == shown
+    assert shown == ["Arithmetic: overflow in group 1", "1999999999 + 1", "contents of store n unchanged"]
+
+
 def test_load_warnings_come_once(recwarn):
     warnings.simplefilter("always")
     table = velora.Table("'a' > out(never)\n")
