@@ -7,6 +7,10 @@
 // - plain loop (plain_loop.h), a group without commands: the group trial
 //   and the character and dup words; stops at an exact block whose
 //   position would count too much, the output room, the window stop.
+// - map run (map_run.h), a group whose changes each search one cell, test
+//   nothing and write one cell: the input mapped straight into the output
+//   sixteen cells a step; the plain loop takes each position it stops at
+//   (a cell of 256 or above, an exact block).
 // - decided run (decided_run.h), a group with decision tables, inside the
 //   plain loop while the output goes to the ring: positions the first
 //   four cells settle; stops at an undecided one or an unpacked winner.
@@ -47,6 +51,7 @@
 #include "executor/plain_run/decided_run.h"
 #include "executor/plain_run/first_cell_run.h"
 #include "executor/plain_run/follow_steps.h"
+#include "executor/plain_run/map_run.h"
 #include "executor/plain_run/narrowed_run.h"
 #include "executor/plain_run/plain_loop.h"
 #include "executor/plain_run/position_steps.h"
@@ -112,10 +117,12 @@ namespace {
 
 // The loop of a group the plain run can take (plainRunGroup()): by its
 // shape (decisions, commands, narrowed lists) and whether debug callbacks
-// follow its matches. A narrowed run collects into the ring outside
-// caseless mode alone.
+// follow its matches. A map run and a narrowed run collect into the ring
+// outside caseless mode alone.
 FastLoop plainLoopOf(const EngineState &s, const CandidateIndex::Group &group) {
   const bool followed = s.matchCallback || s.lineCallback;
+  if (group.cellMap >= 0 && !followed && s.activeStore == 0 && !s.caseless)
+    return FastLoop::Mapped;
   if (group.decisions >= 0)
     return followed ? FastLoop::DecidedFollowed : FastLoop::Decided;
   if (group.plainLimits.commands)
@@ -195,6 +202,10 @@ template <bool kDecided>
   case FastLoop::PlainFollowed:
     if constexpr (!kDecided)
       takeFollowedPositions<false>(s, group, groupEntry, stores, charge, out, progress);
+    break;
+  case FastLoop::Mapped:
+    if constexpr (!kDecided)
+      takeMappedPositions(s, group, groupEntry, stores, charge, out, progress);
     break;
   case FastLoop::Narrowed:
   case FastLoop::Plain:
