@@ -136,22 +136,27 @@ FastLoop plainLoopOf(const EngineState &s, const CandidateIndex::Group &group) {
 
 // Takes the positions of a plain group without commands or callbacks;
 // with `narrowed` lists (FastLoop::Narrowed) most by
-// takeNarrowedPositions(), and each it stops at here. One call of
-// takePlainPositions() for both: two would lay the loop out worse.
-[[gnu::always_inline]] inline void takeUnfollowedPositions(EngineState &s, int32_t group,
-                                                           const CandidateIndex::Group &groupEntry,
-                                                           const TestedStores &stores,
-                                                           int32_t charge, StagedOutput &out,
-                                                           PlainProgress &progress, bool narrowed) {
+// takeNarrowedPositions(), with a cell map (`mapped`, FastLoop::Mapped)
+// most by takeMappedRun(), and each they stop at here. One call of
+// takePlainPositions() for all: two would lay the loops out worse.
+[[gnu::always_inline]] inline void
+takeUnfollowedPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
+                        const TestedStores &stores, int32_t charge, StagedOutput &out,
+                        PlainProgress &progress, bool narrowed, bool mapped) {
   int32_t stop = windowStop(s);
   for (;;) {
-    if (narrowed) {
+    if (narrowed)
       takeNarrowedPositions(s, group, groupEntry, stores, charge, out, progress);
+    else if (mapped)
+      takeMappedRun(s, group, groupEntry, stores, charge, out, progress);
+    if (narrowed || mapped) {
+      if (progress.at >= windowStop(s))
+        break;
       stop = std::min(progress.at + 1, windowStop(s));
     }
     const int32_t at = progress.at;
     takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress, stop);
-    if (!narrowed || progress.at == at || progress.at >= windowStop(s))
+    if (!(narrowed || mapped) || progress.at == at || progress.at >= windowStop(s))
       break;
   }
 }
@@ -204,14 +209,11 @@ template <bool kDecided>
       takeFollowedPositions<false>(s, group, groupEntry, stores, charge, out, progress);
     break;
   case FastLoop::Mapped:
-    if constexpr (!kDecided)
-      takeMappedPositions(s, group, groupEntry, stores, charge, out, progress);
-    break;
   case FastLoop::Narrowed:
   case FastLoop::Plain:
     if constexpr (!kDecided)
       takeUnfollowedPositions(s, group, groupEntry, stores, charge, out, progress,
-                              loop == FastLoop::Narrowed);
+                              loop == FastLoop::Narrowed, loop == FastLoop::Mapped);
     break;
   case FastLoop::None:
   case FastLoop::Tested:

@@ -24,8 +24,7 @@ public:
         changes_(index.lists_.changes.data()), prefixes_(index.lists_.prefixes.data()),
         plains_(index.lists_.plains.data()), direct_(index.direct_.direct.data()),
         directSeconds_(index.direct_.directSeconds.data()),
-        cellMaps_(index.direct_.cellMaps.data()),
-        narrows_(index.narrowing_.narrows.data()),
+        cellMaps_(index.direct_.cellMaps.data()), narrows_(index.narrowing_.narrows.data()),
         narrowSlots_(index.narrowing_.narrowSlots.data()),
         narrowEntries_(index.narrowing_.narrowEntries.data()) {}
 

@@ -60,7 +60,8 @@ void DirectTables::addCellMap(const std::vector<CodeWord> &code, const Candidate
         static_cast<size_t>(only.replacement) >= code.size() ||
         code[static_cast<size_t>(only.replacement)] < 0)
       return;
-    map[static_cast<size_t>(first)] = static_cast<Cell>(code[static_cast<size_t>(only.replacement)]);
+    map[static_cast<size_t>(first)] =
+        static_cast<Cell>(code[static_cast<size_t>(only.replacement)]);
   }
   group.cellMap = static_cast<int32_t>(cellMaps.size());
   cellMaps.insert(cellMaps.end(), map.begin(), map.end());

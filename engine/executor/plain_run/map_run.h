@@ -11,7 +11,6 @@
 
 #include <algorithm>
 
-#include "executor/plain_run/plain_loop.h"
 #include "executor/plain_run/position_steps.h"
 
 namespace vel {
@@ -93,25 +92,13 @@ inline void takeMappedRun(const MapLoop &m, StagedOutput &out, PlainProgress &p)
     p.lastWon = won;
 }
 
-// Takes the positions of a group with a cell map, the map run taking most
-// and the plain loop each it stops at, until neither takes any.
-[[gnu::noinline]] void takeMappedPositions(EngineState &s, int32_t group,
-                                           const CandidateIndex::Group &groupEntry,
-                                           const TestedStores &stores, int32_t charge,
-                                           StagedOutput &out, PlainProgress &progress) {
-  const int32_t stop = windowStop(s);
-  const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, false, stop);
-  const MapLoop m{loop, loop.index.cellMap(groupEntry), 2 + loop.endfileLed};
-  while (progress.at < stop) {
-    takeMappedRun(m, out, progress);
-    const int32_t at = progress.at;
-    if (at >= stop)
-      break;
-    takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress,
-                              std::min(at + 1, stop));
-    if (progress.at == at)
-      break;
-  }
+// Takes the map run from the progress for the group `groupEntry`, which
+// has a cell map.
+inline void takeMappedRun(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
+                          const TestedStores &stores, int32_t charge, StagedOutput &out,
+                          PlainProgress &progress) {
+  const PlainLoop loop = plainLoop(s, group, groupEntry, stores, charge, false, windowStop(s));
+  takeMappedRun(MapLoop{loop, loop.index.cellMap(groupEntry), 2 + loop.endfileLed}, out, progress);
 }
 
 } // namespace
