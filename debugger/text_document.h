@@ -1,4 +1,4 @@
-// CTextDoc: what the four document windows share: the file path, the
+// TextDocument: what the four document windows share: the file path, the
 // title and the modified flag of the text in the window's view. Each
 // document has exactly one view, made with the document.
 #pragma once
@@ -9,10 +9,10 @@
 
 class CEEditView;
 
-class CTextDoc : public QObject {
+class TextDocument : public QObject {
   Q_OBJECT
 public:
-  explicit CTextDoc(QObject *parent = nullptr) : QObject(parent) {}
+  explicit TextDocument(QObject *parent = nullptr) : QObject(parent) {}
 
   void attachView(CEEditView *view) { view_ = view; }
   CEEditView *view() const { return view_; }

@@ -2,15 +2,15 @@
 // run and the windows show the engine's state there; breakpoints and
 // watches come back from the profile; compile errors lead to their place;
 // closing the program during a run ends it quietly.
+#include "add_watch_dialog.h"
+#include "application.h"
 #include "debug_commands.h"
-#include "input_window.h"
-#include "main_frame.h"
+#include "input_view.h"
+#include "main_window.h"
 #include "scripted_ports.h"
-#include "table_window.h"
+#include "table_view.h"
 #include "test_files.h"
-#include "watch_dialogs.h"
-#include "watch_window.h"
-#include "zav_evuve_app.h"
+#include "watch_view.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +32,7 @@ struct Fixture {
   QTemporaryDir folder;
   ScriptedMessagePort messages;
   ScriptedDialogPort dialogs;
-  std::unique_ptr<CZavEvuveApp> app;
+  std::unique_ptr<Application> app;
 
   explicit Fixture(const QByteArray &table = kTable, const QByteArray &input = "abab\n") {
     writeText(path("table.vlt"), table);
@@ -41,17 +41,17 @@ struct Fixture {
   }
   QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
   void start() {
-    app = std::make_unique<CZavEvuveApp>(messages, dialogs);
-    QVERIFY(app->initInstance({"-t", path("table.vlt"), "-o", path("out.txt"), path("input.txt")},
-                              path("zavevuve.ini"), folder.path()));
+    app = std::make_unique<Application>(messages, dialogs);
+    QVERIFY(app->start({"-t", path("table.vlt"), "-o", path("out.txt"), path("input.txt")},
+                       path("zavevuve.ini"), folder.path()));
   }
   void restart() {
     QVERIFY(frame().close());
-    app->exitInstance();
+    app->writeSettings();
     app.reset();
     start();
   }
-  CMainFrame &frame() const { return *app->mainFrame(); }
+  MainWindow &frame() const { return *app->mainFrame(); }
   CEEditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
   void caretToLine(int line) {
     CEEditView *table = view(WindowKind::Table);
@@ -151,7 +151,7 @@ private Q_SLOTS:
     f.caretToLine(1);
     f.frame().runCommand(CommandId::ToggleBreakpoint);
     f.dialogs.dialogs.push_back([](QDialog &dialog) {
-      auto &add = static_cast<CAddWatchDlg &>(dialog);
+      auto &add = static_cast<AddWatchDialog &>(dialog);
       add.nameField()->setText(QStringLiteral("s"));
       add.storeButton()->setChecked(true);
       return int(QDialog::Accepted);

@@ -4,19 +4,19 @@
 // the recent tables and where the file dialogs open; the profile of a
 // table saved for the first time; the windows' places and Cascade; files
 // that are not UTF-8 throughout.
+#include "add_watch_dialog.h"
+#include "application.h"
 #include "breakpoint_margin.h"
 #include "cascade_layout.h"
 #include "dialog_folder.h"
 #include "ini_file.h"
-#include "input_window.h"
-#include "main_frame.h"
+#include "input_view.h"
+#include "main_window.h"
 #include "scripted_ports.h"
-#include "table_window.h"
+#include "table_view.h"
 #include "test_files.h"
 #include "view_search.h"
-#include "watch_dialogs.h"
-#include "watch_window.h"
-#include "zav_evuve_app.h"
+#include "watch_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +40,7 @@ struct Fixture {
   QTemporaryDir folder;
   ScriptedMessagePort messages;
   ScriptedDialogPort dialogs;
-  std::unique_ptr<CZavEvuveApp> app;
+  std::unique_ptr<Application> app;
 
   explicit Fixture(const QByteArray &table = kTable, const QByteArray &input = "a'b'c\n'abc'\n") {
     writeText(path("table.vlt"), table);
@@ -49,14 +49,14 @@ struct Fixture {
   }
   QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
   void start() {
-    app = std::make_unique<CZavEvuveApp>(messages, dialogs);
-    QVERIFY(app->initInstance({"-t", path("table.vlt"), "-o", path("out.txt"), path("input.txt")},
-                              path("zavevuve.ini"), folder.path()));
+    app = std::make_unique<Application>(messages, dialogs);
+    QVERIFY(app->start({"-t", path("table.vlt"), "-o", path("out.txt"), path("input.txt")},
+                       path("zavevuve.ini"), folder.path()));
     // Keys reach the window's shortcuts only in the active window.
     QApplication::setActiveWindow(&frame());
     QVERIFY(QTest::qWaitForWindowActive(&frame()));
   }
-  CMainFrame &frame() const { return *app->mainFrame(); }
+  MainWindow &frame() const { return *app->mainFrame(); }
   CEEditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
   // Activates the window and puts the caret at the start of `line`.
   CEEditView *focus(WindowKind kind, int line = 1) {
@@ -73,13 +73,13 @@ struct Fixture {
   }
   void exitAndStartAgain() {
     QVERIFY(frame().close());
-    app->exitInstance();
+    app->writeSettings();
     app.reset();
     start();
   }
   void addWatch(const char *name) {
     dialogs.dialogs.push_back([name](QDialog &dialog) {
-      auto &add = static_cast<CAddWatchDlg &>(dialog);
+      auto &add = static_cast<AddWatchDialog &>(dialog);
       add.nameField()->setText(QString::fromLatin1(name));
       add.storeButton()->setChecked(true);
       return int(QDialog::Accepted);
@@ -248,7 +248,7 @@ private Q_SLOTS:
     QFETCH(Click, click);
     QFETCH(std::vector<int>, after);
     Fixture f;
-    auto *table = static_cast<CVltVw *>(f.focus(WindowKind::Table));
+    auto *table = static_cast<TableView *>(f.focus(WindowKind::Table));
     BreakpointMargin *strip = table->margin();
     const QRect line2 = table->cursorRect(QTextCursor(table->document()->findBlockByNumber(1)));
     const QPoint at(strip->width() / 2, line2.center().y());
@@ -307,7 +307,7 @@ private Q_SLOTS:
     QCOMPARE(IniFile(f.path("renamed.vdp")).readString("BreakPoints", "BreakPoint1"),
              QStringLiteral("3"));
     QVERIFY(f.frame().close());
-    f.app->exitInstance(); // the renamed table is the one opened next time
+    f.app->writeSettings(); // the renamed table is the one opened next time
     QCOMPARE(IniFile(f.path("zavevuve.ini")).readString("Settings", "VelTable"),
              f.path("renamed.vlt"));
   }

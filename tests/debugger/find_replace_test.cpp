@@ -7,7 +7,7 @@
 #include "find_replace.h"
 #include "goto_dialog.h"
 #include "ini_file.h"
-#include "main_frame.h"
+#include "main_window.h"
 #include "scripted_ports.h"
 #include "test_files.h"
 #include "view_search.h"
@@ -291,16 +291,16 @@ private Q_SLOTS:
 
   void searchBoxKeys() {
     Fixture f(QStringLiteral("find me"));
-    CSearchBox box(f.messages);
+    SearchBox box(f.messages);
     f.find.setSearchBox(&box);
     box.show();
     QTest::keyClick(&box, Qt::Key_Return); // empty: a beep only
     QCOMPARE(f.messages.beeps.size(), std::size_t(1));
     QVERIFY(f.find.searchHistory().texts().isEmpty());
-    QObject::connect(&box, &CSearchBox::searchRequested,
+    QObject::connect(&box, &SearchBox::searchRequested,
                      [&f](const QString &text) { f.find.searchFromBox(text); });
     bool left = false;
-    QObject::connect(&box, &CSearchBox::leaveRequested, [&left] { left = true; });
+    QObject::connect(&box, &SearchBox::leaveRequested, [&left] { left = true; });
     QTest::keyClicks(box.lineEdit(), QStringLiteral("me^"));
     QTest::keyClick(box.lineEdit(), Qt::Key_Return); // searched as typed: no escapes
     QCOMPARE(f.messages.texts(), QStringList{notFoundText});
@@ -323,11 +323,11 @@ private Q_SLOTS:
     ScriptedDialogPort dialogs;
     AppState state;
     DebugRun run;
-    CBreakPoints breakpoints;
+    Breakpoints breakpoints;
     AppContext context{settings, messages, dialogs, state, run, breakpoints};
-    CMainFrame frame(context);
+    MainWindow frame(context);
     frame.show();
-    CEditBar *bar = frame.editBar();
+    EditBar *bar = frame.editBar();
     QList<int> numbers;
     for (QAction *entry : bar->actions()) {
       if (entry->isSeparator()) {
