@@ -8,7 +8,7 @@
 // part of CI.
 #include "application.h"
 #include "debug_commands.h"
-#include "e_edit_view.h"
+#include "edit_view.h"
 #include "main_window.h"
 #include "ports.h"
 #include "velora.h"

@@ -175,7 +175,7 @@ void DebugCommands::deleteWatch() {
   if (watch == nullptr) {
     return;
   }
-  CEEditView *view = watch->view();
+  EditView *view = watch->view();
   const int line = view->caretLine() - 1;
   const QString lineText = view->textCursor().block().text().left(kWatchLineLength);
   const DeleteWatchDecision decision =

@@ -2,7 +2,7 @@
 // of a document window (in the coordinates of the MDI area).
 #include "document_window.h"
 
-#include "e_edit_view.h"
+#include "edit_view.h"
 #include "ports.h"
 #include "string_table.h"
 #include "text_document.h"
@@ -10,7 +10,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 
-DocumentWindow::DocumentWindow(WindowKind kind, TextDocument *document, CEEditView *view,
+DocumentWindow::DocumentWindow(WindowKind kind, TextDocument *document, EditView *view,
                                DocumentWindowHost &host)
     : kind_(kind), document_(document), view_(view), host_(host) {
   setAttribute(Qt::WA_DeleteOnClose);

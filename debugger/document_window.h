@@ -4,13 +4,13 @@
 #pragma once
 
 #include "command_state.h"
-#include "e_edit_view.h"
+#include "edit_view.h"
 #include "window_placement.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
 
-class CEEditView;
+class EditView;
 class TextDocument;
 class DocumentWindow;
 class MessagePort;
@@ -30,12 +30,11 @@ public:
 class DocumentWindow : public QMdiSubWindow {
   Q_OBJECT
 public:
-  DocumentWindow(WindowKind kind, TextDocument *document, CEEditView *view,
-                 DocumentWindowHost &host);
+  DocumentWindow(WindowKind kind, TextDocument *document, EditView *view, DocumentWindowHost &host);
 
   WindowKind kind() const { return kind_; }
   TextDocument *document() const { return document_; }
-  CEEditView *view() const { return view_; }
+  EditView *view() const { return view_; }
 
   // The settings key of this kind's placement: "VltWindowPos", ...
   QString placementKey() const;
@@ -52,7 +51,7 @@ private:
 
   WindowKind kind_;
   TextDocument *document_;
-  QPointer<CEEditView> view_;
+  QPointer<EditView> view_;
   DocumentWindowHost &host_;
   QRect normalGeometry_;
 };

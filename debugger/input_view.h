@@ -2,18 +2,18 @@
 // lets the user edit it; Save writes it back to the input path.
 #pragma once
 
-#include "e_edit_view.h"
+#include "edit_view.h"
 #include "text_document.h"
 
 #include <QDateTime>
 
 class DialogPort;
 
-class InputView : public CEEditView {
+class InputView : public EditView {
   Q_OBJECT
 public:
   InputView(EditServices &services, QWidget *parent = nullptr)
-      : CEEditView(QStringLiteral("Input"), services, parent) {}
+      : EditView(QStringLiteral("Input"), services, parent) {}
 };
 
 class InputDocument : public TextDocument {

@@ -272,7 +272,7 @@ CommandContext MainWindow::commandContext() const {
   if (child == nullptr || child->view() == nullptr) {
     return c;
   }
-  const CEEditView *view = child->view();
+  const EditView *view = child->view();
   c.activeKind = child->kind();
   c.activeModified = child->document()->isModified();
   c.activeHasText = !view->document()->isEmpty();
@@ -415,7 +415,7 @@ void MainWindow::dispatch(CommandId id) {
 
 void MainWindow::routeToView(CommandId id) {
   DocumentWindow *child = activeChild();
-  CEEditView *view = child ? child->view() : nullptr;
+  EditView *view = child ? child->view() : nullptr;
   if (view == nullptr) {
     return;
   }

@@ -128,7 +128,7 @@ private:
   void dispatch(CommandId id);
   void routeToView(CommandId id);
   void rememberChild(DocumentWindow *child);
-  DocumentWindow *addChild(WindowKind kind, TextDocument *document, CEEditView *view);
+  DocumentWindow *addChild(WindowKind kind, TextDocument *document, EditView *view);
   void activate(DocumentWindow *child);
   TableView *createTableView();
   void showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition);
@@ -138,10 +138,10 @@ private:
   void writeTableProfile();
   // A word in the status bar when the file came into the view as an 8-bit
   // file rather than UTF-8 (once its text is in).
-  void sayWhenShownAsLatin1(CEEditView &view, const QString &path);
+  void sayWhenShownAsLatin1(EditView &view, const QString &path);
   // Whether the view's text can be written in its file's encoding; a Latin-1
   // text that cannot is written as UTF-8 when the user agrees.
-  bool textFitsItsEncoding(CEEditView &view, const QString &path);
+  bool textFitsItsEncoding(EditView &view, const QString &path);
   CurrentFiles currentFiles() const;
   FileDialogRequest fileDialog(DialogSubject subject);
   // Opens a table file as the table document in place of the open one.

@@ -64,7 +64,7 @@ FileDialogRequest saveAsDialog(WindowKind kind, const CurrentFiles &files) {
 
 } // namespace
 
-bool MainWindow::textFitsItsEncoding(CEEditView &view, const QString &path) {
+bool MainWindow::textFitsItsEncoding(EditView &view, const QString &path) {
   const QString shown = view.viewText();
   const qsizetype at = firstUnencodable(shown, view.fileEncoding());
   if (at < 0) {

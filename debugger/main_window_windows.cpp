@@ -26,7 +26,7 @@ const QString kSettings = QStringLiteral("Settings");
 
 } // namespace
 
-DocumentWindow *MainWindow::addChild(WindowKind kind, TextDocument *document, CEEditView *view) {
+DocumentWindow *MainWindow::addChild(WindowKind kind, TextDocument *document, EditView *view) {
   auto *child = new DocumentWindow(kind, document, view, *this);
   view->setAccessibleName(document->title());
   connect(document, &TextDocument::titleChanged, view,
@@ -120,14 +120,14 @@ DocumentWindow *MainWindow::openTableWindow(const QString &path) {
   return child;
 }
 
-void MainWindow::sayWhenShownAsLatin1(CEEditView &view, const QString &path) {
+void MainWindow::sayWhenShownAsLatin1(EditView &view, const QString &path) {
   const auto say = [this, &view, path] {
     if (view.fileEncoding() == FileText::Encoding::Latin1) {
       setMessageText(text(StringId::ShownAsLatin1).arg(QFileInfo(path).fileName()));
     }
   };
   if (view.isLoading()) {
-    connect(&view, &CLEditView::loadingFinished, this, say, Qt::SingleShotConnection);
+    connect(&view, &FileTextEdit::loadingFinished, this, say, Qt::SingleShotConnection);
   } else {
     say();
   }

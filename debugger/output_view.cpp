@@ -30,6 +30,6 @@ void OutputDocument::updateTitle(const QString &outputPath) {
 }
 
 void OutputView::mouseDoubleClickEvent(QMouseEvent *event) {
-  CEEditView::mouseDoubleClickEvent(event);
+  EditView::mouseDoubleClickEvent(event);
   Q_EMIT lineDoubleClicked(lineAtPoint(int(event->position().y())));
 }

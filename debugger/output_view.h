@@ -2,14 +2,14 @@
 // shows the output file.
 #pragma once
 
-#include "e_edit_view.h"
+#include "edit_view.h"
 #include "text_document.h"
 
-class OutputView : public CEEditView {
+class OutputView : public EditView {
   Q_OBJECT
 public:
   OutputView(EditServices &services, QWidget *parent = nullptr)
-      : CEEditView(QStringLiteral("Output"), services, parent) {
+      : EditView(QStringLiteral("Output"), services, parent) {
     setReadOnly(true);
   }
 

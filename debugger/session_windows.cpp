@@ -164,7 +164,7 @@ ErrorPlace SessionWindows::placeInTable(int position) const {
   if (table == nullptr) {
     return {};
   }
-  const CEEditView *view = table->view();
+  const EditView *view = table->view();
   const QTextBlock block = view->document()->findBlock(position);
   const bool latin1 = view->fileEncoding() == FileText::Encoding::Latin1;
   return {block.blockNumber() + 1, byteColumn(block.text(), position - block.position(), latin1)};
@@ -175,7 +175,7 @@ void SessionWindows::addCompileError(const QString &message, int line, int byteC
   if (table == nullptr) {
     return;
   }
-  const CEEditView *view = table->view();
+  const EditView *view = table->view();
   int position = 0;
   if (view->fileEncoding() == FileText::Encoding::Latin1) {
     // One byte is one character: the column is the offset in the line.
@@ -215,7 +215,7 @@ void SessionWindows::showStopLine(int line) {
   if (table == nullptr) {
     return;
   }
-  CEEditView *view = table->view();
+  EditView *view = table->view();
   const QTextBlock block = view->document()->findBlockByNumber(line - 1);
   if (block.isValid()) {
     view->setTextCursor(QTextCursor(block));
@@ -253,7 +253,7 @@ void SessionWindows::refreshInput() {
   if (document == nullptr) {
     return;
   }
-  CEEditView *view = document->view();
+  EditView *view = document->view();
   if (!app_.run.running) {
     document->refreshFromFile(app_.state.inputPath, app_.dialogs);
     return;
@@ -278,7 +278,7 @@ void SessionWindows::refreshOutput() {
   if (document == nullptr) {
     return;
   }
-  CEEditView *view = document->view();
+  EditView *view = document->view();
   if (!app_.run.running) {
     // The text set aside at the stops is the output file as it was before
     // the run: it comes back only when there is no new file to replace it.

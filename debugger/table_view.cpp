@@ -24,7 +24,7 @@ void TableDocument::updateTitle() { setTitle(tableWindowTitle(path())); }
 
 TableView::TableView(EditServices &services, Breakpoints &breakPoints, const DebugRun &run,
                      QWidget *parent)
-    : CEEditView(QStringLiteral("VelTable"), services, parent), breakPoints_(breakPoints),
+    : EditView(QStringLiteral("VelTable"), services, parent), breakPoints_(breakPoints),
       margin_(new BreakpointMargin(*this, &breakPoints,
                                    [&run] { return run.running ? run.stopLine : -1; })) {
   connect(margin_, &BreakpointMargin::viewportMarginsChanged, this,

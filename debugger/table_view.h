@@ -2,7 +2,7 @@
 // edit view. A run compiles the table from this window's text.
 #pragma once
 
-#include "e_edit_view.h"
+#include "edit_view.h"
 #include "text_document.h"
 
 class BreakpointMargin;
@@ -10,7 +10,7 @@ class Breakpoints;
 class LineTracker;
 struct DebugRun;
 
-class TableView : public CEEditView {
+class TableView : public EditView {
   Q_OBJECT
 public:
   TableView(EditServices &services, Breakpoints &breakPoints, const DebugRun &run,

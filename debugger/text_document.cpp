@@ -2,7 +2,7 @@
 // shared by the document windows.
 #include "text_document.h"
 
-#include "e_edit_view.h"
+#include "edit_view.h"
 
 #include <QFile>
 #include <QSaveFile>

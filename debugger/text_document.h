@@ -7,15 +7,15 @@
 #include <QPointer>
 #include <QString>
 
-class CEEditView;
+class EditView;
 
 class TextDocument : public QObject {
   Q_OBJECT
 public:
   explicit TextDocument(QObject *parent = nullptr) : QObject(parent) {}
 
-  void attachView(CEEditView *view) { view_ = view; }
-  CEEditView *view() const { return view_; }
+  void attachView(EditView *view) { view_ = view; }
+  EditView *view() const { return view_; }
 
   const QString &path() const { return path_; }
   void setPath(const QString &path) { path_ = path; }
@@ -35,7 +35,7 @@ Q_SIGNALS:
   void titleChanged();
 
 private:
-  QPointer<CEEditView> view_;
+  QPointer<EditView> view_;
   QString path_;
   QString title_;
 };

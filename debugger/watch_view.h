@@ -2,7 +2,7 @@
 // WatchView shows the watch text, read-only.
 #pragma once
 
-#include "e_edit_view.h"
+#include "edit_view.h"
 #include "text_document.h"
 #include "watch_kind.h"
 
@@ -11,11 +11,11 @@
 class IniFile;
 struct DebugRun;
 
-class WatchView : public CEEditView {
+class WatchView : public EditView {
   Q_OBJECT
 public:
   WatchView(EditServices &services, QWidget *parent = nullptr)
-      : CEEditView(QStringLiteral("Watch"), services, parent) {
+      : EditView(QStringLiteral("Watch"), services, parent) {
     setReadOnly(true);
   }
 

@@ -52,9 +52,9 @@ struct Fixture {
     start();
   }
   MainWindow &frame() const { return *app->mainFrame(); }
-  CEEditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
+  EditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
   void caretToLine(int line) {
-    CEEditView *table = view(WindowKind::Table);
+    EditView *table = view(WindowKind::Table);
     table->setTextCursor(QTextCursor(table->document()->findBlockByNumber(line - 1)));
   }
   // Runs `action` at the run's next stop, then gives `then` to the run.
@@ -127,7 +127,7 @@ private Q_SLOTS:
     f.atNextStop([&] { atStop = f.view(WindowKind::Input)->viewText(); }, CommandId::Go);
     f.frame().runCommand(CommandId::Go);
     QVERIFY(atStop.startsWith(u'b'));
-    CEEditView *view = f.view(WindowKind::Input);
+    EditView *view = f.view(WindowKind::Input);
     QCOMPARE(view->fileBytes(), input);
     QVERIFY(!view->isReadOnly());
     QVERIFY(!f.frame().inputDocument()->isModified());
@@ -258,9 +258,9 @@ private Q_SLOTS:
   // started meanwhile does not take the window for empty, and a stop in
   // the middle of the load does not leave half the file behind.
   void aBigInputLoadsInStepsAndARunMeanwhileSeesTheFile() {
-    const QByteArray big = QByteArray("abab\n").repeated(CLEditView::stepwiseFromBytes / 5 + 1);
+    const QByteArray big = QByteArray("abab\n").repeated(FileTextEdit::stepwiseFromBytes / 5 + 1);
     Fixture f(kTable, big);
-    CEEditView *input = f.view(WindowKind::Input);
+    EditView *input = f.view(WindowKind::Input);
     QVERIFY(input->isLoading());
     QVERIFY(input->isReadOnly());
     f.caretToLine(4);
@@ -277,7 +277,7 @@ private Q_SLOTS:
   // Save As while a big input comes in writes the whole file, not the
   // part shown so far.
   void saveAsDuringALoadWritesTheWholeFile() {
-    const QByteArray big = QByteArray("abab\n").repeated(CLEditView::stepwiseFromBytes / 5 + 1);
+    const QByteArray big = QByteArray("abab\n").repeated(FileTextEdit::stepwiseFromBytes / 5 + 1);
     Fixture f(kTable, big);
     QVERIFY(f.view(WindowKind::Input)->isLoading());
     f.frame().mdiArea()->setActiveSubWindow(f.frame().childWindow(WindowKind::Input));
@@ -290,11 +290,11 @@ private Q_SLOTS:
   // The output window takes a big output file after the completion
   // message, in steps.
   void aBigOutputFillsItsWindowAfterTheMessage() {
-    Fixture f(kTable, QByteArray("abab\n").repeated(CLEditView::stepwiseFromBytes / 5 + 1));
+    Fixture f(kTable, QByteArray("abab\n").repeated(FileTextEdit::stepwiseFromBytes / 5 + 1));
     QTRY_VERIFY(!f.view(WindowKind::Input)->isLoading());
     f.frame().runCommand(CommandId::Go);
     QCOMPARE(f.messages.shown.size(), std::size_t(1));
-    CEEditView *output = f.view(WindowKind::Output);
+    EditView *output = f.view(WindowKind::Output);
     QVERIFY(output->isLoading());
     QTRY_VERIFY(!output->isLoading());
     QCOMPARE(output->fileBytes(), fileText(f.path("out.txt")));

@@ -57,16 +57,16 @@ struct Fixture {
     QVERIFY(QTest::qWaitForWindowActive(&frame()));
   }
   MainWindow &frame() const { return *app->mainFrame(); }
-  CEEditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
+  EditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
   // Activates the window and puts the caret at the start of `line`.
-  CEEditView *focus(WindowKind kind, int line = 1) {
+  EditView *focus(WindowKind kind, int line = 1) {
     frame().mdiArea()->setActiveSubWindow(frame().childWindow(kind));
-    CEEditView *edit = view(kind);
+    EditView *edit = view(kind);
     edit->setFocus();
     edit->setTextCursor(QTextCursor(edit->document()->findBlockByNumber(line - 1)));
     return edit;
   }
-  void selectFirstLine(CEEditView *edit) {
+  void selectFirstLine(EditView *edit) {
     QTextCursor cursor(edit->document());
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     edit->setTextCursor(cursor);
@@ -144,7 +144,7 @@ private Q_SLOTS:
     QFETCH(UndoBy, undoBy);
     QFETCH(RedoBy, redoBy);
     Fixture f;
-    CEEditView *view = f.focus(window);
+    EditView *view = f.focus(window);
     const QString before = view->viewText();
     f.frame().updateCommandStates();
     QVERIFY(!f.frame().action(CommandId::Undo)->isEnabled()); // nothing to undo yet
@@ -198,7 +198,7 @@ private Q_SLOTS:
 
   void breakpointsFollowUndoAndRedo() {
     Fixture f;
-    CEEditView *table = f.focus(WindowKind::Table, 3);
+    EditView *table = f.focus(WindowKind::Table, 3);
     f.frame().runCommand(CommandId::ToggleBreakpoint);
     f.focus(WindowKind::Table, 1);
     f.key(table, Qt::Key_Return);
@@ -216,7 +216,7 @@ private Q_SLOTS:
     Fixture f("'a' > 'x'\nbogus > 'y'\n");
     f.frame().runCommand(CommandId::Go);
     f.messages.clear();
-    CEEditView *table = f.focus(WindowKind::Table, 1);
+    EditView *table = f.focus(WindowKind::Table, 1);
     table->insertPlainText(QStringLiteral("c one\nc two\n"));
     f.frame().runCommand(CommandId::Undo);
     f.frame().runCommand(CommandId::NextError);
@@ -226,7 +226,7 @@ private Q_SLOTS:
 
   void theUndoHistorySurvivesARun() {
     Fixture f;
-    CEEditView *table = f.focus(WindowKind::Table, 1);
+    EditView *table = f.focus(WindowKind::Table, 1);
     QTest::keyClicks(table, QStringLiteral("c "));
     f.frame().runCommand(CommandId::Go);
     f.frame().updateCommandStates();
@@ -293,7 +293,7 @@ private Q_SLOTS:
 
   void saveAsGivesTheTableANewNameWithItsBreakpoints() {
     Fixture f;
-    CEEditView *table = f.focus(WindowKind::Table, 2);
+    EditView *table = f.focus(WindowKind::Table, 2);
     f.frame().runCommand(CommandId::ToggleBreakpoint);
     table->insertPlainText(QStringLiteral("c new\n"));
     f.dialogs.files = {f.path("renamed.vlt")};
@@ -314,7 +314,7 @@ private Q_SLOTS:
 
   void saveAsWritesTheInputAgainWhereverTheUserSays() {
     Fixture f;
-    CEEditView *input = f.focus(WindowKind::Input);
+    EditView *input = f.focus(WindowKind::Input);
     QFile::remove(f.path("input.txt")); // deleted behind the window's back
     input->insertPlainText(QStringLiteral("new "));
     f.dialogs.files = {f.path("again.txt")};
@@ -335,7 +335,7 @@ private Q_SLOTS:
   void aNewTableSavedForTheFirstTimeKeepsItsProfile() {
     Fixture f;
     f.key(f.focus(WindowKind::Table), Qt::Key_N, Qt::ControlModifier);
-    CEEditView *table = f.focus(WindowKind::Table);
+    EditView *table = f.focus(WindowKind::Table);
     QTest::keyClicks(table, QStringLiteral("'a' > 'b'"));
     f.dialogs.files = {f.path("ru.vlt")};
     f.key(table, Qt::Key_S, Qt::ControlModifier);
@@ -534,7 +534,7 @@ private Q_SLOTS:
   void aTableWithABadByteReadsAndSavesAsUtf8() {
     const QByteArray table = "c bad byte: \xff\n'\xce\xb1' > '\xce\xac'\n";
     Fixture f(table);
-    CEEditView *view = f.focus(WindowKind::Table, 2);
+    EditView *view = f.focus(WindowKind::Table, 2);
     QCOMPARE(view->document()->findBlockByNumber(1).text(), QStringLiteral("'\u03b1' > '\u03ac'"));
     view->moveCursor(QTextCursor::Right);
     view->insertPlainText(QStringLiteral("\u03b1"));
@@ -566,7 +566,7 @@ private Q_SLOTS:
     QFETCH(MessageAnswer, answer);
     QFETCH(QByteArray, saved);
     Fixture f("'\xe9' > 'e'\n", "caf\xe9\n");
-    CEEditView *view = f.focus(window);
+    EditView *view = f.focus(window);
     view->insertPlainText(QStringLiteral("\u03b1"));
     f.messages.answers = {answer};
     f.frame().runCommand(CommandId::Save);
@@ -611,7 +611,7 @@ private Q_SLOTS:
     QFETCH(bool, modifiedAfter);
     for (const bool stopOnTheWay : {false, true}) {
       Fixture f(kTable, "aa\n");
-      CEEditView *input = f.focus(WindowKind::Input);
+      EditView *input = f.focus(WindowKind::Input);
       input->selectAll();
       input->insertPlainText(QStringLiteral("bb\n"));
       // A stop shows the engine's input in the window for a while: every

@@ -3,7 +3,7 @@
 // All as one undo step, Go To's checks, the search box's keys and the
 // toolbar's buttons.
 #include "edit_bar.h"
-#include "find_dialogs.h"
+#include "find_dialog.h"
 #include "find_replace.h"
 #include "goto_dialog.h"
 #include "ini_file.h"
@@ -44,7 +44,7 @@ struct Fixture {
 // Answers the Find dialog with a text, options and Find Next.
 std::function<int(QDialog &)> findWith(const QString &text, SearchOptions options = {}) {
   return [text, options](QDialog &dialog) {
-    auto &find = dynamic_cast<CFindDlg &>(dialog);
+    auto &find = dynamic_cast<FindDialog &>(dialog);
     find.findBox()->setEditText(text);
     find.setOptions(options);
     find.accept();
@@ -54,7 +54,7 @@ std::function<int(QDialog &)> findWith(const QString &text, SearchOptions option
 
 std::function<int(QDialog &)> gotoLine(const QString &line) {
   return [line](QDialog &dialog) {
-    auto &go = dynamic_cast<CGotoDlg &>(dialog);
+    auto &go = dynamic_cast<GotoDialog &>(dialog);
     go.lineEdit()->setText(line);
     go.accept();
     return go.result();
@@ -181,7 +181,7 @@ private Q_SLOTS:
     f.view.setTextCursor(cursor);
     QString shown;
     f.dialogs.dialogs.push_back([&shown](QDialog &dialog) {
-      shown = dynamic_cast<CFindDlg &>(dialog).findText();
+      shown = dynamic_cast<FindDialog &>(dialog).findText();
       return int(QDialog::Rejected);
     });
     f.find.find(f.view);
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
   void findDialogRefusesAnEmptyText() {
     ScriptedMessagePort messages;
-    CFindDlg dialog(messages);
+    FindDialog dialog(messages);
     dialog.findBox()->setEditText(QString());
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -200,7 +200,7 @@ private Q_SLOTS:
   }
 
   void historyKeepsTenMostRecentFirst() {
-    CHistoryList history;
+    HistoryList history;
     for (int i = 1; i <= 11; ++i) {
       history.add(QStringLiteral("t%1").arg(i));
     }
@@ -238,7 +238,7 @@ private Q_SLOTS:
   void replaceButtons() {
     Fixture f(QStringLiteral("a b a\na"));
     f.find.replace(f.view);
-    CReplaceDlg *dialog = f.find.replaceDialog();
+    ReplaceDialog *dialog = f.find.replaceDialog();
     QVERIFY(dialog != nullptr && dialog->isVisible());
     dialog->findBox()->setEditText(QStringLiteral("a"));
     dialog->replaceBox()->setEditText(QStringLiteral("x^py"));

@@ -1,4 +1,4 @@
-// CEEditView: the edit view with what the user sets per kind of window and
+// EditView: the edit view with what the user sets per kind of window and
 // keeps between runs: display font, printer font, tab stops and word wrap,
 // read from the settings file at construction and written back at
 // destruction where they changed. It carries the view's commands; the main
@@ -6,16 +6,16 @@
 #pragma once
 
 #include "edit_services.h"
+#include "file_text_edit.h"
 #include "font_description.h"
-#include "l_edit_view.h"
 
-class CEEditView : public CLEditView {
+class EditView : public FileTextEdit {
   Q_OBJECT
 public:
   // viewName: "VelTable", "Input", "Output", "Watch", or empty; it names
   // the font sections of the settings file.
-  CEEditView(const QString &viewName, EditServices services, QWidget *parent = nullptr);
-  ~CEEditView() override; // writes the settings that changed
+  EditView(const QString &viewName, EditServices services, QWidget *parent = nullptr);
+  ~EditView() override; // writes the settings that changed
 
   const QString &viewName() const { return viewName_; }
 
@@ -47,10 +47,10 @@ public:
   // Cut and Paste to the toolbar's search box while it has the focus.
 
 public Q_SLOTS:
-  void onToggleWordWrap();    // 1006
-  void onSetTabStops();       // 1005, dialog 1010
-  void onSetPrinterFont();    // 32776
-  void onMirrorDisplayFont(); // 104
+  void onToggleWordWrap();
+  void onSetTabStops();
+  void onSetPrinterFont();
+  void onMirrorDisplayFont();
 
 private:
   void showMessage(const QString &text);

@@ -1,4 +1,4 @@
-// CLEditView: QPlainTextEdit made into the plain-text editor under every
+// FileTextEdit: QPlainTextEdit made into the plain-text editor under every
 // document window: a file's bytes in and out unchanged (FileText), no limit
 // that cuts a file, a plain-text clipboard, tab stops measured in quarter
 // characters, line geometry for the windows above it, and a read-only mode
@@ -12,10 +12,10 @@
 #include <QPlainTextEdit>
 #include <memory>
 
-class CLEditView : public QPlainTextEdit {
+class FileTextEdit : public QPlainTextEdit {
   Q_OBJECT
 public:
-  explicit CLEditView(QWidget *parent = nullptr);
+  explicit FileTextEdit(QWidget *parent = nullptr);
 
   // The whole file is shown; its encoding, line-end style and CR mark are
   // kept for fileBytes.

@@ -1,5 +1,5 @@
 // The print preview with its zoom levels.
-#include "preview.h"
+#include "preview_dialog.h"
 
 #include "print_texts.h"
 
@@ -16,7 +16,7 @@ QGraphicsView *graphicsViewOf(QWidget &preview) { return preview.findChild<QGrap
 
 } // namespace
 
-CMyPreviewView::CMyPreviewView(QPrinter *printer, QWidget *parent)
+PreviewView::PreviewView(QPrinter *printer, QWidget *parent)
     : QPrintPreviewWidget(printer, parent) {
   setViewMode(QPrintPreviewWidget::SinglePageView);
   if (QGraphicsView *view = graphicsViewOf(*this)) {
@@ -25,7 +25,7 @@ CMyPreviewView::CMyPreviewView(QPrinter *printer, QWidget *parent)
   applyZoom(std::nullopt);
 }
 
-bool CMyPreviewView::eventFilter(QObject *watched, QEvent *event) {
+bool PreviewView::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::MouseButtonPress) {
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (mouse->button() == Qt::LeftButton) {
@@ -36,22 +36,22 @@ bool CMyPreviewView::eventFilter(QObject *watched, QEvent *event) {
   return QPrintPreviewWidget::eventFilter(watched, event);
 }
 
-void CMyPreviewView::clickAt(const QPoint &viewportPoint) {
+void PreviewView::clickAt(const QPoint &viewportPoint) {
   zoom_.next();
   applyZoom(viewportPoint);
 }
 
-void CMyPreviewView::zoomInStep() {
+void PreviewView::zoomInStep() {
   zoom_.zoomIn();
   applyZoom(std::nullopt);
 }
 
-void CMyPreviewView::zoomOutStep() {
+void PreviewView::zoomOutStep() {
   zoom_.zoomOut();
   applyZoom(std::nullopt);
 }
 
-void CMyPreviewView::applyZoom(std::optional<QPoint> about) {
+void PreviewView::applyZoom(std::optional<QPoint> about) {
   QGraphicsView *view = graphicsViewOf(*this);
   const QPointF scenePoint = view && about ? view->mapToScene(*about) : QPointF();
   const int page = currentPage();
@@ -74,8 +74,9 @@ void CMyPreviewView::applyZoom(std::optional<QPoint> about) {
   }
 }
 
-CPreviewDlg::CPreviewDlg(QPrinter *printer, std::function<void(QPrinter *)> paint, QWidget *parent)
-    : QDialog(parent), view_(new CMyPreviewView(printer)) {
+PreviewDialog::PreviewDialog(QPrinter *printer, std::function<void(QPrinter *)> paint,
+                             QWidget *parent)
+    : QDialog(parent), view_(new PreviewView(printer)) {
   setWindowTitle(printUiText(PrintText::PreviewCaption));
   connect(view_, &QPrintPreviewWidget::paintRequested, this,
           [paint](QPrinter *target) { paint(target); });
@@ -89,11 +90,11 @@ CPreviewDlg::CPreviewDlg(QPrinter *printer, std::function<void(QPrinter *)> pain
   connect(bar->addAction(printUiText(PrintText::PreviewPrevious)), &QAction::triggered, this,
           [this] { view_->setCurrentPage(view_->currentPage() - 1); });
   connect(bar->addAction(printUiText(PrintText::PreviewZoomIn)), &QAction::triggered, view_,
-          &CMyPreviewView::zoomInStep);
+          &PreviewView::zoomInStep);
   connect(bar->addAction(printUiText(PrintText::PreviewZoomOut)), &QAction::triggered, view_,
-          &CMyPreviewView::zoomOutStep);
+          &PreviewView::zoomOutStep);
   connect(bar->addAction(printUiText(PrintText::PreviewClose)), &QAction::triggered, this,
-          &CPreviewDlg::reject);
+          &PreviewDialog::reject);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(bar);

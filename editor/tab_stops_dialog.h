@@ -1,4 +1,4 @@
-// CSetTabStops: the "Set Tab Stops" dialog: one edit box for the tab width
+// TabStopsDialog: the "Set Tab Stops" dialog: one edit box for the tab width
 // in characters, a whole number from 1 to 16. OK with any other text shows
 // the range message and keeps the dialog open.
 #pragma once
@@ -8,13 +8,13 @@
 class MessagePort;
 class QLineEdit;
 
-class CSetTabStops : public QDialog {
+class TabStopsDialog : public QDialog {
   Q_OBJECT
 public:
   static constexpr int minimum = 1;
   static constexpr int maximum = 16;
 
-  CSetTabStops(int characters, MessagePort &messages, QWidget *parent = nullptr);
+  TabStopsDialog(int characters, MessagePort &messages, QWidget *parent = nullptr);
 
   // The width entered, valid once the dialog was accepted.
   int characters() const { return characters_; }

@@ -1,5 +1,5 @@
 // The Find and Replace dialogs.
-#include "find_dialogs.h"
+#include "find_dialog.h"
 
 #include "find_texts.h"
 #include "ports.h"
@@ -33,7 +33,7 @@ QLabel *labelFor(FindText text, QWidget *buddy) {
 
 } // namespace
 
-CFindDlg::CFindDlg(MessagePort &messages, QWidget *parent)
+FindDialog::FindDialog(MessagePort &messages, QWidget *parent)
     : QDialog(parent), messages_(messages), find_(editableBox(QStringLiteral("findWhat"))),
       wholeWord_(new QCheckBox(findUiText(FindText::FindWholeWord))),
       matchCase_(new QCheckBox(findUiText(FindText::FindMatchCase))) {
@@ -52,8 +52,8 @@ CFindDlg::CFindDlg(MessagePort &messages, QWidget *parent)
   auto *findNext = new QPushButton(findUiText(FindText::FindNextButton));
   findNext->setDefault(true);
   auto *cancel = new QPushButton(findUiText(FindText::CancelButton));
-  connect(findNext, &QPushButton::clicked, this, &CFindDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CFindDlg::reject);
+  connect(findNext, &QPushButton::clicked, this, &FindDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &FindDialog::reject);
 
   auto *layout = new QGridLayout(this);
   layout->addWidget(labelFor(FindText::FindWhat, find_), 0, 0);
@@ -65,18 +65,18 @@ CFindDlg::CFindDlg(MessagePort &messages, QWidget *parent)
   layout->addWidget(direction, 3, 0, 1, 2);
 }
 
-QString CFindDlg::findText() const { return find_->currentText(); }
+QString FindDialog::findText() const { return find_->currentText(); }
 
-SearchOptions CFindDlg::options() const {
+SearchOptions FindDialog::options() const {
   return {matchCase_->isChecked(), wholeWord_->isChecked()};
 }
 
-void CFindDlg::setOptions(const SearchOptions &options) {
+void FindDialog::setOptions(const SearchOptions &options) {
   matchCase_->setChecked(options.matchCase);
   wholeWord_->setChecked(options.wholeWord);
 }
 
-void CFindDlg::accept() {
+void FindDialog::accept() {
   if (findText().isEmpty()) {
     messages_.beep(MessageIcon::Warning);
     find_->setFocus();
@@ -85,7 +85,7 @@ void CFindDlg::accept() {
   QDialog::accept();
 }
 
-CReplaceDlg::CReplaceDlg(MessagePort &messages, QWidget *parent)
+ReplaceDialog::ReplaceDialog(MessagePort &messages, QWidget *parent)
     : QDialog(parent), messages_(messages), find_(editableBox(QStringLiteral("findWhat"))),
       replace_(editableBox(QStringLiteral("replaceWith"))),
       wholeWord_(new QCheckBox(findUiText(FindText::ReplaceWholeWord))),
@@ -98,13 +98,13 @@ CReplaceDlg::CReplaceDlg(MessagePort &messages, QWidget *parent)
   findNext_->setDefault(true);
   auto *cancel = new QPushButton(findUiText(FindText::CancelButton));
   connect(findNext_, &QPushButton::clicked, this,
-          [this] { onButton(&CReplaceDlg::findNextClicked); });
+          [this] { onButton(&ReplaceDialog::findNextClicked); });
   connect(replaceOne_, &QPushButton::clicked, this,
-          [this] { onButton(&CReplaceDlg::replaceClicked); });
+          [this] { onButton(&ReplaceDialog::replaceClicked); });
   connect(replaceAll_, &QPushButton::clicked, this,
-          [this] { onButton(&CReplaceDlg::replaceAllClicked); });
+          [this] { onButton(&ReplaceDialog::replaceAllClicked); });
   // Cancel only hides the dialog: it keeps its texts for the next use.
-  connect(cancel, &QPushButton::clicked, this, &CReplaceDlg::hide);
+  connect(cancel, &QPushButton::clicked, this, &ReplaceDialog::hide);
 
   auto *buttons = new QVBoxLayout;
   for (QPushButton *button : {findNext_, replaceOne_, replaceAll_, cancel}) {
@@ -121,14 +121,14 @@ CReplaceDlg::CReplaceDlg(MessagePort &messages, QWidget *parent)
   layout->addLayout(buttons, 0, 2, 5, 1);
 }
 
-QString CReplaceDlg::findText() const { return find_->currentText(); }
-QString CReplaceDlg::replaceText() const { return replace_->currentText(); }
+QString ReplaceDialog::findText() const { return find_->currentText(); }
+QString ReplaceDialog::replaceText() const { return replace_->currentText(); }
 
-SearchOptions CReplaceDlg::options() const {
+SearchOptions ReplaceDialog::options() const {
   return {matchCase_->isChecked(), wholeWord_->isChecked()};
 }
 
-void CReplaceDlg::onButton(void (CReplaceDlg::*signal)()) {
+void ReplaceDialog::onButton(void (ReplaceDialog::*signal)()) {
   if (findText().isEmpty()) {
     messages_.beep(MessageIcon::Warning);
     find_->setFocus();

@@ -1,6 +1,6 @@
 // The plain-text edit view: file bytes, clipboard, tab stops and line
 // geometry over QPlainTextEdit.
-#include "l_edit_view.h"
+#include "file_text_edit.h"
 
 #include "byte_mark_highlighter.h"
 
@@ -8,23 +8,23 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
-CLEditView::CLEditView(QWidget *parent)
+FileTextEdit::FileTextEdit(QWidget *parent)
     : QPlainTextEdit(parent), loader_(new StepwiseTextLoader(this)) {
   // No block limit is set: a file is shown whole, and a block limit would
   // also switch the document's undo history off.
   setLineWrapMode(QPlainTextEdit::NoWrap);
   applyTabStops();
-  connect(loader_, &StepwiseTextLoader::decoded, this, &CLEditView::takeForm);
-  connect(loader_, &StepwiseTextLoader::finished, this, &CLEditView::endLoading);
+  connect(loader_, &StepwiseTextLoader::decoded, this, &FileTextEdit::takeForm);
+  connect(loader_, &StepwiseTextLoader::finished, this, &FileTextEdit::endLoading);
 }
 
-void CLEditView::setFileBytes(const QByteArray &bytes) {
+void FileTextEdit::setFileBytes(const QByteArray &bytes) {
   const FileText fileText = decodeFileText(bytes);
   takeForm(fileText);
   setPlainText(fileText.text);
 }
 
-void CLEditView::takeForm(const FileText &form) {
+void FileTextEdit::takeForm(const FileText &form) {
   encoding_ = form.encoding;
   lineEnd_ = form.lineEnd;
   crMark_ = form.crMark;
@@ -38,7 +38,7 @@ void CLEditView::takeForm(const FileText &form) {
   }
 }
 
-void CLEditView::loadFile(QFile &file) {
+void FileTextEdit::loadFile(QFile &file) {
   if (file.size() < stepwiseFromBytes) {
     setFileBytes(file.readAll());
     return;
@@ -47,46 +47,46 @@ void CLEditView::loadFile(QFile &file) {
   loader_->startReading(document(), file.fileName());
 }
 
-void CLEditView::setFileBytesInSteps(QByteArray bytes) {
+void FileTextEdit::setFileBytesInSteps(QByteArray bytes) {
   startLoading();
   loader_->start(document(), std::move(bytes));
 }
 
-void CLEditView::startLoading() {
+void FileTextEdit::startLoading() {
   const bool readOnly = isLoading() ? readOnlyAfterLoad_ : isReadOnly();
   stopLoading();
   setReadOnly(true);
   readOnlyAfterLoad_ = readOnly;
 }
 
-bool CLEditView::isLoading() const { return loader_->loading(); }
+bool FileTextEdit::isLoading() const { return loader_->loading(); }
 
-void CLEditView::finishLoading() { loader_->finishNow(); }
+void FileTextEdit::finishLoading() { loader_->finishNow(); }
 
-void CLEditView::holdLoading(bool hold) { loader_->setHeld(hold); }
+void FileTextEdit::holdLoading(bool hold) { loader_->setHeld(hold); }
 
-void CLEditView::stopLoading() {
+void FileTextEdit::stopLoading() {
   if (loader_->loading()) {
     loader_->stop();
     endLoading();
   }
 }
 
-void CLEditView::endLoading() {
+void FileTextEdit::endLoading() {
   setReadOnly(readOnlyAfterLoad_);
   Q_EMIT loadingFinished();
 }
 
-void CLEditView::setPlainText(const QString &text) {
+void FileTextEdit::setPlainText(const QString &text) {
   stopLoading();
   QPlainTextEdit::setPlainText(text);
 }
 
-QByteArray CLEditView::fileBytes() const {
+QByteArray FileTextEdit::fileBytes() const {
   return encodeFileText(viewText(), encoding_, lineEnd_, crMark_);
 }
 
-QString CLEditView::viewText() const {
+QString FileTextEdit::viewText() const {
   const QTextDocument *doc = document();
   QString text;
   text.reserve(doc->characterCount());
@@ -99,32 +99,32 @@ QString CLEditView::viewText() const {
   return text;
 }
 
-int CLEditView::averageCharWidth() const {
+int FileTextEdit::averageCharWidth() const {
   const int letters = fontMetrics().horizontalAdvance(
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return (letters / 26 + 1) / 2;
 }
 
-int CLEditView::lineHeight() const { return fontMetrics().height(); }
+int FileTextEdit::lineHeight() const { return fontMetrics().height(); }
 
-void CLEditView::setTabStopQuarters(int quarters) {
+void FileTextEdit::setTabStopQuarters(int quarters) {
   tabQuarters_ = quarters;
   applyTabStops();
 }
 
-void CLEditView::applyTabStops() {
+void FileTextEdit::applyTabStops() {
   tabWidth_ = (averageCharWidth() * tabQuarters_ + 2) / 4;
   setTabStopDistance(tabWidth_);
 }
 
-void CLEditView::changeEvent(QEvent *event) {
+void FileTextEdit::changeEvent(QEvent *event) {
   QPlainTextEdit::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     applyTabStops(); // the average character width changed with the font
   }
 }
 
-int CLEditView::lineAtPoint(int y) const {
+int FileTextEdit::lineAtPoint(int y) const {
   QTextBlock block = firstVisibleBlock();
   if (!block.isValid()) {
     return 1;
@@ -143,11 +143,11 @@ int CLEditView::lineAtPoint(int y) const {
   return last.blockNumber() + 2 + static_cast<int>((y - top) / height);
 }
 
-int CLEditView::caretLine() const {
+int FileTextEdit::caretLine() const {
   return document()->findBlock(textCursor().selectionStart()).blockNumber() + 1;
 }
 
-void CLEditView::deleteLine(int n) {
+void FileTextEdit::deleteLine(int n) {
   const QTextBlock block = document()->findBlockByNumber(n - 1);
   if (n < 1 || !block.isValid()) {
     return;
@@ -167,7 +167,7 @@ void CLEditView::deleteLine(int n) {
   setUpdatesEnabled(true);
 }
 
-void CLEditView::setReadOnly(bool readOnly) {
+void FileTextEdit::setReadOnly(bool readOnly) {
   if (isLoading()) {
     readOnlyAfterLoad_ = readOnly; // taken when the text is in
     return;
@@ -178,7 +178,7 @@ void CLEditView::setReadOnly(bool readOnly) {
   }
 }
 
-QMimeData *CLEditView::createMimeDataFromSelection() const {
+QMimeData *FileTextEdit::createMimeDataFromSelection() const {
   auto *data = new QMimeData;
   QString text = textCursor().selectedText();
   text.replace(QChar::ParagraphSeparator, u'\n');
@@ -186,11 +186,11 @@ QMimeData *CLEditView::createMimeDataFromSelection() const {
   return data;
 }
 
-bool CLEditView::canInsertFromMimeData(const QMimeData *source) const {
+bool FileTextEdit::canInsertFromMimeData(const QMimeData *source) const {
   return source->hasText() || source->hasHtml();
 }
 
-void CLEditView::insertFromMimeData(const QMimeData *source) {
+void FileTextEdit::insertFromMimeData(const QMimeData *source) {
   if (source->hasText()) {
     insertPlainText(source->text());
   } else if (source->hasHtml()) {
@@ -198,13 +198,13 @@ void CLEditView::insertFromMimeData(const QMimeData *source) {
   }
 }
 
-void CLEditView::showDocument(QTextDocument *shown) {
+void FileTextEdit::showDocument(QTextDocument *shown) {
   shown->setDefaultFont(font());
   setDocument(shown);
   applyTabStops();
 }
 
-void CLEditView::parkFileText() {
+void FileTextEdit::parkFileText() {
   if (parked_) {
     return;
   }
@@ -225,9 +225,9 @@ void CLEditView::parkFileText() {
   }
 }
 
-bool CLEditView::parkedTextModified() const { return parked_ && parked_->isModified(); }
+bool FileTextEdit::parkedTextModified() const { return parked_ && parked_->isModified(); }
 
-bool CLEditView::restoreParkedText() {
+bool FileTextEdit::restoreParkedText() {
   if (!parked_) {
     return false;
   }
@@ -241,4 +241,4 @@ bool CLEditView::restoreParkedText() {
   return true;
 }
 
-void CLEditView::dropParkedText() { parked_.reset(); }
+void FileTextEdit::dropParkedText() { parked_.reset(); }

@@ -1,8 +1,8 @@
 // The edit view's settings (fonts, tab stops, word wrap) and its font,
 // tab and wrap commands.
-#include "e_edit_view.h"
+#include "edit_view.h"
 
-#include "set_tab_stops.h"
+#include "tab_stops_dialog.h"
 
 #include <QGuiApplication>
 #include <QPrinter>
@@ -28,8 +28,8 @@ int scaleHeight(int height, double from, double to) {
 
 } // namespace
 
-CEEditView::CEEditView(const QString &viewName, EditServices services, QWidget *parent)
-    : CLEditView(parent), viewName_(viewName), services_(services) {
+EditView::EditView(const QString &viewName, EditServices services, QWidget *parent)
+    : FileTextEdit(parent), viewName_(viewName), services_(services) {
   const IniFile &ini = services_.settings;
   displayFontLoaded_ = FontDescription::read(ini, displayFontSection(viewName_));
   printerFontLoaded_ = FontDescription::read(ini, printerFontSection(viewName_));
@@ -41,30 +41,30 @@ CEEditView::CEEditView(const QString &viewName, EditServices services, QWidget *
   setWordWrap(wordWrapLoaded_);
 }
 
-CEEditView::~CEEditView() { writeSettings(); }
+EditView::~EditView() { writeSettings(); }
 
-void CEEditView::setDisplayFont(const FontDescription &font) {
+void EditView::setDisplayFont(const FontDescription &font) {
   displayFont_ = font;
   setFont(font.toFont()); // the font change sets the tab width again
 }
 
-void CEEditView::setWordWrap(bool on) {
+void EditView::setWordWrap(bool on) {
   wordWrap_ = on;
   setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
-void CEEditView::setTabStops(int quarters) { setTabStopQuarters(quarters); }
+void EditView::setTabStops(int quarters) { setTabStopQuarters(quarters); }
 
-void CEEditView::onToggleWordWrap() { setWordWrap(!wordWrap_); }
+void EditView::onToggleWordWrap() { setWordWrap(!wordWrap_); }
 
-void CEEditView::onSetTabStops() {
-  CSetTabStops dialog(tabStops() / 4, services_.messages, this);
+void EditView::onSetTabStops() {
+  TabStopsDialog dialog(tabStops() / 4, services_.messages, this);
   if (services_.dialogs.run(dialog) == QDialog::Accepted) {
     setTabStops(dialog.characters() * 4);
   }
 }
 
-void CEEditView::onSetPrinterFont() {
+void EditView::onSetPrinterFont() {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) {
     showMessage(QStringLiteral("Cannot get printer device defaults."));
@@ -78,7 +78,7 @@ void CEEditView::onSetPrinterFont() {
   choosePrinterFont(printer.resolution());
 }
 
-bool CEEditView::choosePrinterFont(int printerDpi) {
+bool EditView::choosePrinterFont(int printerDpi) {
   const double screen = screenDpiY();
   FontDescription initial = hasPrinterFont() ? printerFont_ : displayFont_;
   if (hasPrinterFont()) {
@@ -98,13 +98,13 @@ bool CEEditView::choosePrinterFont(int printerDpi) {
   return true;
 }
 
-void CEEditView::onMirrorDisplayFont() {
+void EditView::onMirrorDisplayFont() {
   if (hasPrinterFont()) {
     printerFont_.height = 0;
   }
 }
 
-void CEEditView::writeSettings() {
+void EditView::writeSettings() {
   IniFile &ini = services_.settings;
   if (tabStops() != tabStopsLoaded_) {
     ini.writeInt(settingsSection, tabStopsKey, tabStops());
@@ -120,7 +120,7 @@ void CEEditView::writeSettings() {
   printerFontLoaded_ = printerFont_;
 }
 
-void CEEditView::showMessage(const QString &text) {
+void EditView::showMessage(const QString &text) {
   services_.messages.show(MessageRequest{QStringLiteral("Velora Debugger"), text,
                                          MessageIcon::Warning, MessageButtons::Ok, nullptr, true});
 }

@@ -1,4 +1,4 @@
-// CFindDlg (the modal "Find" dialog) and CReplaceDlg (the modeless
+// FindDialog (the modal "Find" dialog) and ReplaceDialog (the modeless
 // "Replace" dialog). They hold their texts and options; what their buttons
 // do with the histories and the view is the FindReplace object's.
 #pragma once
@@ -12,10 +12,10 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-class CFindDlg : public QDialog {
+class FindDialog : public QDialog {
   Q_OBJECT
 public:
-  CFindDlg(MessagePort &messages, QWidget *parent = nullptr);
+  FindDialog(MessagePort &messages, QWidget *parent = nullptr);
 
   QComboBox *findBox() const { return find_; }
   QCheckBox *wholeWordBox() const { return wholeWord_; }
@@ -35,10 +35,10 @@ private:
   QCheckBox *matchCase_;
 };
 
-class CReplaceDlg : public QDialog {
+class ReplaceDialog : public QDialog {
   Q_OBJECT
 public:
-  CReplaceDlg(MessagePort &messages, QWidget *parent = nullptr);
+  ReplaceDialog(MessagePort &messages, QWidget *parent = nullptr);
 
   QComboBox *findBox() const { return find_; }
   QComboBox *replaceBox() const { return replace_; }
@@ -59,7 +59,7 @@ Q_SIGNALS:
 
 private:
   // An empty find text beeps and puts the focus into the find box.
-  void onButton(void (CReplaceDlg::*signal)());
+  void onButton(void (ReplaceDialog::*signal)());
 
   MessagePort &messages_;
   QComboBox *find_;

@@ -1,4 +1,4 @@
-// The print preview: CMyPreviewView, a preview widget with three zoom
+// The print preview: PreviewView, a preview widget with three zoom
 // levels (whole page, then two magnifications), and the dialog around it
 // with its toolbar.
 #pragma once
@@ -26,10 +26,10 @@ private:
   int level_ = 0;
 };
 
-class CMyPreviewView : public QPrintPreviewWidget {
+class PreviewView : public QPrintPreviewWidget {
   Q_OBJECT
 public:
-  explicit CMyPreviewView(QPrinter *printer, QWidget *parent = nullptr);
+  explicit PreviewView(QPrinter *printer, QWidget *parent = nullptr);
 
   int zoomLevel() const { return zoom_.level(); }
   void zoomInStep();
@@ -48,17 +48,18 @@ private:
   PreviewZoom zoom_;
 };
 
-class CPreviewDlg : public QDialog {
+class PreviewDialog : public QDialog {
   Q_OBJECT
 public:
   // `paint` draws the pages on the printer it is given.
-  CPreviewDlg(QPrinter *printer, std::function<void(QPrinter *)> paint, QWidget *parent = nullptr);
+  PreviewDialog(QPrinter *printer, std::function<void(QPrinter *)> paint,
+                QWidget *parent = nullptr);
 
-  CMyPreviewView *view() const { return view_; }
+  PreviewView *view() const { return view_; }
   // The preview's Print button was pressed: the caller prints.
   bool printRequested() const { return printRequested_; }
 
 private:
-  CMyPreviewView *view_;
+  PreviewView *view_;
   bool printRequested_ = false;
 };

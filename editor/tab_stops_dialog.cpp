@@ -1,5 +1,5 @@
 // The Set Tab Stops dialog and its range check.
-#include "set_tab_stops.h"
+#include "tab_stops_dialog.h"
 
 #include "ports.h"
 
@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-CSetTabStops::CSetTabStops(int characters, MessagePort &messages, QWidget *parent)
+TabStopsDialog::TabStopsDialog(int characters, MessagePort &messages, QWidget *parent)
     : QDialog(parent), messages_(messages), edit_(new QLineEdit(QString::number(characters))),
       characters_(characters) {
   setWindowTitle(QStringLiteral("Set Tab Stops"));
@@ -16,15 +16,15 @@ CSetTabStops::CSetTabStops(int characters, MessagePort &messages, QWidget *paren
   auto *label = new QLabel(QStringLiteral("&Tab Stops:"));
   label->setBuddy(edit_);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CSetTabStops::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CSetTabStops::reject);
+  connect(buttons, &QDialogButtonBox::accepted, this, &TabStopsDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &TabStopsDialog::reject);
   auto *layout = new QFormLayout(this);
   layout->addRow(label, edit_);
   layout->addRow(buttons);
   edit_->selectAll();
 }
 
-void CSetTabStops::accept() {
+void TabStopsDialog::accept() {
   bool isNumber = false;
   const int value = edit_->text().trimmed().toInt(&isNumber);
   if (!isNumber || value < minimum || value > maximum) {
