@@ -4,21 +4,32 @@
 
 #include "byte_mark_highlighter.h"
 
+#include <QFileInfo>
+#include <QLabel>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <utility>
 
 CLEditView::CLEditView(QWidget *parent)
-    : QPlainTextEdit(parent), loader_(new StepwiseTextLoader(this)) {
+    : QPlainTextEdit(parent), loader_(new StepwiseTextLoader(this)), partNote_(new QLabel(this)) {
   // No block limit is set: a file is shown whole, and a block limit would
   // also switch the document's undo history off.
   setLineWrapMode(QPlainTextEdit::NoWrap);
   applyTabStops();
   connect(loader_, &StepwiseTextLoader::decoded, this, &CLEditView::takeForm);
   connect(loader_, &StepwiseTextLoader::finished, this, &CLEditView::endLoading);
+  partNote_->setWordWrap(true);
+  partNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  partNote_->setAutoFillBackground(true);
+  partNote_->setBackgroundRole(QPalette::ToolTipBase);
+  partNote_->setForegroundRole(QPalette::ToolTipText);
+  partNote_->setContentsMargins(4, 2, 4, 2);
+  partNote_->hide();
 }
 
 void CLEditView::setFileBytes(const QByteArray &bytes) {
+  setPart(std::nullopt);
   const FileText fileText = decodeFileText(bytes);
   takeForm(fileText);
   setPlainText(fileText.text);
@@ -39,12 +50,72 @@ void CLEditView::takeForm(const FileText &form) {
 }
 
 void CLEditView::loadFile(QFile &file) {
+  if (showsInPart(file.size())) {
+    loadPart(file);
+    return;
+  }
   if (file.size() < stepwiseFromBytes) {
     setFileBytes(file.readAll());
     return;
   }
+  setPart(std::nullopt);
   startLoading();
   loader_->startReading(document(), file.fileName());
+}
+
+void CLEditView::loadPart(QFile &file) {
+  // A little more than the part is read, so that a CR LF pair at its end
+  // stays whole.
+  QByteArray head = file.read(FilePart::partShownBytes + 1);
+  head.truncate(partEnd(head, FilePart::partShownBytes));
+  FilePart part;
+  part.path = QFileInfo(file).absoluteFilePath();
+  part.shownBytes = head.size();
+  part.fileBytes = file.size();
+  part.shownLines = lineCount(head);
+  setFileBytesInSteps(std::move(head));
+  setPart(std::move(part));
+}
+
+void CLEditView::setPart(std::optional<FilePart> part) {
+  part_ = std::move(part);
+  if (part_) {
+    setReadOnly(true);
+  }
+  showPartNote();
+}
+
+void CLEditView::partNowFrom(const QString &path) {
+  if (part_) {
+    part_->path = QFileInfo(path).absoluteFilePath();
+    showPartNote();
+  }
+}
+
+void CLEditView::showPartNote() {
+  if (!part_) {
+    if (!partNote_->isHidden()) {
+      // Only the note's room is given back: views below set margins of
+      // their own (the breakpoint strip) and never show a part.
+      partNote_->hide();
+      partNote_->clear();
+      setViewportMargins(0, 0, 0, 0);
+    }
+    return;
+  }
+  partNote_->setText(partNotice(*part_));
+  const QRect area = contentsRect();
+  const int height = partNote_->heightForWidth(area.width());
+  partNote_->setGeometry(area.left(), area.top(), area.width(), height);
+  setViewportMargins(0, height, 0, 0);
+  partNote_->show();
+}
+
+void CLEditView::resizeEvent(QResizeEvent *event) {
+  QPlainTextEdit::resizeEvent(event);
+  if (part_) {
+    showPartNote(); // the note's height follows the window's width
+  }
 }
 
 void CLEditView::setFileBytesInSteps(QByteArray bytes) {
@@ -78,6 +149,7 @@ void CLEditView::endLoading() {
 }
 
 void CLEditView::setPlainText(const QString &text) {
+  setPart(std::nullopt);
   stopLoading();
   QPlainTextEdit::setPlainText(text);
 }
@@ -168,6 +240,7 @@ void CLEditView::deleteLine(int n) {
 }
 
 void CLEditView::setReadOnly(bool readOnly) {
+  readOnly = readOnly || part_.has_value();
   if (isLoading()) {
     readOnlyAfterLoad_ = readOnly; // taken when the text is in
     return;
@@ -217,11 +290,13 @@ void CLEditView::parkFileText() {
   // parked one is taken out of its ownership first.
   parked_.reset(document());
   parked_->setParent(nullptr);
+  parkedPart_ = part_;
   auto *fresh = new QTextDocument(this);
   fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
   showDocument(fresh);
+  setPart(std::nullopt); // the view shows other text now
   if (partial) {
-    parked_.reset(); // only part of the file: it is read again after the stop
+    dropParkedText(); // only part of the file: it is read again after the stop
   }
 }
 
@@ -238,7 +313,11 @@ bool CLEditView::restoreParkedText() {
   encoding_ = parkedForm_.encoding;
   lineEnd_ = parkedForm_.lineEnd;
   crMark_ = parkedForm_.crMark;
+  setPart(std::exchange(parkedPart_, std::nullopt));
   return true;
 }
 
-void CLEditView::dropParkedText() { parked_.reset(); }
+void CLEditView::dropParkedText() {
+  parked_.reset();
+  parkedPart_.reset();
+}

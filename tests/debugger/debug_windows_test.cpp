@@ -3,6 +3,7 @@
 // watches come back from the profile; compile errors lead to their place;
 // closing the program during a run ends it quietly.
 #include "debug_commands.h"
+#include "find_dialogs.h"
 #include "input_window.h"
 #include "main_frame.h"
 #include "scripted_ports.h"
@@ -12,6 +13,7 @@
 #include "watch_window.h"
 #include "zav_evuve_app.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -299,6 +301,54 @@ private Q_SLOTS:
     QTRY_VERIFY(!output->isLoading());
     QCOMPARE(output->fileBytes(), fileText(f.path("out.txt")));
     QVERIFY(output->isReadOnly());
+  }
+
+  // A file too big to hold whole is shown in part, read-only, and says so;
+  // the run reads the whole file, the output window shows its output in
+  // part too, and Save As and Find work on the whole file and on the part
+  // shown, each saying which.
+  void aHugeInputIsShownInPartAndRunWhole() {
+    QByteArray huge = "ab\n";
+    huge += QByteArray(63, 'z').append('\n').repeated(FilePart::partFromBytes / 64);
+    huge += "the end b\n";
+    Fixture f(kTable, huge);
+    CEEditView *input = f.view(WindowKind::Input);
+    QTRY_VERIFY(!input->isLoading());
+    QVERIFY(input->shownPart().has_value());
+    QCOMPARE(input->shownPart()->fileBytes, qint64(huge.size()));
+    QCOMPARE(input->fileBytes(), huge.left(input->shownPart()->shownBytes));
+    QVERIFY(input->fileBytes().endsWith('\n'));
+    QVERIFY(input->partNote()->text().startsWith("Shown: the first 4.0 MiB (65,536 lines) of"));
+    QVERIFY(input->isReadOnly());
+
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QByteArray expected = huge;
+    expected.replace('a', 'x').replace('b', 'q');
+    QCOMPARE(fileText(f.path("out.txt")), expected);
+    QVERIFY(input->shownPart().has_value());
+    QVERIFY(input->isReadOnly()); // the run's end makes it editable no more than before
+    QVERIFY(!input->partNote()->isHidden());
+    CEEditView *output = f.view(WindowKind::Output);
+    QTRY_VERIFY(!output->isLoading());
+    QCOMPARE(output->shownPart()->fileBytes, qint64(expected.size()));
+
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().childWindow(WindowKind::Input));
+    f.dialogs.files.push_back(f.path("copy.txt"));
+    f.frame().runCommand(CommandId::SaveAs);
+    QCOMPARE(fileText(f.path("copy.txt")), huge);
+    QVERIFY(input->partNote()->text().contains("copy.txt"));
+
+    f.messages.clear();
+    f.dialogs.dialogs.push_back([](QDialog &dialog) {
+      auto &find = dynamic_cast<CFindDlg &>(dialog);
+      find.findBox()->setEditText(QStringLiteral("the end"));
+      find.accept();
+      return find.result();
+    });
+    f.frame().runCommand(CommandId::Find);
+    QCOMPARE(f.messages.texts(), QStringList{"Velora Debugger has finished searching the part of "
+                                             "the file shown (its first 4.0 MiB of 16.0 MiB)"});
   }
 
   void watchAddedWhileItsWindowIsClosedOpensIt() {
