@@ -3,6 +3,7 @@
 #pragma once
 
 #include "e_edit_view.h"
+#include "string_table.h"
 #include "text_document.h"
 
 #include <QDateTime>
@@ -13,7 +14,9 @@ class CInVw : public CEEditView {
   Q_OBJECT
 public:
   CInVw(EditServices &services, QWidget *parent = nullptr)
-      : CEEditView(QStringLiteral("Input"), services, parent) {}
+      : CEEditView(QStringLiteral("Input"), services, parent) {
+    setPartNoteAddition(text(StringId::InputPartUse));
+  }
 };
 
 class CInDoc : public CTextDoc {

@@ -45,9 +45,9 @@ QString partNotice(const FilePart &part) {
   const QLocale english(QLocale::English); // groups thousands with commas
   const auto mib = [](qint64 bytes) { return QString::number(double(bytes) / 1048576.0, 'f', 1); };
   const QString lines = english.toString(qlonglong(part.shownLines));
-  return QStringLiteral("Shown: the first %1 MiB (%2 lines) of %3 MiB in %4, read-only. Find and "
-                        "Go To see this part; runs read the whole file; Save As copies the whole "
-                        "file.")
+  return QStringLiteral(
+             "Shown: the first %1 MiB (%2 lines) of %3 MiB in %4, read-only; Find and Go To see "
+             "only this part.")
       .arg(mib(part.shownBytes), lines, mib(part.fileBytes), QFileInfo(part.path).fileName());
 }
 

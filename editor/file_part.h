@@ -36,8 +36,8 @@ qsizetype partEnd(const QByteArray &head, qsizetype limit);
 qsizetype lineCount(QByteArrayView shown);
 
 // The line the window shows above the part, for example "Shown: the first
-// 4.0 MiB (73,221 lines) of 64.0 MiB in big.txt, read-only. Find and Go To
-// see this part; runs read the whole file; Save As copies the whole file."
+// 4.0 MiB (73,221 lines) of 64.0 MiB in big.txt, read-only; Find and Go To
+// see only this part."
 QString partNotice(const FilePart &part);
 
 // Copies the file at `from` to `to` whole, in pieces, through a temporary

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <utility>
@@ -103,10 +104,14 @@ void CLEditView::showPartNote() {
     }
     return;
   }
-  partNote_->setText(partNotice(*part_));
+  partNote_->setText(partNoteAddition_.isEmpty() ? partNotice(*part_)
+                                                 : partNotice(*part_) + u' ' + partNoteAddition_);
+  // The note spans the text's width: the vertical scroll bar beside it
+  // keeps the window's whole height.
   const QRect area = contentsRect();
-  const int height = partNote_->heightForWidth(area.width());
-  partNote_->setGeometry(area.left(), area.top(), area.width(), height);
+  const int width = area.width() - verticalScrollBar()->sizeHint().width();
+  const int height = partNote_->heightForWidth(width);
+  partNote_->setGeometry(area.left(), area.top(), width, height);
   setViewportMargins(0, height, 0, 0);
   partNote_->show();
 }

@@ -35,8 +35,10 @@ public:
   const std::optional<FilePart> &shownPart() const { return part_; }
   // The file the part shown comes from is now at `path` (a whole copy).
   void partNowFrom(const QString &path);
-  // The line above the text that says what part of the file is shown.
+  // The line above the text that says what part of the file is shown, and
+  // what the window's own commands do with the file, added to it.
   QLabel *partNote() const { return partNote_; }
+  void setPartNoteAddition(const QString &addition) { partNoteAddition_ = addition; }
   // The same as setFileBytes for a big file, in pieces between the
   // window's events (see StepwiseTextLoader): the window is read-only
   // while the text comes in, takes the read-only state asked for meanwhile
@@ -135,4 +137,5 @@ private:
   std::optional<FilePart> parkedPart_;
   std::optional<FilePart> part_;
   QLabel *partNote_;
+  QString partNoteAddition_;
 };

@@ -338,6 +338,9 @@ private Q_SLOTS:
     f.frame().runCommand(CommandId::SaveAs);
     QCOMPARE(fileText(f.path("copy.txt")), huge);
     QVERIFY(input->partNote()->text().contains("copy.txt"));
+    QVERIFY(input->partNote()->text().endsWith("; Find and Go To see only this part. Runs read the "
+                                               "whole file; Save As copies the whole file."));
+    QVERIFY(output->partNote()->text().endsWith("see only this part."));
 
     f.messages.clear();
     f.dialogs.dialogs.push_back([](QDialog &dialog) {

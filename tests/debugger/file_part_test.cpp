@@ -72,8 +72,7 @@ private Q_SLOTS:
     part.shownLines = 73221;
     QCOMPARE(partNotice(part),
              QStringLiteral("Shown: the first 4.0 MiB (73,221 lines) of 64.0 MiB in big input.txt, "
-                            "read-only. Find and Go To see this part; runs read the whole file; "
-                            "Save As copies the whole file."));
+                            "read-only; Find and Go To see only this part."));
   }
 
   // Save As of a window showing a part: the whole file, byte for byte,
