@@ -2,7 +2,8 @@
 // the first four cells of a position (and where needed the next two)
 // decide, worked out at load for the list of each first and second cell,
 // so that a position of such a group is one or two table reads; beside
-// them the packed replacements the winners emit.
+// them the packed replacements the winners emit. Only the executor's
+// loops read them; they are made at load with the rest of the index.
 //
 // Entry point: DecisionTables::add() once a group's direct tables are
 // made.

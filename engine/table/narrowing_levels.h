@@ -4,7 +4,8 @@
 // leave instead of the whole list; the first two levels are also kept as
 // tables found from a position's cells alone. Beside the entries, what
 // each change emits when it wins, for the loops that emit without reading
-// the change.
+// the change. Only the executor reads them; they are made at load with the
+// rest of the index.
 //
 // Entry points: NarrowingLevels::narrowGroup() once a group's direct
 // tables are made; addWins() once every group is narrowed.

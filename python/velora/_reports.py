@@ -11,6 +11,7 @@ open. The callbacks never raise: an exception cannot cross the engine.
 
 from __future__ import annotations
 
+import signal
 import sys
 import threading
 import warnings
@@ -46,6 +47,7 @@ class Reports:
         self.limit = limit
         self.limit_calls = 0
         self.limit_line: int | None = None
+        self.interrupted = False
 
     def warn(self, skip_last_error: bool = False, stacklevel: int = 4) -> None:
         """Issues every message as a VeloraWarning, but for the generic
@@ -131,19 +133,51 @@ def message_box_hook(text, caption, style):
 
 
 @lib.DebugCallback
-def limit_callback(_handle, line):
-    """Called once per million units of work; the limit's last call stops."""
+def progress_callback(_handle, line):
+    """Called once per million units of work: stops the run at the limit's
+    last call, or once Ctrl-C has been pressed (see catching_interrupts)."""
     try:
         reports = _current()
-        if reports is None or reports.limit is None:
+        if reports is None:
+            return 1
+        if reports.interrupted:
+            return 0
+        if reports.limit is None:
             return 1
         reports.limit_calls += 1
         if reports.limit_calls < reports.limit:
             return 1
         reports.limit_line = line
         return 0
-    except BaseException:
+    except BaseException:  # nothing may cross the engine
         return 1
+
+
+@contextmanager
+def catching_interrupts(reports: Reports) -> Iterator[bool]:
+    """While the block runs on the main thread, Ctrl-C only marks `reports`
+    as interrupted (Python runs its handler when the engine next calls
+    progress_callback, which then stops the run); afterwards it is raised
+    as KeyboardInterrupt. Yields whether interrupts are caught: not on other
+    threads, nor where a program has its own SIGINT handler."""
+    caught = (
+        threading.current_thread() is threading.main_thread()
+        and signal.getsignal(signal.SIGINT) is signal.default_int_handler
+    )
+    if not caught:
+        yield False
+        return
+
+    def mark(_signal_number, _frame):
+        reports.interrupted = True
+
+    signal.signal(signal.SIGINT, mark)
+    try:
+        yield True
+    finally:
+        signal.signal(signal.SIGINT, signal.default_int_handler)
+    if reports.interrupted:
+        raise KeyboardInterrupt
 
 
 UNITS_PER_LIMIT_CALL = 1_000_000

@@ -16,7 +16,7 @@ from . import _library as lib
 from ._errors import LimitError
 from ._handles import Handle
 from ._output import MemoryOutput, StreamOutput
-from ._reports import UNITS_PER_LIMIT_CALL, Reports, limit_callback
+from ._reports import UNITS_PER_LIMIT_CALL, Reports, progress_callback
 
 
 Output = Union[MemoryOutput, StreamOutput]
@@ -25,18 +25,19 @@ Output = Union[MemoryOutput, StreamOutput]
 class Run:
     """Feeds input to a handle and hands its output to `output`."""
 
-    def __init__(self, handle: Handle, output: Output, reports: Reports) -> None:
+    def __init__(self, handle: Handle, output: Output, reports: Reports, interruptible: bool) -> None:
         self._handle = handle
         self._output = output
         self._reports = reports
         self._length = ctypes.c_int32()
         self._completed = False
-        if reports.limit is not None:
-            lib.engine.VelSetProgressCallback(handle.value, limit_callback, UNITS_PER_LIMIT_CALL)
+        self._follows = reports.limit is not None or interruptible
+        if self._follows:
+            lib.engine.VelSetProgressCallback(handle.value, progress_callback, UNITS_PER_LIMIT_CALL)
 
     def close(self) -> None:
         """Removes what the run set on the handle."""
-        if self._reports.limit is not None:
+        if self._follows:
             lib.engine.VelSetProgressCallback(self._handle.value, lib.DebugCallback(), 0)
 
     def feed(self, address: int | None, length: int, last: bool) -> None:
@@ -68,8 +69,10 @@ class Run:
             self._output.commit(self._length.value)
         return result, self._length.value == room
 
-    def _failure(self) -> Exception:
+    def _failure(self) -> BaseException:
         reports = self._reports
+        if reports.interrupted:
+            return KeyboardInterrupt()
         if reports.limit_line is not None:
             failure = reports.failure_report()
             number = failure.number if failure and failure.number is not None else 110

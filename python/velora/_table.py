@@ -13,7 +13,7 @@ from ._errors import ProcessingError
 from ._handles import PIECE, Handle, HandlePool
 from ._line_ends import LineEnds
 from ._output import MemoryOutput, StreamOutput
-from ._reports import collecting
+from ._reports import catching_interrupts, collecting
 from ._run import Output, Run
 
 PathLike = Union[str, "os.PathLike[str]"]
@@ -244,8 +244,8 @@ class Table:
         limit = _checked_limit(limit)
         handle = self._pool.acquire()
         try:
-            with collecting(limit) as reports:
-                run = Run(handle, output_for(handle), reports)
+            with collecting(limit) as reports, catching_interrupts(reports) as interruptible:
+                run = Run(handle, output_for(handle), reports, interruptible)
                 try:
                     for address, length, last, share in pieces_for(handle):
                         run.feed(address, length, last)

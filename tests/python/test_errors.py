@@ -7,7 +7,7 @@ import warnings
 import pytest
 import velora
 
-from conftest import run_tool
+from conftest import run_python, run_tool
 
 TWO_ERRORS = "'cat' > 'dog' strore(x)\n'a' > 'b'\n'c' > frob(1)\n"
 
@@ -96,3 +96,23 @@ def test_limit_stops_a_long_run_as_the_tool_does(write_table, tmp_path):
 def test_a_missing_table_file_is_an_os_error(tmp_path):
     with pytest.raises(FileNotFoundError):
         velora.Table.from_file(tmp_path / "missing.vlt")
+
+
+# A table that works for minutes inside one call of the engine (each "a"
+# goes round 900,000 times), interrupted as a notebook's "interrupt" or
+# Ctrl-C would; prints how the call ended.
+INTERRUPTED = """
+import os, signal, threading, velora
+table = velora.Table("'a' > 'a' incr(n) ifneq(n) '900000' back(1) else store(n) '0' endstore endif\\n")
+threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT)).start()
+try:
+    table.convert("a" * 1000)
+except KeyboardInterrupt:
+    print("interrupted;", table.convert("b"))
+"""
+
+
+def test_ctrl_c_stops_a_table_that_never_ends():
+    result = run_python(["-c", INTERRUPTED], timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.decode().strip() == "interrupted; b"

@@ -16,6 +16,42 @@
 namespace vel {
 namespace {
 
+// The work of the replacement `trial` won with (each word, and each incr
+// the cells of its store), or -1 when an incr would need another digit:
+// growing a store is left to the slow way. With every incremented store
+// able to take its incr in place, as they mostly are, only the exact
+// count needs the incr words' work.
+[[gnu::always_inline]] inline int32_t
+winnerWork(const PlainLoop &loop, const Increments &increments, const Trial &trial, bool exact) {
+  if (!trial.won)
+    return 0;
+  int32_t work = trial.won->replacementLength;
+  if (trial.won->dups && (increments.unready > 0 || exact)) {
+    const int32_t incremented =
+        incrementWork(increments, loop.code + trial.won->replacement, trial.won->replacementLength);
+    if (incremented < 0)
+      return -1;
+    work += incremented;
+  }
+  return work;
+}
+
+// The replacement of `won`, matched from `matchedFrom`, as the
+// interpreter runs it, counting each word.
+[[gnu::always_inline]] inline void runWinner(EngineState &s, const PlainLoop &loop,
+                                             StagedOutput &out, Increments &increments,
+                                             PlainProgress &p, const CandidateIndex::Plain &won,
+                                             int32_t matchedFrom) {
+  const CodeWord *words = loop.code + won.replacement;
+  if (won.dups) {
+    runWords(s, out, increments, words, won.replacementLength, loop.window + matchedFrom,
+             won.rest + 1, p.capitalise, p.countdown);
+  } else {
+    p.countdown -= won.replacementLength; // each replacement word
+    emitCharacters(out, words, won.replacementLength, p.capitalise);
+  }
+}
+
 // takePlainPositions() for groups whose replacements have incr or store
 // words: a replacement whose incr would grow its store hands its position
 // to the slow way, and after a store word the room of the store collected
@@ -51,20 +87,10 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
         continue;
       --steps;
       const Trial trial = tryPosition<true>(loop, out, p);
-      int32_t work = trial.won ? trial.won->replacementLength : 0;
-      // With every incremented store able to take its incr in place, as
-      // they mostly are, only the exact count needs the work.
-      if (trial.won && trial.won->dups && (increments.unready > 0 || exact)) {
-        const int32_t incremented = incrementWork(increments, loop.code + trial.won->replacement,
-                                                  trial.won->replacementLength);
-        if (incremented < 0) { // a store must grow: the slow way's position
-          p = start;
-          counted = true;
-          break;
-        }
-        work += incremented;
-      }
-      if (exact && p.countdown - work < 1) {
+      const int32_t work = winnerWork(loop, increments, trial, exact);
+      // A store must grow, or the position would count too much: the slow
+      // way's position.
+      if (work < 0 || (exact && p.countdown - work < 1)) {
         p = start;
         counted = true;
         break;
@@ -82,22 +108,13 @@ takeCommandPositions(EngineState &s, int32_t group, const CandidateIndex::Group 
       bool emitted = false;
       if constexpr (kFollowed)
         emitted = followTaken(s, loop, out, increments, p, won, matchedFrom);
-      const CodeWord *words = loop.code + won.replacement;
-      if (emitted) {
-      } else if (won.dups) {
-        runWords(s, out, increments, words, won.replacementLength, loop.window + matchedFrom,
-                 won.rest + 1, p.capitalise, p.countdown);
-      } else {
-        p.countdown -= won.replacementLength; // each replacement word
-        emitCharacters(out, words, won.replacementLength, p.capitalise);
-      }
+      if (!emitted)
+        runWinner(s, loop, out, increments, p, won, matchedFrom);
       if (out.storing() == storing)
         continue;
       // Another store is collected into: its room bounds the positions
-      // from here, and it must take them as the first did.
-      if (!s.firstCharSetValid || !storeTakesPlainOutput(s, limits.testedStores) ||
-          limits.incremented.holds(static_cast<int16_t>(s.activeStore)))
-        counted = true;
+      // from here.
+      counted = !storeTakesFurtherOutput(s, limits);
       break;
     }
   }

@@ -190,6 +190,185 @@ inline int32_t positionsWithin(int32_t budget, int32_t charge, int32_t most) {
   progress = p;
 }
 
+// What takeFirstCellPositions() reads and never changes, beside the loop:
+// the bytes of the first-character set (past the set's count they are
+// left from an earlier set: a first cell is found among the first
+// `byteCount`, or handed on) and the plans of their cells.
+struct FirstCellRun {
+  const PlainLoop &loop;
+  const TestedStores &stores;
+  const WideBytes bytes;
+  const int32_t byteCount;
+  const std::array<uint8_t, 4> firstBytes;
+  FirstCellPlan *const plans;
+};
+
+// The plan of the first cell `cell`, made where it is not yet; null where
+// the cell is none of the set's bytes (a cell of 256 or above whose low
+// byte begins changes is none of them: its plan, the fifth, is never
+// made) or its changes cannot be planned.
+[[gnu::always_inline]] inline FirstCellPlan *readyPlan(const FirstCellRun &run,
+                                                       const Increments &increments, Cell cell) {
+  const std::array<uint8_t, 4> &bytes = run.firstBytes;
+  const int32_t k = cell == bytes[0]   ? 0
+                    : cell == bytes[1] ? 1
+                    : cell == bytes[2] ? 2
+                    : cell == bytes[3] ? 3
+                                       : 4;
+  FirstCellPlan &plan = run.plans[k];
+  if (plan.state == FirstCellPlan::State::Ready)
+    return &plan;
+  if (plan.state == FirstCellPlan::State::Unknown && k < run.byteCount && cell < 256)
+    makePlan(run.loop, run.stores, increments, cell, plan);
+  if (plan.state != FirstCellPlan::State::Ready || k >= run.byteCount ||
+      bytes[static_cast<size_t>(k)] != cell)
+    return nullptr;
+  return &plan;
+}
+
+// The group trial at the first cell at `at` by its plan: the winner's
+// choice, or null, and the work of the position (its tick, the changes
+// tried, their store tests, the winner's words). A plan by the newest
+// output cell reads `hasNewest` and `newest`; any other asks `out`,
+// which must have counted the cells collected.
+[[gnu::always_inline]] inline const FirstCellPlan::Choice *
+firstCellTrial(const FirstCellRun &run, const StagedOutput &out, const FirstCellPlan &plan,
+               bool hasNewest, Cell newest, int32_t at, int32_t &work) {
+  if (plan.byNewest) {
+    const int32_t kind = !plan.tested || !hasNewest          ? FirstCellPlan::kNothing
+                         : run.stores.has(plan.slot, newest) ? FirstCellPlan::kInStore
+                                                             : FirstCellPlan::kOutside;
+    const FirstCellPlan::Outcome &outcome = plan.outcomes[kind];
+    work = outcome.work;
+    return outcome.won >= 0 ? &plan.choices[outcome.won] : nullptr;
+  }
+  // The tests of changes of one search word, made as the group trial
+  // makes them.
+  TestContext tests{run.loop.window, run.loop.end, false, 0, &run.stores};
+  if (run.loop.storeTests)
+    tests.hasNewest = out.newest(tests.newest);
+  const FirstCellPlan::Choice *won = nullptr;
+  int32_t tried = 0;
+  while (tried < plan.count) {
+    const FirstCellPlan::Choice &choice = plan.choices[tried++];
+    const CandidateIndex::Plain &plain = *choice.plain;
+    if (plain.testCount == 0 || tests.pass(plain, at + 1)) {
+      won = &choice;
+      break;
+    }
+  }
+  work = 1 + tried + run.loop.endfileLed + tests.charged + (won ? won->work : 0);
+  return won;
+}
+
+// The end of a block of positions from `from` while storing: the
+// positions the progress count allows (to `countLimit`) and the store's
+// room, which store words that empty the store make larger again. The
+// wide copy writes up to kCells - 1 cells past a stretch: where the room
+// leaves that much past the block's cells (`slack`), it need not look at
+// the room for each stretch.
+[[gnu::always_inline]] inline int32_t storedBlockEnd(const PlainLoop &loop, const StagedOutput &out,
+                                                     int32_t countLimit, int32_t from,
+                                                     bool &slack) {
+  const int32_t room = std::min(out.writable(), StagedOutput::kRoom - out.collected());
+  slack = room - WideBytes::kCells >= loop.emits;
+  const int32_t cells = slack ? room - WideBytes::kCells : room;
+  return std::min(countLimit, from + (loop.emits == 1 ? cells : cells / loop.emits));
+}
+
+// How a block of first-cell positions ended.
+enum class FirstCellEnd : uint8_t {
+  Taken,   // at its end, or where another block must start
+  Handed,  // at a position for takeCommandPositions()
+  Stopped, // another store is collected into that cannot take the output
+};
+
+// The positions of one block, from `p.at` to `limit`, with `out`
+// collecting into the store `storing` (0: the ring), for
+// takeFirstCellPositions(). The block's cells are written from `sink` on,
+// its position and count kept in locals and put into `out` and `p` where
+// those are used (sync).
+[[gnu::always_inline]] inline FirstCellEnd
+takeFirstCellBlock(EngineState &s, const FirstCellRun &run, Increments &increments,
+                   StagedOutput &out, PlainProgress &p, int32_t limit, bool slack, int32_t storing,
+                   int32_t countLimit) {
+  const PlainLoop &loop = run.loop;
+  const Cell *window = loop.window;
+  Cell *sink = out.end();
+  Cell *counted = sink;    // what `out` has counted up to
+  Cell *blockStart = sink; // the output cell before it is `before`
+  const Cell *writableEnd = sink + out.writable();
+  Cell before = 0;
+  bool hasBefore = out.newest(before);
+  int32_t at = p.at;
+  int32_t countdown = p.countdown;
+  const auto sync = [&] {
+    out.took(static_cast<int32_t>(sink - counted));
+    counted = sink;
+    p.at = at;
+    p.countdown = countdown;
+  };
+  while (at < limit) {
+    // Past the stretch the wide copy writes up to the room's end.
+    const int32_t end =
+        slack ? loop.windowSize
+              : std::min(loop.windowSize, at + static_cast<int32_t>(writableEnd - sink));
+    const int32_t next = run.byteCount <= 2
+                             ? run.bytes.copyStretch<2>(window, at, limit, end, sink)
+                             : run.bytes.copyStretch<4>(window, at, limit, end, sink);
+    sink += next - at;
+    countdown -= next - at; // each position
+    at = next;
+    if (at == limit)
+      break;
+    const Cell cell = window[at];
+    const FirstCellPlan *plan = readyPlan(run, increments, cell);
+    if (!plan) {
+      sync();
+      return FirstCellEnd::Handed;
+    }
+    if (!plan->byNewest)
+      sync();
+    int32_t work = 0; // the position's
+    const FirstCellPlan::Choice *won =
+        firstCellTrial(run, out, *plan, sink != blockStart || hasBefore,
+                       sink != blockStart ? sink[-1] : before, at, work);
+    if (won && won->increments > 0 && increments.unready > 0) {
+      sync();
+      return FirstCellEnd::Handed;
+    }
+    countdown -= work;
+    ++at;
+    if (!won) {
+      *sink++ = cell;
+      continue;
+    }
+    p.lastWon = won->plain;
+    for (int32_t e = 0; e < won->emitted; ++e)
+      *sink++ = won->cells[e];
+    for (int32_t i = 0; i < won->increments; ++i)
+      addOneQuickly(increments, won->slots[i]);
+    if (won->store == 0)
+      continue;
+    sync();
+    out.pass();
+    out.store(s);
+    startStoring(s, won->store, false);
+    out.target(s);
+    if (out.storing() != storing) // as in takeCommandPositions()
+      return storeTakesFurtherOutput(s, loop.groupEntry.plainLimits) ? FirstCellEnd::Taken
+                                                                     : FirstCellEnd::Stopped;
+    limit = storedBlockEnd(loop, out, countLimit, at, slack);
+    sink = out.end();
+    counted = sink;
+    blockStart = sink;
+    writableEnd = sink + out.writable();
+    hasBefore = out.newest(before);
+  }
+  sync();
+  return FirstCellEnd::Taken;
+}
+
 // takeCommandPositions() for the positions that its general steps are not
 // needed for: the stretches between the cells that begin changes are found
 // and copied sixteen cells at a time, and a first cell whose changes have
@@ -210,40 +389,29 @@ inline int32_t positionsWithin(int32_t budget, int32_t charge, int32_t most) {
                                               PlainProgress &progress) {
   const PlainLoop loop =
       plainLoop(s, s.activeGroups[0], groupEntry, stores, charge, false, windowStop(s));
-  const CandidateIndex::PlainLimits &limits = groupEntry.plainLimits;
-  const WideBytes bytes(s.firstCharBytes, s.firstCharByteCount);
-  const int32_t byteCount = s.firstCharByteCount;
-  // Past the set's count the bytes are left from an earlier set: a first
-  // cell is found among the first `byteCount`, or handed on.
-  const std::array<uint8_t, 4> firstBytes = s.firstCharBytes;
-  FirstCellPlan *const plans = keptPlans(s, loop, stores, increments);
-  const Cell *window = loop.window;
+  const FirstCellRun run{loop,
+                         stores,
+                         WideBytes(s.firstCharBytes, s.firstCharByteCount),
+                         s.firstCharByteCount,
+                         s.firstCharBytes,
+                         keptPlans(s, loop, stores, increments)};
   // The progress's cell is that of the last position taken, set where the
   // positions are handed back (keepCell()).
   PlainProgress p = progress;
-  while (p.at < loop.stop) {
+  FirstCellEnd end = FirstCellEnd::Taken;
+  while (p.at < loop.stop && end == FirstCellEnd::Taken) {
     if (out.collected() + loop.emits > StagedOutput::kRoom)
       out.pass();
     // While storing, the positions the progress count allows bound the
-    // block, and the store's room, which store words that empty the store
-    // make larger again; the block is empty where positionsBeforeLooking()
-    // would give none.
+    // block, and the store's room; the block is empty where
+    // positionsBeforeLooking() would give none.
     const int32_t storing = out.storing();
     const int32_t countLimit =
         storing != 0 ? p.at + positionsWithin(p.countdown - 1, loop.charge, loop.stop - p.at) : 0;
-    // The wide copy writes up to kCells - 1 cells past a stretch: where the
-    // room leaves that much past the block's cells (`slack`), it need not
-    // look at the room for each stretch.
     bool slack = false;
-    const auto storeLimit = [&](int32_t from) {
-      const int32_t room = std::min(out.writable(), StagedOutput::kRoom - out.collected());
-      slack = room - WideBytes::kCells >= loop.emits;
-      const int32_t cells = slack ? room - WideBytes::kCells : room;
-      return std::min(countLimit, from + (loop.emits == 1 ? cells : cells / loop.emits));
-    };
     int32_t limit = loop.stop;
     if (storing != 0) {
-      limit = std::min(limit, storeLimit(p.at));
+      limit = std::min(limit, storedBlockEnd(loop, out, countLimit, p.at, slack));
       if (limit <= p.at)
         break;
     } else {
@@ -254,128 +422,10 @@ inline int32_t positionsWithin(int32_t budget, int32_t charge, int32_t most) {
       limit = std::min(limit, p.at + steps);
       slack = out.writable() - WideBytes::kCells >= steps * loop.emits;
     }
-    // The block's cells are written from `sink` on, its position and count
-    // kept in locals and put into `out` and `p` where those are used.
-    Cell *sink = out.end();
-    Cell *counted = sink;    // what `out` has counted up to
-    Cell *blockStart = sink; // the output cell before it is `before`
-    const Cell *writableEnd = sink + out.writable();
-    Cell before = 0;
-    bool hasBefore = out.newest(before);
-    int32_t at = p.at;
-    int32_t countdown = p.countdown;
-    const auto sync = [&] {
-      out.took(static_cast<int32_t>(sink - counted));
-      counted = sink;
-      p.at = at;
-      p.countdown = countdown;
-    };
-    while (at < limit) {
-      // Past the stretch the wide copy writes up to the room's end.
-      const int32_t end =
-          slack ? loop.windowSize
-                : std::min(loop.windowSize, at + static_cast<int32_t>(writableEnd - sink));
-      const int32_t next = byteCount <= 2 ? bytes.copyStretch<2>(window, at, limit, end, sink)
-                                          : bytes.copyStretch<4>(window, at, limit, end, sink);
-      sink += next - at;
-      countdown -= next - at; // each position
-      at = next;
-      if (at == limit)
-        break;
-      const Cell cell = window[at];
-      // A cell of 256 or above whose low byte begins changes is none of the
-      // bytes: its plan, the fifth, is never made.
-      const int32_t k = cell == firstBytes[0]   ? 0
-                        : cell == firstBytes[1] ? 1
-                        : cell == firstBytes[2] ? 2
-                        : cell == firstBytes[3] ? 3
-                                                : 4;
-      FirstCellPlan &plan = plans[k];
-      if (plan.state != FirstCellPlan::State::Ready) {
-        if (plan.state == FirstCellPlan::State::Unknown && k < byteCount && cell < 256)
-          makePlan(loop, stores, increments, cell, plan);
-        if (plan.state != FirstCellPlan::State::Ready || k >= byteCount ||
-            firstBytes[static_cast<size_t>(k)] != cell) {
-          sync();
-          keepCell(p, window, progress);
-          return true;
-        }
-      }
-      // The group trial: the candidates' tests in order.
-      const FirstCellPlan::Choice *won = nullptr;
-      int32_t work = 0; // the position's
-      if (plan.byNewest) {
-        const bool hasNewest = sink != blockStart || hasBefore;
-        const Cell newest = sink != blockStart ? sink[-1] : before;
-        const int32_t kind = !plan.tested || !hasNewest      ? FirstCellPlan::kNothing
-                             : stores.has(plan.slot, newest) ? FirstCellPlan::kInStore
-                                                             : FirstCellPlan::kOutside;
-        const FirstCellPlan::Outcome &outcome = plan.outcomes[kind];
-        won = outcome.won >= 0 ? &plan.choices[outcome.won] : nullptr;
-        work = outcome.work;
-      } else {
-        sync();
-        // The tests of changes of one search word, made as the group trial
-        // makes them.
-        TestContext tests{window, loop.end, false, 0, &stores};
-        if (loop.storeTests)
-          tests.hasNewest = out.newest(tests.newest);
-        int32_t tried = 0;
-        while (tried < plan.count) {
-          const FirstCellPlan::Choice &choice = plan.choices[tried++];
-          const CandidateIndex::Plain &plain = *choice.plain;
-          if (plain.testCount == 0 || tests.pass(plain, at + 1)) {
-            won = &choice;
-            break;
-          }
-        }
-        // The position, the changes tried and their store tests.
-        work = 1 + tried + loop.endfileLed + tests.charged + (won ? won->work : 0);
-      }
-      if (won && won->increments > 0 && increments.unready > 0) {
-        sync();
-        keepCell(p, window, progress);
-        return true;
-      }
-      countdown -= work;
-      ++at;
-      if (!won) {
-        *sink++ = cell;
-        continue;
-      }
-      p.lastWon = won->plain;
-      for (int32_t e = 0; e < won->emitted; ++e)
-        *sink++ = won->cells[e];
-      for (int32_t i = 0; i < won->increments; ++i)
-        addOneQuickly(increments, won->slots[i]);
-      if (won->store == 0)
-        continue;
-      sync();
-      out.pass();
-      out.store(s);
-      startStoring(s, won->store, false);
-      out.target(s);
-      if (out.storing() == storing) {
-        limit = storeLimit(at);
-        sink = out.end();
-        counted = sink;
-        blockStart = sink;
-        writableEnd = sink + out.writable();
-        hasBefore = out.newest(before);
-        continue;
-      }
-      // Another store is collected into: as in takeCommandPositions().
-      if (!s.firstCharSetValid || !storeTakesPlainOutput(s, limits.testedStores) ||
-          limits.incremented.holds(static_cast<int16_t>(s.activeStore))) {
-        keepCell(p, window, progress);
-        return false;
-      }
-      break;
-    }
-    sync();
+    end = takeFirstCellBlock(s, run, increments, out, p, limit, slack, storing, countLimit);
   }
-  keepCell(p, window, progress);
-  return true;
+  keepCell(p, loop.window, progress);
+  return end != FirstCellEnd::Stopped;
 }
 
 } // namespace

@@ -44,6 +44,71 @@ constexpr int32_t kTakenSlowly = -2;
   return i;
 }
 
+// What the list of a position that takeNarrowedRun() looks at decides:
+// the slow way's position (`slow`: a cell of 256 or above, a change that
+// always wins, a hit that does not decide or has no packed replacement),
+// no winner, or the winner's packed replacement (`win`), its entry in the
+// index and the cells the match takes; with the changes the trial counts
+// as tried.
+struct NarrowedOutcome {
+  bool slow = false;
+  const CandidateIndex::NarrowWin *win = nullptr;
+  int32_t entry = 0;
+  int32_t tried = 0;
+  int32_t advance = 1;
+};
+
+[[gnu::always_inline]] inline NarrowedOutcome
+narrowedOutcome(const PlainLoop &loop, const CandidateIndex::ListRange *seconds, Cell cell,
+                int32_t at) {
+  constexpr NarrowedOutcome kSlow{true};
+  const Cell second = loop.window[at + 1];
+  if (cell >= 256 || second >= 256) [[unlikely]]
+    return kSlow;
+  const CandidateIndex::DirectFirst &d = loop.firsts[cell];
+  if (d.alwaysFirst >= 0) [[unlikely]]
+    return kSlow;
+  const CandidateIndex::ListRange &list = d.seconds < 0 ? d.whole : seconds[d.seconds + second];
+  const int32_t count = list.end - list.begin;
+  if (list.narrow < 0) {
+    const int32_t i = shortListWinner(loop, list, at);
+    if (i == kTakenSlowly) [[unlikely]]
+      return kSlow;
+    if (i < 0) // every change of the list tried (none when it is empty)
+      return {false, nullptr, 0, count};
+    const CandidateIndex::NarrowWin &win = loop.index.winAt(list.begin + i);
+    return {false, &win, list.begin + i, i + 1, win.rest + 1};
+  }
+  const CandidateIndex::Narrowed found =
+      loop.index.narrowed(list.narrow, loop.window + at, loop.end - at);
+  if (found.count > 64) [[unlikely]]
+    return kSlow;
+  const CandidateIndex::Ahead ahead =
+      CandidateIndex::aheadOf(loop.window + at + 1, loop.end - at - 1);
+  const uint64_t hits = CandidateIndex::narrowHits(found.entries, found.count, ahead);
+  if (hits == 0) // every change of the whole list tried
+    return {false, nullptr, 0, count};
+  const CandidateIndex::NarrowEntry &entry = found.entries[std::countr_zero(hits)];
+  if (!entry.decides) [[unlikely]]
+    return kSlow;
+  const CandidateIndex::NarrowWin &win = loop.index.winOf(entry);
+  if (win.count < 0) [[unlikely]]
+    return kSlow;
+  // The cells compared and the first.
+  return {false, &win, entry.origin, entry.place + 1, entry.from + entry.held};
+}
+
+// Collects a packed replacement, writing four cells past it at most (the
+// staging area has room for them).
+[[gnu::always_inline]] inline void collectWin(const CandidateIndex::NarrowWin &win, Cell *&to) {
+  for (int k = 0; k < 4; ++k)
+    to[k] = static_cast<Cell>(win.cells[0] >> (16 * k));
+  if (win.count > 4)
+    for (int k = 0; k < 4; ++k)
+      to[4 + k] = static_cast<Cell>(win.cells[1] >> (16 * k));
+  to += win.count;
+}
+
 // Takes positions from `p.at` in a group with narrowed lists while the
 // output goes to the ring and nothing is capitalised (outside caseless
 // mode), at most `steps`: stretches of cells no change begins with, and
@@ -72,75 +137,22 @@ constexpr int32_t kTakenSlowly = -2;
       last = at - 1;
       continue;
     }
-    const Cell second = loop.window[at + 1];
-    if (cell >= 256 || second >= 256) [[unlikely]]
+    const NarrowedOutcome outcome = narrowedOutcome(loop, seconds, cell, at);
+    if (outcome.slow) [[unlikely]]
       break;
-    const CandidateIndex::DirectFirst &d = loop.firsts[cell];
-    if (d.alwaysFirst >= 0) [[unlikely]]
-      break;
-    const CandidateIndex::ListRange &list = d.seconds < 0 ? d.whole : seconds[d.seconds + second];
-    const int32_t count = list.end - list.begin;
-    if (list.narrow < 0) {
-      const int32_t i = shortListWinner(loop, list, at);
-      if (i == kTakenSlowly) [[unlikely]]
-        break;
-      if (i < 0) {
-        // The position and every change of the list tried (none when the
-        // list is empty).
-        countdown -= 1 + count + loop.endfileLed;
-        *to++ = cell;
-        --left;
-        last = at++;
-        continue;
-      }
-      const CandidateIndex::NarrowWin &win = loop.index.winAt(list.begin + i);
-      for (int k = 0; k < 4; ++k)
-        to[k] = static_cast<Cell>(win.cells[0] >> (16 * k));
-      if (win.count > 4)
-        for (int k = 0; k < 4; ++k)
-          to[4 + k] = static_cast<Cell>(win.cells[1] >> (16 * k));
-      to += win.count;
-      // The position, the changes tried and each replacement word.
-      countdown -= 1 + i + 1 + loop.endfileLed + win.count;
-      lastWon = &loop.index.plainAt(list.begin + i);
-      --left;
-      last = at;
-      at += win.rest + 1;
-      continue;
-    }
-    const CandidateIndex::Narrowed found =
-        loop.index.narrowed(list.narrow, loop.window + at, loop.end - at);
-    if (found.count > 64) [[unlikely]]
-      break;
-    const CandidateIndex::Ahead ahead =
-        CandidateIndex::aheadOf(loop.window + at + 1, loop.end - at - 1);
-    const uint64_t hits = CandidateIndex::narrowHits(found.entries, found.count, ahead);
-    if (hits == 0) {
-      // The position and every change of the whole list tried.
-      countdown -= 1 + (list.end - list.begin) + loop.endfileLed;
-      *to++ = cell;
-      --left;
-      last = at++;
-      continue;
-    }
-    const CandidateIndex::NarrowEntry &entry = found.entries[std::countr_zero(hits)];
-    if (!entry.decides) [[unlikely]]
-      break;
-    const CandidateIndex::NarrowWin &win = loop.index.winOf(entry);
-    if (win.count < 0) [[unlikely]]
-      break;
-    for (int k = 0; k < 4; ++k)
-      to[k] = static_cast<Cell>(win.cells[0] >> (16 * k));
-    if (win.count > 4)
-      for (int k = 0; k < 4; ++k)
-        to[4 + k] = static_cast<Cell>(win.cells[1] >> (16 * k));
-    to += win.count;
-    // The position, the changes tried and each replacement word.
-    countdown -= 1 + entry.place + 1 + loop.endfileLed + win.count;
-    lastWon = &loop.index.plainAt(entry.origin);
+    // The position and the changes tried.
+    countdown -= 1 + outcome.tried + loop.endfileLed;
     --left;
     last = at;
-    at += entry.from + entry.held; // the cells compared and the first
+    if (!outcome.win) {
+      *to++ = cell;
+      ++at;
+      continue;
+    }
+    collectWin(*outcome.win, to);
+    countdown -= outcome.win->count; // each replacement word
+    lastWon = &loop.index.plainAt(outcome.entry);
+    at += outcome.advance;
   }
   out.collected(to);
   if (last >= 0) {

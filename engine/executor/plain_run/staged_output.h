@@ -23,7 +23,10 @@ namespace {
 // in place: a store in range whose room ends inside the area, that the
 // first-character set does not depend on (writing it would clear the
 // set) and that no test of the group reads (its bitmap would go stale).
-bool storeTakesPlainOutput(EngineState &s, const CandidateIndex::StoreList &tested) {
+// Out of line: asked once per run and after a store word, and inlined it
+// lays out the loop of a group with decisions worse.
+[[gnu::noinline]] bool storeTakesPlainOutput(EngineState &s,
+                                             const CandidateIndex::StoreList &tested) {
   const int32_t store = s.activeStore;
   return StoreRoom(s, store).open() && !tested.holds(static_cast<int16_t>(store));
 }
@@ -222,6 +225,15 @@ struct NoCollectedOutput {
 };
 template <bool kFollowed>
 using CollectedOutputOf = std::conditional_t<kFollowed, CollectedOutputScope, NoCollectedOutput>;
+
+// Whether the store a store word has just made the one collected into can
+// take the output of the positions after it as the first store did: the
+// first-character set still stands, the store takes output in place, and
+// no replacement of the group increments it.
+inline bool storeTakesFurtherOutput(EngineState &s, const CandidateIndex::PlainLimits &limits) {
+  return s.firstCharSetValid && storeTakesPlainOutput(s, limits.testedStores) &&
+         !limits.incremented.holds(static_cast<int16_t>(s.activeStore));
+}
 
 } // namespace
 } // namespace vel
