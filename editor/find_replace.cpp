@@ -199,6 +199,13 @@ void FindReplace::onReplace(bool all) {
   if (view == nullptr) {
     return;
   }
+  if (view->isReadOnly()) {
+    // The dialog stays open while the user goes to another window: one
+    // that may not be edited (a run's, the output, a big file's part) is
+    // only searched, never changed.
+    messages_.beep(MessageIcon::Warning);
+    return;
+  }
   const QString what = expandSearchEscapes(findText_);
   const QString replacement = expandSearchEscapes(with);
   const SearchOptions options = replaceDialog_->options();

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -320,6 +321,18 @@ private Q_SLOTS:
     QVERIFY(input->fileBytes().endsWith('\n'));
     QVERIFY(input->partNote()->text().startsWith("Shown: the first 4.0 MiB (65,536 lines) of"));
     QVERIFY(input->isReadOnly());
+    // The Replace dialog, opened over the table, replaces nothing in the
+    // part when the user goes to its window.
+    f.frame().runCommand(CommandId::Replace);
+    auto *replace = f.frame().findChild<CReplaceDlg *>();
+    QVERIFY(replace != nullptr);
+    replace->findBox()->setEditText(QStringLiteral("z"));
+    replace->replaceBox()->setEditText(QStringLiteral("y"));
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().childWindow(WindowKind::Input));
+    replace->replaceAllButton()->click();
+    replace->close();
+    QVERIFY(!f.frame().inputDocument()->isModified());
+    QVERIFY(!input->viewText().contains(u'y'));
 
     f.frame().runCommand(CommandId::Go);
     QCOMPARE(f.messages.shown.size(), std::size_t(1));
