@@ -80,8 +80,8 @@ void CLEditView::loadPart(QFile &file) {
 
 void CLEditView::setPart(std::optional<FilePart> part) {
   part_ = std::move(part);
-  if (part_) {
-    setReadOnly(true);
+  if (!isLoading()) {
+    showReadOnly(readOnlyAsked_ || part_.has_value());
   }
   showPartNote();
 }
@@ -129,10 +129,8 @@ void CLEditView::setFileBytesInSteps(QByteArray bytes) {
 }
 
 void CLEditView::startLoading() {
-  const bool readOnly = isLoading() ? readOnlyAfterLoad_ : isReadOnly();
   stopLoading();
-  setReadOnly(true);
-  readOnlyAfterLoad_ = readOnly;
+  showReadOnly(true); // until the text is in
 }
 
 bool CLEditView::isLoading() const { return loader_->loading(); }
@@ -149,7 +147,7 @@ void CLEditView::stopLoading() {
 }
 
 void CLEditView::endLoading() {
-  setReadOnly(readOnlyAfterLoad_);
+  showReadOnly(readOnlyAsked_ || part_.has_value());
   Q_EMIT loadingFinished();
 }
 
@@ -245,11 +243,13 @@ void CLEditView::deleteLine(int n) {
 }
 
 void CLEditView::setReadOnly(bool readOnly) {
-  readOnly = readOnly || part_.has_value();
-  if (isLoading()) {
-    readOnlyAfterLoad_ = readOnly; // taken when the text is in
-    return;
+  readOnlyAsked_ = readOnly;
+  if (!isLoading()) { // else taken when the text is in
+    showReadOnly(readOnly || part_.has_value());
   }
+}
+
+void CLEditView::showReadOnly(bool readOnly) {
   QPlainTextEdit::setReadOnly(readOnly);
   if (readOnly) {
     setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);

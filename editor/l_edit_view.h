@@ -129,8 +129,10 @@ private:
   void endLoading();
 
   StepwiseTextLoader *loader_;
-  // The read-only state to take when a load ends.
-  bool readOnlyAfterLoad_ = false;
+  // The read-only state last asked for (setReadOnly): shown unless a load
+  // is under way or a part of a file is shown, and again when they end.
+  bool readOnlyAsked_ = false;
+  void showReadOnly(bool readOnly);
   // The parked text: its document (owned here while parked) and its form.
   std::unique_ptr<QTextDocument> parked_;
   FileText parkedForm_;

@@ -365,6 +365,16 @@ private Q_SLOTS:
     f.frame().runCommand(CommandId::Find);
     QCOMPARE(f.messages.texts(), QStringList{"Velora Debugger has finished searching the part of "
                                              "the file shown (its first 4.0 MiB of 16.0 MiB)"});
+
+    // A small input after the huge one is whole and editable again.
+    writeText(f.path("small.txt"), "abab\n");
+    f.dialogs.files.push_back(f.path("small.txt"));
+    f.frame().runCommand(CommandId::SetInputFile);
+    CEEditView *small = f.view(WindowKind::Input);
+    QVERIFY(!small->shownPart().has_value());
+    QVERIFY(!small->isReadOnly());
+    QVERIFY(small->partNote()->isHidden());
+    QCOMPARE(small->fileBytes(), QByteArray("abab\n"));
   }
 
   void watchAddedWhileItsWindowIsClosedOpensIt() {
