@@ -3,6 +3,7 @@
 #pragma once
 
 #include "edit_view.h"
+#include "string_table.h"
 #include "text_document.h"
 
 #include <QDateTime>
@@ -13,7 +14,9 @@ class InputView : public EditView {
   Q_OBJECT
 public:
   InputView(EditServices &services, QWidget *parent = nullptr)
-      : EditView(QStringLiteral("Input"), services, parent) {}
+      : EditView(QStringLiteral("Input"), services, parent) {
+    setPartNoteAddition(text(StringId::InputPartUse));
+  }
 };
 
 class InputDocument : public TextDocument {

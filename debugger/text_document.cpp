@@ -3,6 +3,7 @@
 #include "text_document.h"
 
 #include "edit_view.h"
+#include "file_part.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -32,6 +33,15 @@ bool TextDocument::readBytes(const QString &path, QByteArray &bytes) {
 bool TextDocument::writeTo(const QString &path) {
   if (!view_ || path.isEmpty()) {
     return false;
+  }
+  if (const std::optional<FilePart> &part = view_->shownPart()) {
+    // The window holds only the file's first lines: the file is copied.
+    if (!copyWholeFile(part->path, path)) {
+      return false;
+    }
+    view_->partNowFrom(path);
+    setModified(false);
+    return true;
   }
   view_->finishLoading(); // the whole file is written, not the part shown so far
   QSaveFile file(path);

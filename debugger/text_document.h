@@ -27,8 +27,9 @@ public:
 
   // The file's bytes, or nothing when it cannot be read.
   static bool readBytes(const QString &path, QByteArray &bytes);
-  // Writes the view's text back in the form it was read; false on failure,
-  // which leaves the old file untouched.
+  // Writes the view's text back in the form it was read (a view showing a
+  // big file in part copies the whole file); false on failure, which leaves
+  // the old file untouched.
   bool writeTo(const QString &path);
 
 Q_SIGNALS:

@@ -4,21 +4,33 @@
 
 #include "byte_mark_highlighter.h"
 
+#include <QFileInfo>
+#include <QLabel>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <utility>
 
 FileTextEdit::FileTextEdit(QWidget *parent)
-    : QPlainTextEdit(parent), loader_(new StepwiseTextLoader(this)) {
+    : QPlainTextEdit(parent), loader_(new StepwiseTextLoader(this)), partNote_(new QLabel(this)) {
   // No block limit is set: a file is shown whole, and a block limit would
   // also switch the document's undo history off.
   setLineWrapMode(QPlainTextEdit::NoWrap);
   applyTabStops();
   connect(loader_, &StepwiseTextLoader::decoded, this, &FileTextEdit::takeForm);
   connect(loader_, &StepwiseTextLoader::finished, this, &FileTextEdit::endLoading);
+  partNote_->setWordWrap(true);
+  partNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  partNote_->setAutoFillBackground(true);
+  partNote_->setBackgroundRole(QPalette::ToolTipBase);
+  partNote_->setForegroundRole(QPalette::ToolTipText);
+  partNote_->setContentsMargins(4, 2, 4, 2);
+  partNote_->hide();
 }
 
 void FileTextEdit::setFileBytes(const QByteArray &bytes) {
+  setPart(std::nullopt);
   const FileText fileText = decodeFileText(bytes);
   takeForm(fileText);
   setPlainText(fileText.text);
@@ -39,12 +51,76 @@ void FileTextEdit::takeForm(const FileText &form) {
 }
 
 void FileTextEdit::loadFile(QFile &file) {
+  if (showsInPart(file.size())) {
+    loadPart(file);
+    return;
+  }
   if (file.size() < stepwiseFromBytes) {
     setFileBytes(file.readAll());
     return;
   }
+  setPart(std::nullopt);
   startLoading();
   loader_->startReading(document(), file.fileName());
+}
+
+void FileTextEdit::loadPart(QFile &file) {
+  // A little more than the part is read, so that a CR LF pair at its end
+  // stays whole.
+  QByteArray head = file.read(FilePart::partShownBytes + 1);
+  head.truncate(partEnd(head, FilePart::partShownBytes));
+  FilePart part;
+  part.path = QFileInfo(file).absoluteFilePath();
+  part.shownBytes = head.size();
+  part.fileBytes = file.size();
+  part.shownLines = lineCount(head);
+  setFileBytesInSteps(std::move(head));
+  setPart(std::move(part));
+}
+
+void FileTextEdit::setPart(std::optional<FilePart> part) {
+  part_ = std::move(part);
+  if (!isLoading()) {
+    showReadOnly(readOnlyAsked_ || part_.has_value());
+  }
+  showPartNote();
+}
+
+void FileTextEdit::partNowFrom(const QString &path) {
+  if (part_) {
+    part_->path = QFileInfo(path).absoluteFilePath();
+    showPartNote();
+  }
+}
+
+void FileTextEdit::showPartNote() {
+  if (!part_) {
+    if (!partNote_->isHidden()) {
+      // Only the note's room is given back: views below set margins of
+      // their own (the breakpoint strip) and never show a part.
+      partNote_->hide();
+      partNote_->clear();
+      setViewportMargins(0, 0, 0, 0);
+    }
+    return;
+  }
+  partNote_->setText(partNoteAddition_.isEmpty() ? partNotice(*part_)
+                                                 : partNotice(*part_) + u' ' + partNoteAddition_);
+  // The note spans the text's width: the vertical scroll bar beside it
+  // keeps the window's whole height.
+  const QRect area = contentsRect();
+  const int width = area.width() - verticalScrollBar()->sizeHint().width();
+  const int height = partNote_->heightForWidth(width);
+  partNote_->setGeometry(area.left(), area.top(), width, height);
+  setViewportMargins(0, height, 0, 0);
+  partNote_->show();
+}
+
+void FileTextEdit::resizeEvent(QResizeEvent *event) {
+  QPlainTextEdit::resizeEvent(event);
+  if (part_) {
+    showPartNote(); // the note's height follows the window's width
+  }
 }
 
 void FileTextEdit::setFileBytesInSteps(QByteArray bytes) {
@@ -53,10 +129,8 @@ void FileTextEdit::setFileBytesInSteps(QByteArray bytes) {
 }
 
 void FileTextEdit::startLoading() {
-  const bool readOnly = isLoading() ? readOnlyAfterLoad_ : isReadOnly();
   stopLoading();
-  setReadOnly(true);
-  readOnlyAfterLoad_ = readOnly;
+  showReadOnly(true); // until the text is in
 }
 
 bool FileTextEdit::isLoading() const { return loader_->loading(); }
@@ -73,11 +147,12 @@ void FileTextEdit::stopLoading() {
 }
 
 void FileTextEdit::endLoading() {
-  setReadOnly(readOnlyAfterLoad_);
+  showReadOnly(readOnlyAsked_ || part_.has_value());
   Q_EMIT loadingFinished();
 }
 
 void FileTextEdit::setPlainText(const QString &text) {
+  setPart(std::nullopt);
   stopLoading();
   QPlainTextEdit::setPlainText(text);
 }
@@ -168,10 +243,13 @@ void FileTextEdit::deleteLine(int n) {
 }
 
 void FileTextEdit::setReadOnly(bool readOnly) {
-  if (isLoading()) {
-    readOnlyAfterLoad_ = readOnly; // taken when the text is in
-    return;
+  readOnlyAsked_ = readOnly;
+  if (!isLoading()) { // else taken when the text is in
+    showReadOnly(readOnly || part_.has_value());
   }
+}
+
+void FileTextEdit::showReadOnly(bool readOnly) {
   QPlainTextEdit::setReadOnly(readOnly);
   if (readOnly) {
     setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);
@@ -217,11 +295,13 @@ void FileTextEdit::parkFileText() {
   // parked one is taken out of its ownership first.
   parked_.reset(document());
   parked_->setParent(nullptr);
+  parkedPart_ = part_;
   auto *fresh = new QTextDocument(this);
   fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
   showDocument(fresh);
+  setPart(std::nullopt); // the view shows other text now
   if (partial) {
-    parked_.reset(); // only part of the file: it is read again after the stop
+    dropParkedText(); // only part of the file: it is read again after the stop
   }
 }
 
@@ -238,7 +318,11 @@ bool FileTextEdit::restoreParkedText() {
   encoding_ = parkedForm_.encoding;
   lineEnd_ = parkedForm_.lineEnd;
   crMark_ = parkedForm_.crMark;
+  setPart(std::exchange(parkedPart_, std::nullopt));
   return true;
 }
 
-void FileTextEdit::dropParkedText() { parked_.reset(); }
+void FileTextEdit::dropParkedText() {
+  parked_.reset();
+  parkedPart_.reset();
+}

@@ -5,12 +5,16 @@
 // in which the caret still moves by keys.
 #pragma once
 
+#include "file_part.h"
 #include "file_text.h"
 #include "stepwise_text_loader.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
 #include <memory>
+#include <optional>
+
+class QLabel;
 
 class FileTextEdit : public QPlainTextEdit {
   Q_OBJECT
@@ -22,9 +26,19 @@ public:
   void setFileBytes(const QByteArray &bytes);
   // Shows an open file: read and shown at once when small; from
   // stepwiseFromBytes on read and decoded on a worker thread and shown in
-  // steps.
+  // steps; from FilePart::partFromBytes on only its first lines are read
+  // and shown, read-only, with a line above the text saying so.
   static constexpr qsizetype stepwiseFromBytes = 1024 * 1024;
   void loadFile(QFile &file);
+  // The part of a file shown, or nothing when the view shows a whole file
+  // or other text.
+  const std::optional<FilePart> &shownPart() const { return part_; }
+  // The file the part shown comes from is now at `path` (a whole copy).
+  void partNowFrom(const QString &path);
+  // The line above the text that says what part of the file is shown, and
+  // what the window's own commands do with the file, added to it.
+  QLabel *partNote() const { return partNote_; }
+  void setPartNoteAddition(const QString &addition) { partNoteAddition_ = addition; }
   // The same as setFileBytes for a big file, in pieces between the
   // window's events (see StepwiseTextLoader): the window is read-only
   // while the text comes in, takes the read-only state asked for meanwhile
@@ -82,7 +96,8 @@ public:
 
   // Hides QPlainTextEdit::setReadOnly: read-only keeps the caret moving by
   // keys (Qt::TextSelectableByKeyboard). During a load the state asked for
-  // is kept for its end.
+  // is kept for its end. A part of a file stays read-only: no edit of it
+  // could be saved without losing the rest of the file.
   void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
@@ -93,9 +108,14 @@ protected:
   bool canInsertFromMimeData(const QMimeData *source) const override;
   void insertFromMimeData(const QMimeData *source) override;
   void changeEvent(QEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
 private:
   void applyTabStops();
+  void loadPart(QFile &file);
+  // Shows or hides the part note for part_.
+  void showPartNote();
+  void setPart(std::optional<FilePart> part);
   void showDocument(QTextDocument *document);
 
   FileText::Encoding encoding_ = FileText::Encoding::Utf8;
@@ -109,9 +129,15 @@ private:
   void endLoading();
 
   StepwiseTextLoader *loader_;
-  // The read-only state to take when a load ends.
-  bool readOnlyAfterLoad_ = false;
+  // The read-only state last asked for (setReadOnly): shown unless a load
+  // is under way or a part of a file is shown, and again when they end.
+  bool readOnlyAsked_ = false;
+  void showReadOnly(bool readOnly);
   // The parked text: its document (owned here while parked) and its form.
   std::unique_ptr<QTextDocument> parked_;
   FileText parkedForm_;
+  std::optional<FilePart> parkedPart_;
+  std::optional<FilePart> part_;
+  QLabel *partNote_;
+  QString partNoteAddition_;
 };

@@ -1,6 +1,7 @@
 // The find, replace and go-to commands with their dialogs and histories.
 #include "find_replace.h"
 
+#include "file_text_edit.h"
 #include "find_dialog.h"
 #include "find_texts.h"
 #include "goto_dialog.h"
@@ -9,6 +10,7 @@
 #include "view_search.h"
 
 #include <QComboBox>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -89,14 +91,30 @@ bool FindReplace::search(QPlainTextEdit &view, const QString &what, const Search
     return true;
   }
   view.setTextCursor(from);
-  notFound();
+  notFound(view);
   return false;
 }
 
-void FindReplace::notFound() {
-  messages_.show(MessageRequest{findUiText(FindText::NotFoundCaption),
-                                findUiText(FindText::NotFound), MessageIcon::Information,
-                                MessageButtons::Ok, nullptr, true});
+namespace {
+
+// The view's part of a big file, when it shows one.
+const FilePart *shownPart(const QPlainTextEdit &view) {
+  const auto *edit = qobject_cast<const FileTextEdit *>(&view);
+  return edit != nullptr && edit->shownPart() ? &*edit->shownPart() : nullptr;
+}
+
+QString mib(qint64 bytes) { return QString::number(double(bytes) / 1048576.0, 'f', 1); }
+
+} // namespace
+
+void FindReplace::notFound(const QPlainTextEdit &view) {
+  const FilePart *part = shownPart(view);
+  const QString said =
+      part != nullptr
+          ? findUiText(FindText::NotFoundInPart).arg(mib(part->shownBytes), mib(part->fileBytes))
+          : findUiText(FindText::NotFound);
+  messages_.show(MessageRequest{findUiText(FindText::NotFoundCaption), said,
+                                MessageIcon::Information, MessageButtons::Ok, nullptr, true});
 }
 
 void FindReplace::find(QPlainTextEdit &view) {
@@ -181,13 +199,20 @@ void FindReplace::onReplace(bool all) {
   if (view == nullptr) {
     return;
   }
+  if (view->isReadOnly()) {
+    // The dialog stays open while the user goes to another window: one
+    // that may not be edited (a run's, the output, a big file's part) is
+    // only searched, never changed.
+    messages_.beep(MessageIcon::Warning);
+    return;
+  }
   const QString what = expandSearchEscapes(findText_);
   const QString replacement = expandSearchEscapes(with);
   const SearchOptions options = replaceDialog_->options();
   const bool found = all ? replaceAllInView(*view, what, replacement, options) > 0
                          : replaceInView(*view, what, replacement, options);
   if (!found) {
-    notFound();
+    notFound(*view);
   }
 }
 
@@ -203,11 +228,16 @@ void FindReplace::goTo(QPlainTextEdit &view) {
                                   findUiText(FindText::GotoBelowOne), MessageIcon::Warning,
                                   MessageButtons::Ok, nullptr, true});
     return;
-  case GotoProblem::BeyondEnd:
-    messages_.show(MessageRequest{QStringLiteral("Velora Debugger"),
-                                  findUiText(FindText::GotoBeyondEnd), MessageIcon::Warning,
+  case GotoProblem::BeyondEnd: {
+    const FilePart *part = shownPart(view);
+    const QString said =
+        part != nullptr ? findUiText(FindText::GotoBeyondPart)
+                              .arg(QLocale(QLocale::English).toString(qlonglong(part->shownLines)))
+                        : findUiText(FindText::GotoBeyondEnd);
+    messages_.show(MessageRequest{QStringLiteral("Velora Debugger"), said, MessageIcon::Warning,
                                   MessageButtons::Ok, nullptr, true});
     return;
+  }
   case GotoProblem::None:
     moveToLine(view, int(gotoLine_));
     return;

@@ -55,7 +55,7 @@ private:
   // Searches forward and, when nothing follows, once more from the top,
   // saying so; shows the not-found message when the text is nowhere.
   bool search(QPlainTextEdit &view, const QString &what, const SearchOptions &options);
-  void notFound();
+  void notFound(const QPlainTextEdit &view);
   void takeReplaceDialogTexts();
   void onReplaceFindNext();
   void onReplace(bool all);

@@ -15,7 +15,6 @@ from __future__ import annotations
 import ctypes
 import mmap
 import os
-import tempfile
 import threading
 
 from . import _library as lib
@@ -56,6 +55,8 @@ class Handle:
 def _load_by_name(source: bytes, handle: lib.TableHandle) -> int:
     """Loads a byte-form table (its zero bytes cannot travel in a text)
     through a private file that is removed again at once."""
+    import tempfile  # only byte-form tables need it; it is slow to import
+
     descriptor, path = tempfile.mkstemp(suffix=".vlt", prefix="velora-")
     try:
         with os.fdopen(descriptor, "wb") as file:

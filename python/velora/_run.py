@@ -31,6 +31,8 @@ class Run:
         self._reports = reports
         self._length = ctypes.c_int32()
         self._completed = False
+        # The progress callback counts the work for a limit, and on the main
+        # thread it is where Ctrl-C can stop the run.
         self._follows = reports.limit is not None or interruptible
         if self._follows:
             lib.engine.VelSetProgressCallback(handle.value, progress_callback, UNITS_PER_LIMIT_CALL)

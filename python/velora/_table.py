@@ -102,15 +102,22 @@ def _regular_file_size(stream: IO[Any]) -> int | None:
     return info.st_size if stat.S_ISREG(info.st_mode) else None
 
 
-def _text_writer(writable: io.TextIOBase) -> Callable[[bytes], object]:
+class _TextWriter:
     """Writes output bytes to a text stream as UTF-8 text; a character
-    split between two pieces of output is written whole with the second."""
-    decoder = getincrementaldecoder(_ENCODING)(_ERRORS)
+    split between two pieces of output is written whole with the second,
+    and bytes left incomplete at the end are written by `finish`."""
 
-    def write(data: bytes) -> object:
-        return writable.write(decoder.decode(data))
+    def __init__(self, writable: io.TextIOBase) -> None:
+        self._writable = writable
+        self._decoder = getincrementaldecoder(_ENCODING)(_ERRORS)
 
-    return write
+    def write(self, data: bytes) -> object:
+        return self._writable.write(self._decoder.decode(data))
+
+    def finish(self) -> None:
+        rest = self._decoder.decode(b"", True)
+        if rest:
+            self._writable.write(rest)
 
 
 def _stream_input(readable: IO[Any], line_ends: LineEnds) -> Callable[[Handle], Iterator[Piece]]:
@@ -233,9 +240,12 @@ class Table:
         Binary streams carry bytes; a text stream is read or written as
         UTF-8 text. The share given to `progress` is known only for a
         regular file; otherwise it is called once, with 1.0, at the end."""
-        write = writable.write if not isinstance(writable, io.TextIOBase) else _text_writer(writable)
+        text = _TextWriter(writable) if isinstance(writable, io.TextIOBase) else None
+        write = text.write if text else writable.write
         line_ends = LineEnds(self.binary)
         self._run(_stream_input(readable, line_ends), _stream_output(line_ends, write), progress, limit)
+        if text:
+            text.finish()
 
     def _run(self, pieces_for: Callable[[Handle], Iterator[Piece]], output_for: Callable[[Handle], Output],
              progress: Progress | None, limit: int | None) -> None:

@@ -5,6 +5,7 @@
 #include "add_watch_dialog.h"
 #include "application.h"
 #include "debug_commands.h"
+#include "find_dialog.h"
 #include "input_view.h"
 #include "main_window.h"
 #include "scripted_ports.h"
@@ -12,9 +13,11 @@
 #include "test_files.h"
 #include "watch_view.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -299,6 +302,79 @@ private Q_SLOTS:
     QTRY_VERIFY(!output->isLoading());
     QCOMPARE(output->fileBytes(), fileText(f.path("out.txt")));
     QVERIFY(output->isReadOnly());
+  }
+
+  // A file too big to hold whole is shown in part, read-only, and says so;
+  // the run reads the whole file, the output window shows its output in
+  // part too, and Save As and Find work on the whole file and on the part
+  // shown, each saying which.
+  void aHugeInputIsShownInPartAndRunWhole() {
+    QByteArray huge = "ab\n";
+    huge += QByteArray(63, 'z').append('\n').repeated(FilePart::partFromBytes / 64);
+    huge += "the end b\n";
+    Fixture f(kTable, huge);
+    EditView *input = f.view(WindowKind::Input);
+    QTRY_VERIFY(!input->isLoading());
+    QVERIFY(input->shownPart().has_value());
+    QCOMPARE(input->shownPart()->fileBytes, qint64(huge.size()));
+    QCOMPARE(input->fileBytes(), huge.left(input->shownPart()->shownBytes));
+    QVERIFY(input->fileBytes().endsWith('\n'));
+    QVERIFY(input->partNote()->text().startsWith("Shown: the first 4.0 MiB (65,536 lines) of"));
+    QVERIFY(input->isReadOnly());
+    // The Replace dialog, opened over the table, replaces nothing in the
+    // part when the user goes to its window.
+    f.frame().runCommand(CommandId::Replace);
+    auto *replace = f.frame().findChild<ReplaceDialog *>();
+    QVERIFY(replace != nullptr);
+    replace->findBox()->setEditText(QStringLiteral("z"));
+    replace->replaceBox()->setEditText(QStringLiteral("y"));
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().childWindow(WindowKind::Input));
+    replace->replaceAllButton()->click();
+    replace->close();
+    QVERIFY(!f.frame().inputDocument()->isModified());
+    QVERIFY(!input->viewText().contains(u'y'));
+
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QByteArray expected = huge;
+    expected.replace('a', 'x').replace('b', 'q');
+    QCOMPARE(fileText(f.path("out.txt")), expected);
+    QVERIFY(input->shownPart().has_value());
+    QVERIFY(input->isReadOnly()); // the run's end makes it editable no more than before
+    QVERIFY(!input->partNote()->isHidden());
+    EditView *output = f.view(WindowKind::Output);
+    QTRY_VERIFY(!output->isLoading());
+    QCOMPARE(output->shownPart()->fileBytes, qint64(expected.size()));
+
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().childWindow(WindowKind::Input));
+    f.dialogs.files.push_back(f.path("copy.txt"));
+    f.frame().runCommand(CommandId::SaveAs);
+    QCOMPARE(fileText(f.path("copy.txt")), huge);
+    QVERIFY(input->partNote()->text().contains("copy.txt"));
+    QVERIFY(input->partNote()->text().endsWith("; Find and Go To see only this part. Runs read the "
+                                               "whole file; Save As copies the whole file."));
+    QVERIFY(output->partNote()->text().endsWith("see only this part."));
+
+    f.messages.clear();
+    f.dialogs.dialogs.push_back([](QDialog &dialog) {
+      auto &find = dynamic_cast<FindDialog &>(dialog);
+      find.findBox()->setEditText(QStringLiteral("the end"));
+      find.accept();
+      return find.result();
+    });
+    f.frame().runCommand(CommandId::Find);
+    QCOMPARE(f.messages.texts(), QStringList{"Velora Debugger has finished searching the part of "
+                                             "the file shown (its first 4.0 MiB of 16.0 MiB)"});
+
+    // A small input after the huge one is whole and editable again.
+    writeText(f.path("small.txt"), "abab\n");
+    f.dialogs.files.push_back(f.path("small.txt"));
+    f.frame().runCommand(CommandId::SetInputFile);
+    EditView *small = f.view(WindowKind::Input);
+    QVERIFY(!small->shownPart().has_value());
+    QVERIFY(!small->isReadOnly());
+    QVERIFY(small->partNote()->isHidden());
+    QCOMPARE(small->fileBytes(), QByteArray("abab\n"));
   }
 
   void watchAddedWhileItsWindowIsClosedOpensIt() {

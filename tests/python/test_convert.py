@@ -87,9 +87,13 @@ def test_streams_of_text_and_the_module_command(tmp_path):
     assert (tmp_path / "out").read_bytes() == expected
 
 
-def test_str_round_trips_bytes_that_are_no_utf8():
+def test_text_keeps_bytes_that_are_no_utf8():
     table = velora.Table("'a' > 'b'\n")
     assert table.convert(b"a\xe9a\n".decode("utf-8", "surrogateescape")) == "b\udce9b\n"
+    # A text stream gets them too, even as the last bytes of the output.
+    written = io.StringIO()
+    table.convert_stream(io.BytesIO(b"a\xce"), written)
+    assert written.getvalue() == "b\udcce"
 
 
 def test_progress_reaches_the_whole_input():

@@ -73,3 +73,5 @@ def test_a_big_file_converts_at_flat_memory(tmp_path):
     assert destination.stat().st_size == source.stat().st_size
     with open(destination, "rb") as out:
         assert out.read(len(line)) == line.replace(b"a", b"b")
+    source.unlink()
+    destination.unlink()
