@@ -153,7 +153,7 @@ void DebugCommands::quickWatch() {
     return;
   }
   EngineWatchQueries engine(app_.run.tableHandle, &app_.run.tableNames, !app_.run.binaryTable);
-  QuickWatchDialog dialog(pick.name, pick.kind, app_.run.running ? &engine : nullptr, &frame_);
+  QuickWatchDialog dialog(pick.name, pick.kind, app_.run.active() ? &engine : nullptr, &frame_);
   if (app_.dialogs.run(dialog) == QDialog::Accepted) {
     addWatchAndShow(pick.name, pick.kind);
   }

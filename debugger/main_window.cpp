@@ -200,7 +200,7 @@ void MainWindow::fillRecentFiles(QMenu *fileMenu) {
     auto *item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), fileMenu);
     item->setStatusTip(QStringLiteral("Open this document"));
     item->setToolTip(path);
-    item->setEnabled(!app_.run.running);
+    item->setEnabled(!debugRunning());
     connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
     fileMenu->insertAction(exit, item);
     recentFileActions_.push_back(item);
@@ -251,13 +251,13 @@ WatchDocument *MainWindow::watchDocument() const {
   return watch_ ? static_cast<WatchDocument *>(watch_->document()) : nullptr;
 }
 
-bool MainWindow::debugRunning() const { return app_.run.running; }
+bool MainWindow::debugRunning() const { return app_.run.active() && !closingDuringRun_; }
 
 CommandContext MainWindow::commandContext() const {
   CommandContext c;
-  c.running = app_.run.running;
-  c.goRequested = app_.run.goRequested;
-  c.animate = app_.run.animate;
+  // A run the user chose to end by closing the program holds no command.
+  c.runState = closingDuringRun_ ? RunState::Idle : app_.run.state();
+  c.stepMode = app_.run.stepMode;
   c.stopInReplacement = app_.run.stopInReplacement;
   c.tableWindowOpen = table_ != nullptr;
   c.toolbarVisible = editBar_->isVisible() || !isVisible();

@@ -181,6 +181,9 @@ private:
   QPointer<DocumentWindow> closingWithoutQuestion_;
   bool closingAll_ = false;
   bool settingsHeldForExit_ = false;
+  // The user agreed to end the run by closing the program: from here on the
+  // windows close as if no run were active.
+  bool closingDuringRun_ = false;
   int toolbarColor_ = 1;
   int toolTips_ = 1;
   EditBar *editBar_ = nullptr;

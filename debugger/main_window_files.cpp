@@ -196,7 +196,7 @@ void MainWindow::writeLayoutSettings() {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-  const bool running = app_.run.running;
+  const bool running = debugRunning();
   if (running) {
     const MessageAnswer answer =
         app_.messages.show({text(StringId::CaptionExit), text(StringId::ExitQuestion),
@@ -206,7 +206,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
       return;
     }
     // The children close without objection now.
-    app_.run.running = false;
+    closingDuringRun_ = true;
   }
   // From here to the end of the exit, the settings go to disk in one
   // write, so that a program killed meanwhile leaves the old file whole.
@@ -218,7 +218,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   for (DocumentWindow *child : {table_.data(), input_.data()}) {
     if (child != nullptr && !mayCloseDocument(*child)) {
       // The close is cancelled: the run goes on as it was.
-      app_.run.running = running;
+      closingDuringRun_ = false;
       releaseExitSettings();
       event->ignore();
       return;
@@ -286,7 +286,7 @@ bool MainWindow::openTableFile(const QString &path) {
 }
 
 void MainWindow::openRecentFile(const QString &path) {
-  if (app_.run.running) {
+  if (debugRunning()) {
     return;
   }
   if (!QFileInfo(path).isReadable()) {

@@ -254,7 +254,7 @@ void SessionWindows::refreshInput() {
     return;
   }
   EditView *view = document->view();
-  if (!app_.run.running) {
+  if (!app_.run.active()) {
     document->refreshFromFile(app_.state.inputPath, app_.dialogs);
     return;
   }
@@ -279,7 +279,7 @@ void SessionWindows::refreshOutput() {
     return;
   }
   EditView *view = document->view();
-  if (!app_.run.running) {
+  if (!app_.run.active()) {
     // The text set aside at the stops is the output file as it was before
     // the run: it comes back only when there is no new file to replace it.
     if (QFileInfo::exists(app_.state.outputPath)) {

@@ -26,7 +26,7 @@ TableView::TableView(EditServices &services, Breakpoints &breakPoints, const Deb
                      QWidget *parent)
     : EditView(QStringLiteral("VelTable"), services, parent), breakPoints_(breakPoints),
       margin_(new BreakpointMargin(*this, &breakPoints,
-                                   [&run] { return run.running ? run.stopLine : -1; })) {
+                                   [&run] { return run.active() ? run.stopLine : -1; })) {
   connect(margin_, &BreakpointMargin::viewportMarginsChanged, this,
           [this](const QMargins &margins) { setViewportMargins(margins); });
   connect(margin_, &BreakpointMargin::lineClicked, this, [this](int line) {

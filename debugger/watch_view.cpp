@@ -32,7 +32,7 @@ void WatchDocument::refresh(const DebugRun &run) {
     return;
   }
   EngineWatchQueries engine(run.tableHandle, &run.tableNames, !run.binaryTable);
-  QString watch = watchText(watchedStores, watchedSwitches, run.running ? &engine : nullptr);
+  QString watch = watchText(watchedStores, watchedSwitches, run.active() ? &engine : nullptr);
   watch.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   view()->setUpdatesEnabled(false);
   view()->setPlainText(watch);

@@ -64,7 +64,7 @@ struct Fixture {
   void atNextStop(std::function<void()> action, CommandId then, int tries = 2000) {
     QTimer::singleShot(1, [this, action, then, tries] {
       const DebugRun &run = app->debugRun();
-      if (!(run.running && !run.goRequested) && tries > 0) {
+      if (!run.stopped() && tries > 0) {
         atNextStop(action, then, tries - 1);
         return;
       }
@@ -403,7 +403,7 @@ private Q_SLOTS:
     QCOMPARE(f.messages.texts(),
              QStringList{"This will stop the Vel table processing. Exit ZAVEVUVE?"});
     const DebugRun &run = f.app->debugRun();
-    QVERIFY(!run.running && run.quitSeen && run.tableHandle == nullptr);
+    QVERIFY(!run.active() && run.requests.quit && run.tableHandle == nullptr);
     QVERIFY(!f.frame().isVisible());
   }
 };

@@ -618,7 +618,7 @@ private Q_SLOTS:
       // stop goes on with Go.
       QTimer goOn;
       QObject::connect(&goOn, &QTimer::timeout, [&f] {
-        if (f.app->debugRun().running && !f.app->debugRun().goRequested) {
+        if (f.app->debugRun().stopped()) {
           f.frame().runCommand(CommandId::Go);
         }
       });
