@@ -4,6 +4,7 @@
 // closing the program during a run ends it quietly.
 #include "debug_commands.h"
 #include "find_dialogs.h"
+#include "goto_dialog.h"
 #include "input_window.h"
 #include "main_frame.h"
 #include "scripted_ports.h"
@@ -365,6 +366,17 @@ private Q_SLOTS:
     f.frame().runCommand(CommandId::Find);
     QCOMPARE(f.messages.texts(), QStringList{"Velora Debugger has finished searching the part of "
                                              "the file shown (its first 4.0 MiB of 16.0 MiB)"});
+    f.messages.clear();
+    f.dialogs.dialogs.push_back([](QDialog &dialog) {
+      auto &go = dynamic_cast<CGotoDlg &>(dialog);
+      go.lineEdit()->setText(QStringLiteral("70000"));
+      go.accept();
+      return go.result();
+    });
+    f.frame().runCommand(CommandId::GoTo);
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Line number is beyond the part of the file shown (its "
+                         "first 65,536 lines)"});
 
     // A small input after the huge one is whole and editable again.
     writeText(f.path("small.txt"), "abab\n");
