@@ -320,6 +320,7 @@ private Q_SLOTS:
     QCOMPARE(input->shownPart()->fileBytes, qint64(huge.size()));
     QCOMPARE(input->fileBytes(), huge.left(input->shownPart()->shownBytes));
     QVERIFY(input->fileBytes().endsWith('\n'));
+    QCOMPARE(input->caretLine(), 1);
     QVERIFY(input->partNote()->text().startsWith("Shown: the first 4.0 MiB (65,536 lines) of"));
     QVERIFY(input->isReadOnly());
     // The Replace dialog, opened over the table, replaces nothing in the
