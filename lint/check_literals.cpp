@@ -20,7 +20,8 @@ void checkToken(const Token &token, Warnings &warnings) {
   const std::string problem = problemOf(token.codePoint);
   if (!problem.empty())
     warnAt(warnings, token,
-           token.written + " " + problem + ": the bytes it writes are not valid UTF-8");
+           std::string(token.written) + " " + problem +
+               ": the bytes it writes are not valid UTF-8");
 }
 
 } // namespace

@@ -23,7 +23,7 @@ bool consumesInput(const TableModel &model, const Token &token) {
   if (kTaking.count(token.keyword) > 0)
     return true;
   if (token.keyword == "cont")
-    for (const std::string &name : token.names)
+    for (std::string_view name : token.names)
       if (storeIsAssigned(model, name))
         return true;
   return false;
@@ -53,7 +53,7 @@ std::vector<bool> entriesThatMoveOn(const TableModel &model, bool endfileMatch) 
   static const std::set<std::string_view> kMovingOn = {"endfile", "fwd", "omit", "fwdu",
                                                        "omitu",   "use", "incl", "excl"};
   const size_t count = model.entries.size();
-  std::unordered_map<std::string, size_t> defines; // the first define of each name
+  std::unordered_map<std::string_view, size_t> defines; // the first define of each name
   for (size_t i = 0; i < count; ++i) {
     const Entry &entry = model.entries[i];
     if (entry.kind == EntryKind::Define && !entry.search.front().names.empty())
@@ -71,7 +71,7 @@ std::vector<bool> entriesThatMoveOn(const TableModel &model, bool endfileMatch) 
       if (token.keyword == "next" && i + 1 < count)
         ledFrom[i + 1].push_back(i);
       if (token.keyword == "do")
-        for (const std::string &name : token.names)
+        for (std::string_view name : token.names)
           if (const auto body = defines.find(name); body != defines.end())
             ledFrom[body->second].push_back(i);
     }
@@ -145,16 +145,31 @@ void checkRunawayChanges(const TableModel &model, Warnings &warnings) {
 }
 
 void checkChangesThatNeverWin(const TableModel &model, Warnings &warnings) {
-  // The group's name, a zero byte (which no name holds) and the search
-  // side, to the line of its first change.
-  std::unordered_map<std::string, int> firstLine;
+  // Each change's key is its group's name, a zero byte (which no name
+  // holds) and its search side, all kept in one text; each key then maps
+  // to the line of its first change.
+  struct Key {
+    size_t start, length;
+    const Entry *change;
+  };
+  std::string keyText;
+  std::vector<Key> keys;
   for (const Entry &change : model.entries) {
-    std::string key = change.group + '\0';
-    if (change.kind != EntryKind::Change || !plainSearchBytes(change, key))
+    if (change.kind != EntryKind::Change)
       continue;
-    const auto [earlier, isNew] = firstLine.emplace(std::move(key), change.line);
+    const size_t start = keyText.size();
+    keyText.append(change.group).push_back('\0');
+    if (plainSearchBytes(change, keyText))
+      keys.push_back({start, keyText.size() - start, &change});
+    else
+      keyText.resize(start);
+  }
+  std::unordered_map<std::string_view, int> firstLine(keys.size());
+  for (const Key &key : keys) {
+    const auto [earlier, isNew] = firstLine.emplace(
+        std::string_view(keyText).substr(key.start, key.length), key.change->line);
     if (!isNew)
-      warnAt(warnings, change.search.front(),
+      warnAt(warnings, key.change->search.front(),
              "this change never wins: the change of line " + std::to_string(earlier->second) +
                  " has the same search side and comes first");
   }

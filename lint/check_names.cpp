@@ -21,7 +21,7 @@ const std::set<std::string_view> kPredefinedReaders = {"out",  "outs",  "wrstore
                                                        "ifgt", "ifngt", "iflt",    "ifnlt"};
 const std::set<std::string_view> kGroupActivating = {"use", "incl"};
 
-bool hasPredefinedName(const std::string &name) {
+bool hasPredefinedName(std::string_view name) {
   for (std::string_view prefix :
        {"velcurrentdate", "velcurrenttime", "velversionmajor", "velversionminor"})
     if (name.compare(0, prefix.size(), prefix) == 0)
@@ -44,12 +44,12 @@ template <typename Visit> void forEachKeyword(const TableModel &model, Visit vis
 // Per name, the first token that reads it, and whether any token gives
 // it a value.
 struct NameUse {
-  std::map<std::string, const Token *> firstRead;
-  std::vector<std::string> order; // names in the order first read
-  std::set<std::string> assigned;
-  std::set<std::string> predefined;
+  std::map<std::string_view, const Token *> firstRead;
+  std::vector<std::string_view> order; // names in the order first read
+  std::set<std::string_view> assigned;
+  std::set<std::string_view> predefined;
 
-  void read(const std::string &name, const Token &token) {
+  void read(std::string_view name, const Token &token) {
     if (firstRead.emplace(name, &token).second)
       order.push_back(name);
   }
@@ -58,7 +58,7 @@ struct NameUse {
 void checkStores(const TableModel &model, Warnings &warnings) {
   NameUse use;
   forEachKeyword(model, [&](const Token &token) {
-    for (const std::string &name : token.names) {
+    for (std::string_view name : token.names) {
       if (isIn(kStoreAssigning, token))
         use.assigned.insert(name);
       if (!isIn(kStoreReading, token))
@@ -68,35 +68,35 @@ void checkStores(const TableModel &model, Warnings &warnings) {
         use.predefined.insert(name);
     }
   });
-  for (const std::string &name : use.order)
+  for (std::string_view name : use.order)
     if (!use.assigned.count(name) && !use.predefined.count(name))
       warnAt(warnings, *use.firstRead[name],
-             "store " + name + " is read but never stored into: it is always empty");
+             "store " + std::string(name) + " is read but never stored into: it is always empty");
 }
 
 void checkSwitches(const TableModel &model, Warnings &warnings) {
   NameUse use;
   forEachKeyword(model, [&](const Token &token) {
-    for (const std::string &name : token.names) {
+    for (std::string_view name : token.names) {
       if (isKeyword(token, "set"))
         use.assigned.insert(name);
       else if (isKeyword(token, "if") || isKeyword(token, "ifn"))
         use.read(name, token);
     }
   });
-  for (const std::string &name : use.order)
+  for (std::string_view name : use.order)
     if (!use.assigned.count(name))
       warnAt(warnings, *use.firstRead[name],
-             "switch " + name + " is tested but never set: it is always off");
+             "switch " + std::string(name) + " is tested but never set: it is always off");
 }
 
 void checkGroups(const TableModel &model, Warnings &warnings) {
-  std::set<std::string> activated;
+  std::set<std::string_view> activated;
   forEachKeyword(model, [&](const Token &token) {
     if (isIn(kGroupActivating, token))
       activated.insert(token.names.begin(), token.names.end());
   });
-  std::set<std::string> withChanges, reported;
+  std::set<std::string_view> withChanges, reported;
   for (const Entry &entry : model.entries)
     if (entry.kind == EntryKind::Change)
       withChanges.insert(entry.group);
@@ -109,14 +109,14 @@ void checkGroups(const TableModel &model, Warnings &warnings) {
         !reported.insert(header.name).second)
       continue;
     warnings.push_back({header.line, header.column + 1,
-                        "group " + header.name +
+                        "group " + std::string(header.name) +
                             " is never made active: no use or incl names it, and processing "
                             "does not start with it"});
   }
 }
 
 void checkDefines(const TableModel &model, Warnings &warnings) {
-  std::set<std::string> called;
+  std::set<std::string_view> called;
   forEachKeyword(model, [&](const Token &token) {
     if (isKeyword(token, "do"))
       called.insert(token.names.begin(), token.names.end());
@@ -124,7 +124,7 @@ void checkDefines(const TableModel &model, Warnings &warnings) {
   for (const Entry &entry : model.entries) {
     if (entry.kind != EntryKind::Define || entry.search.front().names.empty())
       continue;
-    const std::string &name = entry.search.front().names.front();
+    const std::string name(entry.search.front().names.front());
     if (!called.count(name))
       warnAt(warnings, entry.search.front(),
              "define " + name + " is never called: no do(" + name + ") names it");
@@ -133,11 +133,11 @@ void checkDefines(const TableModel &model, Warnings &warnings) {
 
 } // namespace
 
-bool storeIsAssigned(const TableModel &model, const std::string &name) {
+bool storeIsAssigned(const TableModel &model, std::string_view name) {
   bool assigned = false;
   forEachKeyword(model, [&](const Token &token) {
     if (isIn(kStoreAssigning, token))
-      for (const std::string &assignedName : token.names)
+      for (std::string_view assignedName : token.names)
         assigned = assigned || assignedName == name;
   });
   return assigned;

@@ -35,10 +35,11 @@ void checkOperandsOf(const std::vector<Token> &tokens, Warnings &warnings) {
       continue;
     std::string operand;
     for (size_t k = i + 1; k < end; ++k)
-      operand += (k > i + 1 ? " " : "") + tokens[k].written;
+      operand.append(k > i + 1 ? " " : "").append(tokens[k].written);
     warnAt(warnings, tokens[i + 2],
-           tokens[i + 2].written + " runs on into the operand of " + tokens[i].keyword +
-               ", which is " + operand + " together; put a command (such as begin) before it");
+           std::string(tokens[i + 2].written) + " runs on into the operand of " +
+               tokens[i].keyword + ", which is " + operand +
+               " together; put a command (such as begin) before it");
   }
 }
 
@@ -89,7 +90,7 @@ void checkBeginSectionStoring(const TableModel &model, Warnings &warnings) {
   }
   if (!open || anyChangeEndsStoring(model))
     return;
-  const std::string name = open->names.empty() ? "" : open->names.back();
+  const std::string name(open->names.empty() ? std::string_view() : open->names.back());
   warnAt(warnings, *open,
          "the begin section stores into " + name +
              " and does not end it: all output would go into the store; add endstore");

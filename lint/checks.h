@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lint.h"
@@ -37,6 +38,6 @@ void checkUnicodeValues(const TableModel &model, Warnings &warnings);
 void checkNames(const TableModel &model, Warnings &warnings);
 
 // Whether some store keyword of the table gives a value to store `name`.
-bool storeIsAssigned(const TableModel &model, const std::string &name);
+bool storeIsAssigned(const TableModel &model, std::string_view name);
 
 } // namespace lint

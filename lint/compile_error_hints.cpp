@@ -12,9 +12,9 @@ const SourceLine *CompileErrorHints::lineNumbered(int line) {
   }
   // Lines are numbered from 1 in order; only an empty last line is left out.
   const auto found =
-      std::lower_bound(lines_.begin(), lines_.end(), line,
+      std::lower_bound(lines_.lines.begin(), lines_.lines.end(), line,
                        [](const SourceLine &source, int number) { return source.number < number; });
-  return found != lines_.end() && found->number == line ? &*found : nullptr;
+  return found != lines_.lines.end() && found->number == line ? &*found : nullptr;
 }
 
 std::string CompileErrorHints::hintFor(int line, int column, std::string_view message) {
@@ -23,7 +23,7 @@ std::string CompileErrorHints::hintFor(int line, int column, std::string_view me
   const SourceLine *source = lineNumbered(line);
   if (!source)
     return {};
-  const std::string &text = source->text;
+  const std::string_view text = source->text;
   const size_t at = static_cast<size_t>(column);
   // -> and => stand for the wedge in other notations.
   if (at + 1 < text.size() && (text[at] == '-' || text[at] == '=') && text[at + 1] == '>')

@@ -25,7 +25,7 @@ private:
 
   std::string_view text_;
   bool read_ = false;
-  std::vector<SourceLine> lines_;
+  SourceLines lines_;
 };
 
 } // namespace lint

@@ -15,11 +15,11 @@ void addNames(const std::vector<Token> &tokens, NameLists &lists) {
     const bool store =
         kStoreAssigning.count(token.keyword) > 0 || kStoreReading.count(token.keyword) > 0;
     const bool switchName = kSwitchKeywords.count(token.keyword) > 0;
-    for (const std::string &name : token.names) {
+    for (std::string_view name : token.names) {
       if (store) {
-        lists.stores.insert(name);
+        lists.stores.emplace(name);
       } else if (switchName) {
-        lists.switches.insert(name);
+        lists.switches.emplace(name);
       }
     }
   }

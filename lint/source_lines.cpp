@@ -25,19 +25,23 @@ bool isByteFormTable(std::string_view text) {
   return first >= 0x80 && first != 0xEF;
 }
 
-std::vector<SourceLine> readSourceLines(std::string_view text) {
+SourceLines readSourceLines(std::string_view text) {
   text = withoutByteOrderMark(text);
-  std::vector<SourceLine> lines;
-  SourceLine line{1, {}};
+  auto copy = std::make_shared<std::string>();
+  copy->reserve(text.size()); // the lines are never longer, so the views stay put
+  std::string &cells = *copy;
+  SourceLines read;
+  int number = 1;
+  size_t start = 0;
   char quote = 0;
   for (size_t i = 0; i <= text.size(); ++i) {
     if (i == text.size() || endsLine(text[i])) {
-      while (!line.text.empty() && isTrailingSpace(line.text.back()))
-        line.text.pop_back();
-      const int next = line.number + 1;
-      if (i < text.size() || !line.text.empty())
-        lines.push_back(std::move(line));
-      line = SourceLine{next, {}};
+      while (cells.size() > start && isTrailingSpace(cells.back()))
+        cells.pop_back();
+      if (i < text.size() || cells.size() > start)
+        read.lines.push_back({number, std::string_view(cells).substr(start)});
+      ++number;
+      start = cells.size();
       quote = 0;
       continue;
     }
@@ -48,9 +52,10 @@ std::vector<SourceLine> readSourceLines(std::string_view text) {
       quote = c;
     else if (quote != 0 && c == quote)
       quote = 0;
-    line.text += (quote == 0 && c == '\t') ? ' ' : c;
+    cells += (quote == 0 && c == '\t') ? ' ' : c;
   }
-  return lines;
+  read.text = std::move(copy);
+  return read;
 }
 
 } // namespace lint

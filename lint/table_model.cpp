@@ -11,8 +11,11 @@ namespace {
 class ModelReader {
 public:
   TableModel read(std::string_view text) {
-    for (const SourceLine &line : readSourceLines(text)) {
-      std::vector<Token> tokens = lineTokens(line.text);
+    SourceLines source = readSourceLines(text);
+    model_.text = std::move(source.text);
+    std::vector<Token> tokens;
+    for (const SourceLine &line : source.lines) {
+      readLineTokens(line.text, tokens);
       for (Token &token : tokens)
         token.line = line.number;
       if (tokens.empty())
@@ -87,7 +90,7 @@ private:
     } else {
       return;
     }
-    group_ = header.names.empty() ? "" : header.names.front();
+    group_ = header.names.empty() ? std::string_view() : header.names.front();
     model_.headers.push_back({group_, header.line, header.column});
   }
 
@@ -102,7 +105,7 @@ private:
   }
 
   TableModel model_;
-  std::string group_;
+  std::string_view group_;
   Token pendingHeader_;
   bool fontMet_ = false;
 };

@@ -1,9 +1,11 @@
 // A table's text as its changes: the begin section, the changes with the
 // group each belongs to, and the define bodies, each with the tokens of its
 // search side and of its replacement (over all the lines it spans). Entry
-// point: readTableModel().
+// point: readTableModel(). The tokens and names are views into the model's
+// copy of the text.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +21,11 @@ struct Entry {
   int line = 0;                   // the line with the wedge
   std::vector<Token> search;      // before the wedge
   std::vector<Token> replacement; // after it, on this line and the lines it continues on
-  std::string group;              // a change's group; empty for the changes before any header
+  std::string_view group;         // a change's group; empty for the changes before any header
 };
 
 struct GroupHeader {
-  std::string name;
+  std::string_view name;
   int line = 0;
   int column = 0; // counted from 0
 };
@@ -36,6 +38,7 @@ struct Continuation {
 };
 
 struct TableModel {
+  std::shared_ptr<const std::string> text; // what the views below look into
   std::vector<Entry> entries;
   std::vector<GroupHeader> headers;
   std::vector<Continuation> continuations;

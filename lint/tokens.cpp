@@ -33,7 +33,7 @@ std::string utf8Of(uint32_t code) {
 }
 
 // Hexadecimal digits as bytes: an odd first digit alone, then pairs.
-std::string hexBytes(const std::string &digits) {
+std::string hexBytes(std::string_view digits) {
   std::string out;
   size_t i = 0;
   if (digits.size() % 2 == 1)
@@ -43,7 +43,7 @@ std::string hexBytes(const std::string &digits) {
   return out;
 }
 
-bool allOf(const std::string &digits, bool (*isDigit)(char)) {
+bool allOf(std::string_view digits, bool (*isDigit)(char)) {
   for (char c : digits)
     if (!isDigit(c))
       return false;
@@ -53,7 +53,7 @@ bool allOf(const std::string &digits, bool (*isDigit)(char)) {
 bool isOctal(char c) { return c >= '0' && c <= '7'; }
 
 // One byte from decimal or octal digits; nothing when they are not valid.
-std::string byteOf(const std::string &digits, int base) {
+std::string byteOf(std::string_view digits, int base) {
   if (digits.empty() || !allOf(digits, base == 8 ? isOctal : isDecimal))
     return {};
   unsigned value = 0;
@@ -65,7 +65,7 @@ std::string byteOf(const std::string &digits, int base) {
   return std::string(1, static_cast<char>(value));
 }
 
-void readUnicode(Token &token, const std::string &digits) {
+void readUnicode(Token &token, std::string_view digits) {
   token.unicode = true;
   if (digits.empty() || !allOf(digits, isHex))
     return;
@@ -78,7 +78,7 @@ void readUnicode(Token &token, const std::string &digits) {
 
 // A token of digits and notation letters is a number when it begins as one.
 bool readNumber(Token &token) {
-  const std::string &w = token.written;
+  const std::string_view w = token.written;
   const char first = w[0];
   const char second = w.size() > 1 ? w[1] : '\0';
   const char lower = static_cast<char>(first | 0x20);
@@ -107,19 +107,18 @@ bool readNumber(Token &token) {
 
 class LineScanner {
 public:
-  explicit LineScanner(const std::string &line) : line_(line) {}
+  explicit LineScanner(std::string_view line) : line_(line) {}
 
-  std::vector<Token> all() {
-    std::vector<Token> tokens;
-    tokens.reserve(8);
+  void all(std::vector<Token> &tokens) {
+    tokens.clear();
     for (;;) {
       while (isBlank(at(pos_)))
         ++pos_;
       if (at(pos_) == '\0')
-        return tokens;
+        return;
       Token token = next();
       if (token.kind == TokenKind::Keyword && token.keyword == "c" && token.written.size() == 1)
-        return tokens; // a comment
+        return; // a comment
       tokens.push_back(std::move(token));
     }
   }
@@ -134,11 +133,11 @@ private:
     const char first = at(pos_);
     if (isQuote(first)) {
       size_t end = line_.find(first, pos_ + 1);
-      end = end == std::string::npos ? line_.size() : end + 1;
+      end = end == std::string_view::npos ? line_.size() : end + 1;
       token.kind = TokenKind::Text;
       token.written = line_.substr(start, end - start);
       const size_t inner = end - start >= 2 && line_[end - 1] == first ? end - start - 2 : 0;
-      token.bytes = line_.substr(start + 1, inner);
+      token.bytes = std::string(line_.substr(start + 1, inner));
       pos_ = end;
     } else if (first == '>') {
       token.kind = TokenKind::Wedge;
@@ -146,7 +145,7 @@ private:
       ++pos_;
     } else if (first == '(') {
       const size_t close = line_.find(')', pos_);
-      pos_ = close == std::string::npos ? line_.size() : close + 1;
+      pos_ = close == std::string_view::npos ? line_.size() : close + 1;
       token.kind = TokenKind::Stranded;
       token.written = line_.substr(start, pos_ - start);
     } else {
@@ -165,10 +164,10 @@ private:
   // compiler reads them, which may go on past the word's end.
   void readKeyword(Token &token, size_t start) {
     const size_t open = token.written.find('(');
-    token.keyword = token.written.substr(0, open);
+    token.keyword = std::string(token.written.substr(0, open));
     for (char &c : token.keyword)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (open == std::string::npos)
+    if (open == std::string_view::npos)
       return;
     size_t p = start + open;
     while (at(p) == '(' || at(p) == ',') {
@@ -189,12 +188,20 @@ private:
     pos_ = std::max(pos_, p);
   }
 
-  const std::string &line_;
+  std::string_view line_;
   size_t pos_ = 0;
 };
 
 } // namespace
 
-std::vector<Token> lineTokens(const std::string &line) { return LineScanner(line).all(); }
+std::vector<Token> lineTokens(std::string_view line) {
+  std::vector<Token> tokens;
+  readLineTokens(line, tokens);
+  return tokens;
+}
+
+void readLineTokens(std::string_view line, std::vector<Token> &tokens) {
+  LineScanner(line).all(tokens);
+}
 
 } // namespace lint
