@@ -1,4 +1,4 @@
-// CTextDoc: what the four document windows share: the file path, the
+// TextDocument: what the four document windows share: the file path, the
 // title and the modified flag of the text in the window's view. Each
 // document has exactly one view, made with the document.
 #pragma once
@@ -7,15 +7,15 @@
 #include <QPointer>
 #include <QString>
 
-class CEEditView;
+class EditView;
 
-class CTextDoc : public QObject {
+class TextDocument : public QObject {
   Q_OBJECT
 public:
-  explicit CTextDoc(QObject *parent = nullptr) : QObject(parent) {}
+  explicit TextDocument(QObject *parent = nullptr) : QObject(parent) {}
 
-  void attachView(CEEditView *view) { view_ = view; }
-  CEEditView *view() const { return view_; }
+  void attachView(EditView *view) { view_ = view; }
+  EditView *view() const { return view_; }
 
   const QString &path() const { return path_; }
   void setPath(const QString &path) { path_ = path; }
@@ -36,7 +36,7 @@ Q_SIGNALS:
   void titleChanged();
 
 private:
-  QPointer<CEEditView> view_;
+  QPointer<EditView> view_;
   QString path_;
   QString title_;
 };

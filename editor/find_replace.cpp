@@ -1,11 +1,11 @@
 // The find, replace and go-to commands with their dialogs and histories.
 #include "find_replace.h"
 
-#include "find_dialogs.h"
+#include "file_text_edit.h"
+#include "find_dialog.h"
 #include "find_texts.h"
 #include "goto_dialog.h"
 #include "ini_file.h"
-#include "l_edit_view.h"
 #include "ports.h"
 #include "view_search.h"
 
@@ -44,7 +44,7 @@ FindReplace::FindReplace(MessagePort &messages, DialogPort &dialogs, QWidget *ow
 
 FindReplace::~FindReplace() { delete replaceDialog_.data(); }
 
-CReplaceDlg *FindReplace::replaceDialog() const { return replaceDialog_; }
+ReplaceDialog *FindReplace::replaceDialog() const { return replaceDialog_; }
 
 void FindReplace::setSearchBox(QComboBox *box) {
   searchBox_ = box;
@@ -98,7 +98,7 @@ namespace {
 
 // The view's part of a big file, when it shows one.
 const FilePart *shownPart(const QPlainTextEdit &view) {
-  const auto *edit = qobject_cast<const CLEditView *>(&view);
+  const auto *edit = qobject_cast<const FileTextEdit *>(&view);
   return edit != nullptr && edit->shownPart() ? &*edit->shownPart() : nullptr;
 }
 
@@ -120,7 +120,7 @@ void FindReplace::find(QPlainTextEdit &view) {
   if (!selected.isEmpty()) {
     findText_ = selected;
   }
-  CFindDlg dialog(messages_, owner_);
+  FindDialog dialog(messages_, owner_);
   searchHistory_.fill(*dialog.findBox(), findText_);
   dialog.setOptions(options_);
   if (dialogs_.run(dialog) != QDialog::Accepted) {
@@ -153,15 +153,15 @@ void FindReplace::searchFromBox(const QString &text) {
 
 void FindReplace::replace(QPlainTextEdit &view) {
   if (!replaceDialog_) {
-    replaceDialog_ = new CReplaceDlg(messages_, owner_);
+    replaceDialog_ = new ReplaceDialog(messages_, owner_);
     const QString selected = selectedText(view);
     searchHistory_.fill(*replaceDialog_->findBox(), selected);
     replaceHistory_.fill(*replaceDialog_->replaceBox(), QString());
-    QObject::connect(replaceDialog_, &CReplaceDlg::findNextClicked, replaceDialog_,
+    QObject::connect(replaceDialog_, &ReplaceDialog::findNextClicked, replaceDialog_,
                      [this] { onReplaceFindNext(); });
-    QObject::connect(replaceDialog_, &CReplaceDlg::replaceClicked, replaceDialog_,
+    QObject::connect(replaceDialog_, &ReplaceDialog::replaceClicked, replaceDialog_,
                      [this] { onReplace(false); });
-    QObject::connect(replaceDialog_, &CReplaceDlg::replaceAllClicked, replaceDialog_,
+    QObject::connect(replaceDialog_, &ReplaceDialog::replaceAllClicked, replaceDialog_,
                      [this] { onReplace(true); });
     if (owner_ != nullptr) {
       replaceDialog_->adjustSize();
@@ -214,7 +214,7 @@ void FindReplace::onReplace(bool all) {
 }
 
 void FindReplace::goTo(QPlainTextEdit &view) {
-  CGotoDlg dialog(gotoLine_, messages_, owner_);
+  GotoDialog dialog(gotoLine_, messages_, owner_);
   if (dialogs_.run(dialog) != QDialog::Accepted) {
     return;
   }
