@@ -41,14 +41,16 @@ qsizetype lineCount(QByteArrayView shown) {
   return shown.isEmpty() || shown.back() == '\n' ? breaks : breaks + 1;
 }
 
+QString mibText(qint64 bytes) { return QString::number(double(bytes) / 1048576.0, 'f', 1); }
+
+QString countText(qint64 count) { return QLocale(QLocale::English).toString(count); }
+
 QString partNotice(const FilePart &part) {
-  const QLocale english(QLocale::English); // groups thousands with commas
-  const auto mib = [](qint64 bytes) { return QString::number(double(bytes) / 1048576.0, 'f', 1); };
-  const QString lines = english.toString(qlonglong(part.shownLines));
   return QStringLiteral(
              "Shown: the first %1 MiB (%2 lines) of %3 MiB in %4, read-only; Find and Go To see "
              "only this part.")
-      .arg(mib(part.shownBytes), lines, mib(part.fileBytes), QFileInfo(part.path).fileName());
+      .arg(mibText(part.shownBytes), countText(part.shownLines), mibText(part.fileBytes),
+           QFileInfo(part.path).fileName());
 }
 
 bool copyWholeFile(const QString &from, const QString &to) {

@@ -35,6 +35,11 @@ qsizetype partEnd(const QByteArray &head, qsizetype limit);
 // for a last line without a break.
 qsizetype lineCount(QByteArrayView shown);
 
+// A length in MiB with one decimal ("4.0"), and a count with its
+// thousands grouped ("73,221"), as the part's texts give them.
+QString mibText(qint64 bytes);
+QString countText(qint64 count);
+
 // The line the window shows above the part, for example "Shown: the first
 // 4.0 MiB (73,221 lines) of 64.0 MiB in big.txt, read-only; Find and Go To
 // see only this part."

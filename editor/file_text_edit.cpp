@@ -20,6 +20,9 @@ FileTextEdit::FileTextEdit(QWidget *parent)
   applyTabStops();
   connect(loader_, &StepwiseTextLoader::decoded, this, &FileTextEdit::takeForm);
   connect(loader_, &StepwiseTextLoader::finished, this, &FileTextEdit::endLoading);
+  // A file comes in with the caret at its start, as a file set in one go.
+  connect(loader_, &StepwiseTextLoader::firstPieceIn, this,
+          [this] { moveCursor(QTextCursor::Start); });
   partNote_->setWordWrap(true);
   partNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   partNote_->setAutoFillBackground(true);

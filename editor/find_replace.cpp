@@ -10,7 +10,6 @@
 #include "view_search.h"
 
 #include <QComboBox>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -103,16 +102,14 @@ const FilePart *shownPart(const QPlainTextEdit &view) {
   return edit != nullptr && edit->shownPart() ? &*edit->shownPart() : nullptr;
 }
 
-QString mib(qint64 bytes) { return QString::number(double(bytes) / 1048576.0, 'f', 1); }
-
 } // namespace
 
 void FindReplace::notFound(const QPlainTextEdit &view) {
   const FilePart *part = shownPart(view);
-  const QString said =
-      part != nullptr
-          ? findUiText(FindText::NotFoundInPart).arg(mib(part->shownBytes), mib(part->fileBytes))
-          : findUiText(FindText::NotFound);
+  const QString said = part != nullptr
+                           ? findUiText(FindText::NotFoundInPart)
+                                 .arg(mibText(part->shownBytes), mibText(part->fileBytes))
+                           : findUiText(FindText::NotFound);
   messages_.show(MessageRequest{findUiText(FindText::NotFoundCaption), said,
                                 MessageIcon::Information, MessageButtons::Ok, nullptr, true});
 }
@@ -230,10 +227,9 @@ void FindReplace::goTo(QPlainTextEdit &view) {
     return;
   case GotoProblem::BeyondEnd: {
     const FilePart *part = shownPart(view);
-    const QString said =
-        part != nullptr ? findUiText(FindText::GotoBeyondPart)
-                              .arg(QLocale(QLocale::English).toString(qlonglong(part->shownLines)))
-                        : findUiText(FindText::GotoBeyondEnd);
+    const QString said = part != nullptr
+                             ? findUiText(FindText::GotoBeyondPart).arg(countText(part->shownLines))
+                             : findUiText(FindText::GotoBeyondEnd);
     messages_.show(MessageRequest{QStringLiteral("Velora Debugger"), said, MessageIcon::Warning,
                                   MessageButtons::Ok, nullptr, true});
     return;

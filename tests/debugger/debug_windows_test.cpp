@@ -6,6 +6,7 @@
 #include "application.h"
 #include "debug_commands.h"
 #include "find_dialog.h"
+#include "goto_dialog.h"
 #include "input_view.h"
 #include "main_window.h"
 #include "scripted_ports.h"
@@ -319,6 +320,7 @@ private Q_SLOTS:
     QCOMPARE(input->shownPart()->fileBytes, qint64(huge.size()));
     QCOMPARE(input->fileBytes(), huge.left(input->shownPart()->shownBytes));
     QVERIFY(input->fileBytes().endsWith('\n'));
+    QCOMPARE(input->caretLine(), 1);
     QVERIFY(input->partNote()->text().startsWith("Shown: the first 4.0 MiB (65,536 lines) of"));
     QVERIFY(input->isReadOnly());
     // The Replace dialog, opened over the table, replaces nothing in the
@@ -365,6 +367,17 @@ private Q_SLOTS:
     f.frame().runCommand(CommandId::Find);
     QCOMPARE(f.messages.texts(), QStringList{"Velora Debugger has finished searching the part of "
                                              "the file shown (its first 4.0 MiB of 16.0 MiB)"});
+    f.messages.clear();
+    f.dialogs.dialogs.push_back([](QDialog &dialog) {
+      auto &go = dynamic_cast<GotoDialog &>(dialog);
+      go.lineEdit()->setText(QStringLiteral("70000"));
+      go.accept();
+      return go.result();
+    });
+    f.frame().runCommand(CommandId::GoTo);
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Line number is beyond the part of the file shown (its "
+                         "first 65,536 lines)"});
 
     // A small input after the huge one is whole and editable again.
     writeText(f.path("small.txt"), "abab\n");
