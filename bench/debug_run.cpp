@@ -6,12 +6,12 @@
 // window waits for its events during such a run (the latency of Break,
 // Abort and the close question). Built and run by bench/debug-run; not
 // part of CI.
+#include "application.h"
 #include "debug_commands.h"
-#include "e_edit_view.h"
-#include "main_frame.h"
+#include "edit_view.h"
+#include "main_window.h"
 #include "ports.h"
 #include "velora.h"
-#include "zav_evuve_app.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,10 +42,10 @@ public:
 };
 
 // Lets the events come until no window is loading a file any more.
-void untilWindowsLoaded(CMainFrame &frame) {
+void untilWindowsLoaded(MainWindow &frame) {
   const auto loading = [&frame] {
     for (WindowKind kind : {WindowKind::Input, WindowKind::Output}) {
-      if (CVDMDIChildWnd *child = frame.childWindow(kind); child && child->view()->isLoading()) {
+      if (DocumentWindow *child = frame.childWindow(kind); child && child->view()->isLoading()) {
         return true;
       }
     }
@@ -123,12 +123,12 @@ DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &set
   QElapsedTimer tick;
   QTimer ticker;
   ticker.setInterval(5);
-  CZavEvuveApp app(messages, dialogs);
+  Application app(messages, dialogs);
   QObject::connect(&ticker, &QTimer::timeout, [&] {
     const qint64 late = tick.elapsed() - 5;
     if (starting) {
       figures.startWaitMs = std::max(figures.startWaitMs, late);
-    } else if (app.debugRun().running) {
+    } else if (app.debugRun().active()) {
       if (late > 30 && std::getenv("BENCH_GAPS")) {
         std::printf("gap %lld ms at %lld ms\n", static_cast<long long>(late),
                     static_cast<long long>(clock.elapsed()));
@@ -138,8 +138,8 @@ DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &set
     tick.restart();
   });
   clock.start();
-  app.initInstance(arguments, settings, folder);
-  CMainFrame &frame = *app.mainFrame();
+  app.start(arguments, settings, folder);
+  MainWindow &frame = *app.mainFrame();
   tick.start();
   ticker.start();
   // The windows are shown, painted and filled before the user presses a
@@ -154,7 +154,7 @@ DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &set
   starting = false;
   // Run to Cursor on the first line (a comment no run reaches) runs the
   // table as Go does, without opening the windows Go opens first.
-  if (CVDMDIChildWnd *table = frame.childWindow(WindowKind::Table)) {
+  if (DocumentWindow *table = frame.childWindow(WindowKind::Table)) {
     table->view()->moveCursor(QTextCursor::Start);
   }
   messages.clock = &clock;
@@ -174,7 +174,7 @@ DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &set
   });
   std::function<void()> watchForStop = [&] {
     const DebugRun &run = app.debugRun();
-    if (run.running && !run.goRequested) {
+    if (run.stopped()) {
       figures.breakMs = sinceBreak.elapsed();
       frame.runCommand(CommandId::AbortProcessing);
       return;

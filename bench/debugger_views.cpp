@@ -2,7 +2,7 @@
 // input window's view (decode, setFileBytes, first paint; and saving it
 // back), and typing into a 16,000-line table, each character until it is
 // painted. Prints one line per figure. Built and run by bench/debugger-views.
-#include "e_edit_view.h"
+#include "edit_view.h"
 #include "qt_ports.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ void measureOpen(EditServices services) {
   const qsizetype decodedSize = decodeFileText(bytes).text.size();
   const qint64 decode = timer.nsecsElapsed();
   timer.restart();
-  CEEditView view(QStringLiteral("Input"), services);
+  EditView view(QStringLiteral("Input"), services);
   view.resize(800, 600);
   view.setFileBytes(bytes);
   const qint64 loaded = timer.nsecsElapsed();
@@ -76,7 +76,7 @@ void measureOpen(EditServices services) {
 }
 
 void measureTyping(EditServices services, bool wrap) {
-  CEEditView view(QStringLiteral("VelTable"), services);
+  EditView view(QStringLiteral("VelTable"), services);
   view.setWordWrap(wrap);
   view.resize(800, 600);
   view.setFileBytes(tableText(16000));

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
   setWindowTitle(text(StringId::AboutCaption));
   auto *layout = new QVBoxLayout(this);
   for (StringId line : {StringId::AboutLine1, StringId::AboutLine2, StringId::AboutLine3}) {
@@ -19,6 +19,6 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent) {
   setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 2 + 120);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->setCenterButtons(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CAboutDlg::accept);
+  connect(buttons, &QDialogButtonBox::accepted, this, &AboutDialog::accept);
   layout->addWidget(buttons);
 }

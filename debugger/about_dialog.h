@@ -1,10 +1,10 @@
-// CAboutDlg: the About ZavEvuve box.
+// AboutDialog: the About ZavEvuve box.
 #pragma once
 
 #include <QDialog>
 
-class CAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
   Q_OBJECT
 public:
-  explicit CAboutDlg(QWidget *parent = nullptr);
+  explicit AboutDialog(QWidget *parent = nullptr);
 };

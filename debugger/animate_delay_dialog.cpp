@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
-CAnimateDelayDlg::CAnimateDelayDlg(unsigned delay, MessagePort &messages, QWidget *parent)
+AnimateDelayDialog::AnimateDelayDialog(unsigned delay, MessagePort &messages, QWidget *parent)
     : QDialog(parent), field_(new QLineEdit(QString::number(delay), this)), messages_(messages),
       delay_(delay) {
   setWindowTitle(text(StringId::AnimateDelayCaption));
@@ -25,15 +25,15 @@ CAnimateDelayDlg::CAnimateDelayDlg(unsigned delay, MessagePort &messages, QWidge
   row->addWidget(field_);
   row->addWidget(new QLabel(text(StringId::AnimateDelayUnit), this));
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CAnimateDelayDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CAnimateDelayDlg::reject);
+  connect(buttons, &QDialogButtonBox::accepted, this, &AnimateDelayDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &AnimateDelayDialog::reject);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(buttons);
   field_->selectAll();
 }
 
-void CAnimateDelayDlg::accept() {
+void AnimateDelayDialog::accept() {
   const std::optional<unsigned> parsed = parseAnimateDelay(field_->text());
   if (!parsed) {
     messages_.show({text(StringId::CaptionApp),

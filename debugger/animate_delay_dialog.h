@@ -1,4 +1,4 @@
-// CAnimateDelayDlg: the Animate Delay dialog. Its field takes an unsigned
+// AnimateDelayDialog: the Animate Delay dialog. Its field takes an unsigned
 // decimal number of milliseconds up to a minute; OK refuses anything else
 // and keeps the dialog open.
 #pragma once
@@ -9,10 +9,10 @@
 class QLineEdit;
 class MessagePort;
 
-class CAnimateDelayDlg : public QDialog {
+class AnimateDelayDialog : public QDialog {
   Q_OBJECT
 public:
-  CAnimateDelayDlg(unsigned delay, MessagePort &messages, QWidget *parent = nullptr);
+  AnimateDelayDialog(unsigned delay, MessagePort &messages, QWidget *parent = nullptr);
   QLineEdit *delayField() const { return field_; }
   unsigned delay() const { return delay_; }
 

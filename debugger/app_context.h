@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app_state.h"
-#include "break_points.h"
+#include "breakpoints.h"
 #include "debug_run.h"
 #include "edit_services.h"
 #include "ini_file.h"
@@ -15,6 +15,6 @@ struct AppContext {
   DialogPort &dialogs;
   AppState &state;
   DebugRun &run;
-  CBreakPoints &breakpoints;
+  Breakpoints &breakpoints;
   EditServices edit{settings, messages, dialogs};
 };

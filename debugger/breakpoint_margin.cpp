@@ -4,8 +4,8 @@
 // right at the stop line.
 #include "breakpoint_margin.h"
 
-#include "break_points.h"
 #include "breakpoint_messages.h"
+#include "breakpoints.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -26,7 +26,7 @@ const QColor kArrowColour(255, 255, 0);
 
 } // namespace
 
-BreakpointMargin::BreakpointMargin(QPlainTextEdit &editor, const CBreakPoints *breakPoints,
+BreakpointMargin::BreakpointMargin(QPlainTextEdit &editor, const Breakpoints *breakPoints,
                                    StopLineSource stopLine)
     : QWidget(&editor), editor_(editor), breakPoints_(breakPoints), stopLine_(std::move(stopLine)) {
   setAccessibleName(breakpointText(BreakpointText::MarginName));

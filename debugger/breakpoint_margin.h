@@ -18,7 +18,7 @@
 #include <QWidget>
 #include <functional>
 
-class CBreakPoints;
+class Breakpoints;
 class QPlainTextEdit;
 class QTextBlock;
 
@@ -29,8 +29,7 @@ public:
   using StopLineSource = std::function<int()>;
 
   // `breakPoints` and `stopLine` may be null: no dots, no arrow.
-  BreakpointMargin(QPlainTextEdit &editor, const CBreakPoints *breakPoints,
-                   StopLineSource stopLine);
+  BreakpointMargin(QPlainTextEdit &editor, const Breakpoints *breakPoints, StopLineSource stopLine);
 
   // The line height of the editor's font.
   static int lineHeight(const QPlainTextEdit &editor);
@@ -67,7 +66,7 @@ private:
   void updateAccessibleText();
 
   QPlainTextEdit &editor_;
-  const CBreakPoints *breakPoints_;
+  const Breakpoints *breakPoints_;
   StopLineSource stopLine_;
   // The last click that toggled, to know the rest of a double click.
   int lastClickedLine_ = -1;

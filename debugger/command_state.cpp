@@ -10,8 +10,11 @@ struct Rules {
   bool editable() const { return hasView() && !c.activeReadOnly; }
   // Enabled when idle and whenever a run stands still, a breakpoint
   // reached while animating included; not while the run goes on.
-  bool canStartOrStep() const { return !(c.running && c.goRequested); }
-  bool stopped() const { return c.running && !c.goRequested; }
+  bool canStartOrStep() const { return c.runState != RunState::Running; }
+  bool stopped() const { return c.runState == RunState::Stopped; }
+  // Between loading the run's table and unloading it.
+  bool running() const { return c.runState == RunState::Running || stopped(); }
+  bool animating() const { return running() && c.stepMode == StepMode::Animate; }
 
   CommandState clipboardState(CommandId id) const {
     switch (id) {
@@ -35,25 +38,25 @@ struct Rules {
     case CommandId::Restart:
       return {stopped(), false};
     case CommandId::Break:
-      return {c.running && c.goRequested, false};
+      return {c.runState == RunState::Running, false};
     case CommandId::AbortProcessing:
-      return {c.running, false};
+      return {running(), false};
     case CommandId::Animate:
-      return {true, c.running && c.animate && c.stopInReplacement};
+      return {true, animating() && c.stopInReplacement};
     case CommandId::AnimateMatch:
-      return {true, c.running && c.animate && !c.stopInReplacement};
+      return {true, animating() && !c.stopInReplacement};
     case CommandId::NewVelTable:
     case CommandId::OpenVelTable:
     case CommandId::SetInputFile:
     case CommandId::SetOutputFile:
     case CommandId::FileOpen:
-      return {!c.running, false};
+      return {!running(), false};
     case CommandId::Save: {
       const bool savable = c.activeKind == WindowKind::Table || c.activeKind == WindowKind::Input;
-      return {!c.running && savable && c.activeModified, false};
+      return {!running() && savable && c.activeModified, false};
     }
     case CommandId::SaveAs:
-      return {!c.running &&
+      return {!running() &&
                   (c.activeKind == WindowKind::Table || c.activeKind == WindowKind::Input),
               false};
     case CommandId::ToggleBreakpoint:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands.h"
+#include "run_state.h"
 
 #include <array>
 
@@ -11,9 +12,8 @@ enum class WindowKind { None, Table, Input, Output, Watch };
 
 struct CommandContext {
   // The debug run.
-  bool running = false;
-  bool goRequested = false;
-  bool animate = false;
+  RunState runState = RunState::Idle;
+  StepMode stepMode = StepMode::None;
   bool stopInReplacement = true;
   // The active child window and its view.
   WindowKind activeKind = WindowKind::None;

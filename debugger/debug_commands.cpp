@@ -2,16 +2,16 @@
 // commands handed on to the run controller.
 #include "debug_commands.h"
 
-#include "break_points_dialog.h"
+#include "add_watch_dialog.h"
 #include "breakpoint_margin.h"
+#include "breakpoints_dialog.h"
 #include "command_state.h"
-#include "main_frame.h"
-#include "pick_watch_name.h"
+#include "main_window.h"
 #include "string_table.h"
-#include "table_window.h"
-#include "watch_dialogs.h"
+#include "table_view.h"
+#include "watch_name_pick.h"
 #include "watch_text.h"
-#include "watch_window.h"
+#include "watch_view.h"
 
 #include <QMdiArea>
 #include <QTextBlock>
@@ -21,22 +21,22 @@ namespace {
 // The watch window's caret line is taken with at most this many characters.
 constexpr int kWatchLineLength = 140;
 
-CVltVw *tableView(const CMainFrame &frame) {
-  CVDMDIChildWnd *table = frame.childWindow(WindowKind::Table);
-  return table ? static_cast<CVltVw *>(table->view()) : nullptr;
+TableView *tableView(const MainWindow &frame) {
+  DocumentWindow *table = frame.childWindow(WindowKind::Table);
+  return table ? static_cast<TableView *>(table->view()) : nullptr;
 }
 
 } // namespace
 
-DebugCommands::DebugCommands(CMainFrame &frame, AppContext &app)
+DebugCommands::DebugCommands(MainWindow &frame, AppContext &app)
     : frame_(frame), app_(app), windows_(frame, app, errors_),
       controller_(app.run, app.state, windows_, app.messages) {
   controller_.setMainWindow(&frame);
-  connect(&frame, &CMainFrame::quitDuringRun, this, [this] { controller_.requestQuit(); });
+  connect(&frame, &MainWindow::quitDuringRun, this, [this] { controller_.requestQuit(); });
   // The compile errors keep pointing at their text while the table is
   // edited; an error whose text is deleted goes.
   // Another table's window drops the errors of the last one.
-  connect(&frame, &CMainFrame::tableWindowOpened, this, [this](CVDMDIChildWnd *table) {
+  connect(&frame, &MainWindow::tableWindowOpened, this, [this](DocumentWindow *table) {
     windows_.clearCompileErrors();
     connect(table->view()->document(), &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) {
@@ -84,14 +84,14 @@ void DebugCommands::run(CommandId id) {
 
 void DebugCommands::describe(CommandContext &context) const {
   context.errorListEmpty = errors_.isEmpty();
-  const CVDMDIChildWnd *active = frame_.activeChild();
+  const DocumentWindow *active = frame_.activeChild();
   if (active != nullptr && active->kind() == WindowKind::Watch) {
-    const CWatDoc *watch = frame_.watchDocument();
+    const WatchDocument *watch = frame_.watchDocument();
     context.deleteWatchAllowed =
         deleteWatchEnabled(active->view()->caretLine() - 1, int(watch->watchedStores.size()),
                            int(watch->watchedSwitches.size()));
   }
-  if (const CVltVw *view = tableView(frame_)) {
+  if (const TableView *view = tableView(frame_)) {
     const QTextCursor cursor = view->textCursor();
     const QString line = cursor.block().text().left(132);
     const int column = cursor.selectionStart() - cursor.block().position();
@@ -100,7 +100,7 @@ void DebugCommands::describe(CommandContext &context) const {
 }
 
 void DebugCommands::toggleBreakpoint(bool removeOnly) {
-  CVltVw *view = tableView(frame_);
+  TableView *view = tableView(frame_);
   if (view == nullptr) {
     return;
   }
@@ -114,9 +114,9 @@ void DebugCommands::toggleBreakpoint(bool removeOnly) {
 }
 
 void DebugCommands::showBreakpoints() {
-  CBreakPointsDlg dialog(app_.breakpoints, app_.messages, &frame_);
+  BreakpointsDialog dialog(app_.breakpoints, app_.messages, &frame_);
   app_.dialogs.run(dialog);
-  if (CVltVw *view = tableView(frame_)) {
+  if (TableView *view = tableView(frame_)) {
     view->margin()->redrawLines(-1, -1);
   }
 }
@@ -125,11 +125,11 @@ void DebugCommands::showBreakpoints() {
 // first (with the profile's watches), so the request is never dropped.
 void DebugCommands::addWatchAndShow(const QString &name, WatchKind kind) {
   if (frame_.watchDocument() == nullptr) {
-    CVDMDIChildWnd *active = frame_.activeChild();
+    DocumentWindow *active = frame_.activeChild();
     frame_.runCommand(CommandId::WindowWatch);
     frame_.mdiArea()->setActiveSubWindow(active);
   }
-  if (CWatDoc *watch = frame_.watchDocument()) {
+  if (WatchDocument *watch = frame_.watchDocument()) {
     watch->addWatch(name, kind);
     watch->refresh(app_.run);
   }
@@ -137,14 +137,14 @@ void DebugCommands::addWatchAndShow(const QString &name, WatchKind kind) {
 
 void DebugCommands::addWatch() {
   const TableNames names = TableNames::fromTableText(windows_.tableText());
-  CAddWatchDlg dialog(names, &frame_);
+  AddWatchDialog dialog(names, &frame_);
   if (app_.dialogs.run(dialog) == QDialog::Accepted && dialog.kind()) {
     addWatchAndShow(dialog.name(), *dialog.kind());
   }
 }
 
 void DebugCommands::quickWatch() {
-  CVltVw *view = tableView(frame_);
+  TableView *view = tableView(frame_);
   if (view == nullptr) {
     return;
   }
@@ -153,14 +153,14 @@ void DebugCommands::quickWatch() {
     return;
   }
   EngineWatchQueries engine(app_.run.tableHandle, &app_.run.tableNames, !app_.run.binaryTable);
-  CQuickWatchDlg dialog(pick.name, pick.kind, app_.run.running ? &engine : nullptr, &frame_);
+  QuickWatchDialog dialog(pick.name, pick.kind, app_.run.active() ? &engine : nullptr, &frame_);
   if (app_.dialogs.run(dialog) == QDialog::Accepted) {
     addWatchAndShow(pick.name, pick.kind);
   }
 }
 
 void DebugCommands::addToWatchWindow() {
-  CVltVw *view = tableView(frame_);
+  TableView *view = tableView(frame_);
   if (view == nullptr) {
     return;
   }
@@ -171,11 +171,11 @@ void DebugCommands::addToWatchWindow() {
 }
 
 void DebugCommands::deleteWatch() {
-  CWatDoc *watch = frame_.watchDocument();
+  WatchDocument *watch = frame_.watchDocument();
   if (watch == nullptr) {
     return;
   }
-  CEEditView *view = watch->view();
+  EditView *view = watch->view();
   const int line = view->caretLine() - 1;
   const QString lineText = view->textCursor().block().text().left(kWatchLineLength);
   const DeleteWatchDecision decision =
@@ -200,7 +200,7 @@ void DebugCommands::deleteWatch() {
 }
 
 void DebugCommands::showErrorInTable(int position) {
-  CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table);
+  DocumentWindow *table = frame_.childWindow(WindowKind::Table);
   QTextCursor cursor(table->view()->document());
   cursor.setPosition(std::clamp(position, 0, table->view()->document()->characterCount() - 1));
   table->view()->setTextCursor(cursor);
@@ -208,7 +208,7 @@ void DebugCommands::showErrorInTable(int position) {
 }
 
 void DebugCommands::walkErrors(bool forward) {
-  CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table);
+  DocumentWindow *table = frame_.childWindow(WindowKind::Table);
   if (table == nullptr) {
     return;
   }
@@ -222,8 +222,8 @@ void DebugCommands::walkErrors(bool forward) {
 }
 
 void DebugCommands::goToListedError(int listingLine) {
-  CVDMDIChildWnd *table = frame_.childWindow(WindowKind::Table);
-  const std::optional<CCompileError> entry = errors_.entryAtListingLine(listingLine);
+  DocumentWindow *table = frame_.childWindow(WindowKind::Table);
+  const std::optional<CompileError> entry = errors_.entryAtListingLine(listingLine);
   if (table == nullptr || !entry) {
     return;
   }

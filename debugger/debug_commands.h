@@ -5,28 +5,28 @@
 #pragma once
 
 #include "commands.h"
-#include "compile_errors.h"
-#include "frame_run_windows.h"
+#include "compile_error_list.h"
 #include "run_controller.h"
+#include "session_windows.h"
 #include "watch_kind.h"
 
 #include <QObject>
 
-class CMainFrame;
+class MainWindow;
 struct AppContext;
 struct CommandContext;
 
 class DebugCommands : public QObject {
   Q_OBJECT
 public:
-  DebugCommands(CMainFrame &frame, AppContext &app);
+  DebugCommands(MainWindow &frame, AppContext &app);
 
   void run(CommandId id);
   // Fills what the enabling rules need of the errors and watches.
   void describe(CommandContext &context) const;
 
   RunController &controller() { return controller_; }
-  CCompileErrorArray &errors() { return errors_; }
+  CompileErrorList &errors() { return errors_; }
 
   // A double click on the output window's listing line (from 1).
   void goToListedError(int listingLine);
@@ -42,9 +42,9 @@ private:
   void showErrorInTable(int position);
   void addWatchAndShow(const QString &name, WatchKind kind);
 
-  CMainFrame &frame_;
+  MainWindow &frame_;
   AppContext &app_;
-  CCompileErrorArray errors_;
-  FrameRunWindows windows_;
+  CompileErrorList errors_;
+  SessionWindows windows_;
   RunController controller_;
 };

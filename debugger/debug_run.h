@@ -3,6 +3,7 @@
 #pragma once
 
 #include "animate_delay_setting.h"
+#include "run_state.h"
 #include "table_names.h"
 #include "velora.h"
 
@@ -10,16 +11,20 @@
 #include <cstdio>
 
 struct DebugRun {
-  bool running = false;                         // between loading the run's table and unloading it
-  bool goRequested = false;                     // a stopped run was asked to continue
-  bool stepMode = false;                        // stop at the next callback that qualifies
-  bool animate = false;                         // show each qualifying line, sleep, go on
-  bool stopInReplacement = true;                // steps also stop at new replacement lines
-  int runToLine = -1;                           // one-shot target of Run to Cursor
-  int stopLine = -1;                            // table line of the last stop
-  bool abortRequested = false;                  // the next callback makes the engine call fail
-  bool restartRequested = false;                // start over after the failing call
-  bool quitSeen = false;                        // a message pump took the quit request
+  RunState state() const { return state_; }
+  // Changes the state; a change isAllowedTransition refuses is a fault
+  // of the caller (an assertion in a debug build).
+  void setState(RunState next);
+  // Between loading the run's table and unloading it (stopped included).
+  bool active() const { return state_ == RunState::Running || state_ == RunState::Stopped; }
+  bool stopped() const { return state_ == RunState::Stopped; }
+  bool animating() const { return active() && stepMode == StepMode::Animate; }
+
+  StepMode stepMode = StepMode::None;
+  bool stopInReplacement = true; // steps also stop at new replacement lines
+  int runToLine = -1;            // one-shot target of Run to Cursor
+  int stopLine = -1;             // table line of the last stop
+  RunRequests requests;
   bool runFailed = false;                       // no completion message
   unsigned animateDelay = kDefaultAnimateDelay; // milliseconds between animated steps
   TableHandle tableHandle = nullptr;
@@ -32,4 +37,7 @@ struct DebugRun {
   bool inputAtEnd = false;
   std::FILE *inputStream = nullptr;
   std::FILE *outputStream = nullptr;
+
+private:
+  RunState state_ = RunState::Idle;
 };

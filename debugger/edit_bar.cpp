@@ -144,7 +144,7 @@ const std::vector<EditBarEntry> &editBarLayout() {
   return layout;
 }
 
-CSearchBox::CSearchBox(MessagePort &messages, QWidget *parent)
+SearchBox::SearchBox(MessagePort &messages, QWidget *parent)
     : QComboBox(parent), messages_(messages) {
   setObjectName(QStringLiteral("searchBox"));
   setAccessibleName(findUiText(FindText::SearchBoxName));
@@ -155,13 +155,13 @@ CSearchBox::CSearchBox(MessagePort &messages, QWidget *parent)
   lineEdit()->installEventFilter(this);
 }
 
-void CSearchBox::keyPressEvent(QKeyEvent *event) {
+void SearchBox::keyPressEvent(QKeyEvent *event) {
   if (!handleKey(*event)) {
     QComboBox::keyPressEvent(event);
   }
 }
 
-bool CSearchBox::eventFilter(QObject *watched, QEvent *event) {
+bool SearchBox::eventFilter(QObject *watched, QEvent *event) {
   if (watched == lineEdit() && event->type() == QEvent::KeyPress &&
       handleKey(*static_cast<QKeyEvent *>(event))) {
     return true;
@@ -169,7 +169,7 @@ bool CSearchBox::eventFilter(QObject *watched, QEvent *event) {
   return QComboBox::eventFilter(watched, event);
 }
 
-bool CSearchBox::handleKey(const QKeyEvent &key) {
+bool SearchBox::handleKey(const QKeyEvent &key) {
   if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
     if (!key.isAutoRepeat()) {
       const QString text = currentText();
@@ -189,9 +189,9 @@ bool CSearchBox::handleKey(const QKeyEvent &key) {
   return false;
 }
 
-CEditBar::CEditBar(const std::function<QAction *(CommandId)> &actionOf, MessagePort &messages,
-                   bool color, bool toolTips, QWidget *parent)
-    : QToolBar(findUiText(FindText::ToolbarName), parent), searchBox_(new CSearchBox(messages)),
+EditBar::EditBar(const std::function<QAction *(CommandId)> &actionOf, MessagePort &messages,
+                 bool color, bool toolTips, QWidget *parent)
+    : QToolBar(findUiText(FindText::ToolbarName), parent), searchBox_(new SearchBox(messages)),
       findButton_(new QToolButton), toolTips_(toolTips) {
   setObjectName(QStringLiteral("editBar"));
   setIconSize(QSize(kImageSize, kImageSize));
@@ -213,19 +213,19 @@ CEditBar::CEditBar(const std::function<QAction *(CommandId)> &actionOf, MessageP
     addAction(action);
     widgetForAction(action)->installEventFilter(this);
   }
-  connect(this, &QToolBar::orientationChanged, this, &CEditBar::placeSearchBox);
+  connect(this, &QToolBar::orientationChanged, this, &EditBar::placeSearchBox);
   placeSearchBox(orientation());
 }
 
-bool CEditBar::searchBoxShown() const { return searchBoxAction_->isVisible(); }
+bool EditBar::searchBoxShown() const { return searchBoxAction_->isVisible(); }
 
-void CEditBar::placeSearchBox(Qt::Orientation orientation) {
+void EditBar::placeSearchBox(Qt::Orientation orientation) {
   const bool horizontal = orientation == Qt::Horizontal;
   searchBoxAction_->setVisible(horizontal);
   findButtonAction_->setVisible(!horizontal);
 }
 
-bool CEditBar::eventFilter(QObject *watched, QEvent *event) {
+bool EditBar::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::ToolTip && !toolTips_) {
     return true; // tool tips are turned off
   }

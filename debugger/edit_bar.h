@@ -1,6 +1,6 @@
-// CEditBar: the main window's toolbar, its buttons made from the commands'
+// EditBar: the main window's toolbar, its buttons made from the commands'
 // own actions in a fixed order, with colour or grey images and tool tips
-// on or off. CSearchBox: the 150-pixel search box in it, which takes the
+// on or off. SearchBox: the 150-pixel search box in it, which takes the
 // Find button's place while the bar lies horizontally.
 #pragma once
 
@@ -29,11 +29,11 @@ const std::vector<EditBarEntry> &editBarLayout();
 // drawn on a coloured tile; with `color` off, the same picture in grey.
 QIcon editBarIcon(CommandId command, bool color, const QStyle &style);
 
-class CSearchBox : public QComboBox {
+class SearchBox : public QComboBox {
   Q_OBJECT
 public:
   static constexpr int boxWidth = 150;
-  explicit CSearchBox(MessagePort &messages, QWidget *parent = nullptr);
+  explicit SearchBox(MessagePort &messages, QWidget *parent = nullptr);
 
 Q_SIGNALS:
   // Enter with a text: the text is selected and searched for.
@@ -54,15 +54,15 @@ private:
   MessagePort &messages_;
 };
 
-class CEditBar : public QToolBar {
+class EditBar : public QToolBar {
   Q_OBJECT
 public:
   // `color` picks colour or grey images; `toolTips` whether the buttons
   // show their tool tips.
-  CEditBar(const std::function<QAction *(CommandId)> &actionOf, MessagePort &messages, bool color,
-           bool toolTips, QWidget *parent = nullptr);
+  EditBar(const std::function<QAction *(CommandId)> &actionOf, MessagePort &messages, bool color,
+          bool toolTips, QWidget *parent = nullptr);
 
-  CSearchBox *searchBox() const { return searchBox_; }
+  SearchBox *searchBox() const { return searchBox_; }
   QToolButton *findButton() const { return findButton_; }
   // Whether the search box is shown (the bar lies horizontally).
   bool searchBoxShown() const;
@@ -73,7 +73,7 @@ protected:
 private:
   void placeSearchBox(Qt::Orientation orientation);
 
-  CSearchBox *searchBox_;
+  SearchBox *searchBox_;
   QToolButton *findButton_;
   QAction *searchBoxAction_ = nullptr;
   QAction *findButtonAction_ = nullptr;

@@ -1,10 +1,10 @@
 // zavevuve: the Velora debugger. Starts the application with Qt's
 // message boxes and dialogs and runs the event loop until the main window
 // closes; `zavevuve --version` prints the version and ends.
-#include "main_frame.h"
+#include "application.h"
+#include "main_window.h"
 #include "path_text.h"
 #include "qt_ports.h"
-#include "zav_evuve_app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,13 +21,13 @@ int main(int argc, char *argv[]) {
   QApplication application(argc, argv);
   QtMessagePort messages;
   QtDialogPort dialogs;
-  CZavEvuveApp app(messages, dialogs);
+  Application app(messages, dialogs);
   const QString settingsPath = settingsFilePath(QCoreApplication::applicationFilePath(),
                                                 QProcessEnvironment::systemEnvironment());
-  if (!app.initInstance(application.arguments().mid(1), settingsPath, QDir::currentPath())) {
+  if (!app.start(application.arguments().mid(1), settingsPath, QDir::currentPath())) {
     return 1;
   }
   const int result = application.exec();
-  app.exitInstance();
+  app.writeSettings();
   return result;
 }

@@ -66,35 +66,38 @@ RunController::~RunController() {
 
 void RunController::command(CommandId id) {
   DebugRun &r = run_;
+  // No command reaches a run while its table loads or it ends: neither
+  // phase handles the window's events.
+  if (r.state() == RunState::Loading || r.state() == RunState::Ending) {
+    return;
+  }
   switch (id) {
   case CommandId::Go:
-    r.goRequested = true;
-    r.stepMode = false;
-    r.animate = false;
-    if (!r.running) {
+    r.stepMode = StepMode::None;
+    if (!r.active()) {
       windows_.showRunWindows();
       runAndReport();
     }
+    goOn();
     return;
   case CommandId::Restart:
-    r.stepMode = true;
+    r.stepMode = StepMode::Step;
     r.stopInReplacement = true;
-    r.animate = false;
     r.runToLine = -1;
-    if (r.running) {
-      r.goRequested = r.restartRequested = r.abortRequested = true;
+    if (r.active()) {
+      r.requests.restart = r.requests.abort = true;
+      goOn();
     } else {
       runAndReport();
     }
     return;
   case CommandId::Break:
-    r.stepMode = true;
-    r.animate = false;
+    r.stepMode = StepMode::Step;
     breakRequested_ = true;
     return;
   case CommandId::AbortProcessing:
-    r.abortRequested = true;
-    r.goRequested = true;
+    r.requests.abort = true;
+    goOn();
     return;
   case CommandId::RunToCursor:
   case CommandId::PopupStepToCursor:
@@ -102,35 +105,39 @@ void RunController::command(CommandId id) {
       return;
     }
     r.runToLine = windows_.tableCaretLine();
-    r.stepMode = false;
-    r.animate = false;
+    r.stepMode = StepMode::None;
     break;
   case CommandId::SingleStep:
   case CommandId::SingleStepMatch:
-    r.stepMode = true;
+    r.stepMode = StepMode::Step;
     r.runToLine = -1;
-    r.animate = false;
     r.stopInReplacement = id == CommandId::SingleStep;
     break;
   case CommandId::Animate:
   case CommandId::AnimateMatch:
-    r.animate = true;
-    r.stepMode = false;
+    r.stepMode = StepMode::Animate;
     r.runToLine = -1;
     r.stopInReplacement = id == CommandId::Animate;
-    r.goRequested = true;
-    if (!r.running) {
+    if (!r.active()) {
       runAndReport();
     }
+    goOn();
     return;
   default:
     return;
   }
   // Run to Cursor and the two steps: a stopped run goes on, else one starts.
-  if (r.running) {
-    r.goRequested = true;
+  if (r.active()) {
+    goOn();
   } else {
     runAndReport();
+  }
+}
+
+// A stopped run goes on; the stop's wait ends at its next look at the state.
+void RunController::goOn() {
+  if (run_.stopped()) {
+    run_.setState(RunState::Running);
   }
 }
 
@@ -171,6 +178,7 @@ bool RunController::runTable() {
   inputRefreshed_ = false;
   activeRun = this;
   do {
+    run_.setState(RunState::Loading);
     if (!loadTable(source)) {
       windows_.listCompileErrors();
       run_.runFailed = true;
@@ -179,7 +187,7 @@ bool RunController::runTable() {
     if (!openFilesAndRun()) {
       break;
     }
-  } while (run_.restartRequested && !run_.quitSeen);
+  } while (run_.requests.restart && !run_.requests.quit);
   activeRun = nullptr;
   return finish();
 }
@@ -238,11 +246,9 @@ bool RunController::openFilesAndRun() {
     error(text(StringId::InputFilterRefused));
     run_.runFailed = true;
   }
-  run_.running = true;
-  run_.abortRequested = false;
-  run_.restartRequested = false;
+  run_.setState(RunState::Running);
+  run_.requests = {};
   run_.stopLine = -1;
-  run_.quitSeen = false;
   breakRequested_ = false;
   outputFailed_ = false;
   VelSetDebugCallbacks(run_.tableHandle, matchCallback, lineCallback);
@@ -252,15 +258,17 @@ bool RunController::openFilesAndRun() {
   if (!run_.runFailed) {
     runLoop();
   }
-  if (!files_.closeAll() && !outputFailed_ && !run_.quitSeen) {
+  if (!files_.closeAll() && !outputFailed_ && !run_.requests.quit) {
     error(withReason(text(StringId::OutputWriteFailed).arg(state_.outputPath), files_.failure()));
     run_.runFailed = true;
   }
   const int32_t unloaded = VelUnloadTable(run_.tableHandle);
-  run_.running = false;
-  run_.animate = false;
+  run_.setState(RunState::Ending);
+  if (run_.stepMode == StepMode::Animate) {
+    run_.stepMode = StepMode::None;
+  }
   endOfPass(unloaded);
-  return !run_.quitSeen && unloaded == 0;
+  return !run_.requests.quit && unloaded == 0;
 }
 
 void RunController::runLoop() {
@@ -270,10 +278,10 @@ void RunController::runLoop() {
     const int32_t result = VelGetBuffer(run_.tableHandle, buffer, &count);
     if (result == -1) {
       setStatus(QString()); // the run is over: no progress stands beside its message
-      if (run_.abortRequested && !run_.restartRequested) {
+      if (run_.requests.abort && !run_.requests.restart) {
         error(text(StringId::RunAborted));
         run_.runFailed = true;
-      } else if (!run_.quitSeen && !run_.restartRequested) {
+      } else if (!run_.requests.quit && !run_.requests.restart) {
         error(text(StringId::RunFailed));
         run_.runFailed = true;
       }
@@ -293,7 +301,7 @@ void RunController::runLoop() {
 }
 
 void RunController::endOfPass(int unloadResult) {
-  if (run_.quitSeen) {
+  if (run_.requests.quit) {
     run_.tableHandle = nullptr;
     return;
   }
@@ -310,7 +318,8 @@ void RunController::endOfPass(int unloadResult) {
 }
 
 bool RunController::finish() {
-  if (run_.quitSeen) {
+  run_.setState(RunState::Idle);
+  if (run_.requests.quit) {
     // The main window is gone and the application's loop ends as soon as
     // control returns to it: nothing more is touched.
     return false;
@@ -335,8 +344,8 @@ bool RunController::pump(bool always) {
   }
   sincePump_.restart();
   windows_.pumpEvents();
-  if (quitPending_ && !run_.quitSeen) {
-    run_.quitSeen = true;
+  if (quitPending_ && !run_.requests.quit) {
+    run_.requests.quit = true;
     return true;
   }
   return false;
@@ -351,33 +360,33 @@ void RunController::stopAtLine(int line) {
   run_.runToLine = -1;
   run_.stopLine = line;
   breakRequested_ = false;
-  if (!run_.quitSeen) {
+  if (!run_.requests.quit) {
     windows_.showStopLine(line);
     windows_.refreshRunWindows();
   }
-  if (run_.animate) {
+  if (run_.stepMode == StepMode::Animate) {
     waitAnimateDelay();
-    if (run_.abortRequested || run_.quitSeen) {
+    if (run_.requests.abort || run_.requests.quit) {
       return; // the callback ends the engine call
     }
     // Break during the delay ends the animation: the run stops here.
-    if (run_.animate && !windows_.isBreakpoint(line)) {
+    if (run_.stepMode == StepMode::Animate && !windows_.isBreakpoint(line)) {
       return;
     }
   }
-  run_.goRequested = false;
+  run_.setState(RunState::Stopped);
   breakRequested_ = false; // a Break given during the animate delay is this stop
   setStatus(text(StringId::BreakAtLine).arg(line));
-  while (!run_.goRequested) {
-    if (run_.quitSeen || run_.restartRequested) {
+  while (run_.stopped()) {
+    if (run_.requests.quit || run_.requests.restart) {
       return;
     }
     windows_.waitForEvents();
     if (quitPending_) {
-      run_.quitSeen = true;
+      run_.requests.quit = true;
     }
   }
-  if (!run_.quitSeen && !run_.restartRequested && !run_.abortRequested) {
+  if (!run_.requests.quit && !run_.requests.restart && !run_.requests.abort) {
     setStatus(runningText(run_));
   }
 }
@@ -389,34 +398,34 @@ void RunController::waitAnimateDelay() {
     return;
   }
   const QDeadlineTimer deadline(qint64(run_.animateDelay));
-  while (run_.animate && !run_.abortRequested && !run_.quitSeen && !deadline.hasExpired()) {
+  while (run_.stepMode == StepMode::Animate && !run_.requests.abort && !run_.requests.quit &&
+         !deadline.hasExpired()) {
     windows_.waitForEventsUntil(deadline);
     if (quitPending_) {
-      run_.quitSeen = true;
+      run_.requests.quit = true;
     }
   }
 }
 
 int RunController::onMatch(int line) {
-  if (run_.stepMode || windows_.isBreakpoint(line) || run_.animate || line == run_.runToLine) {
+  if (run_.stepMode != StepMode::None || windows_.isBreakpoint(line) || line == run_.runToLine) {
     stopAtLine(line);
   }
   if (pump(false)) {
     return 0;
   }
-  return run_.quitSeen || run_.abortRequested ? 0 : 1;
+  return run_.requests.quit || run_.requests.abort ? 0 : 1;
 }
 
 int RunController::onLine(int line) {
-  const bool step = run_.stepMode && run_.stopInReplacement;
-  const bool animated = run_.animate && run_.stopInReplacement;
-  if (step || windows_.isBreakpoint(line) || animated || line == run_.runToLine) {
+  const bool stepOrAnimate = run_.stepMode != StepMode::None && run_.stopInReplacement;
+  if (stepOrAnimate || windows_.isBreakpoint(line) || line == run_.runToLine) {
     stopAtLine(line);
     if (pump(true)) {
       return 0;
     }
   }
-  return run_.quitSeen || run_.abortRequested ? 0 : 1;
+  return run_.requests.quit || run_.requests.abort ? 0 : 1;
 }
 
 // A table that loops inside one line calls neither of the other callbacks
@@ -426,10 +435,10 @@ int RunController::onProgress(int line) {
   if (pump(false)) {
     return 0;
   }
-  if (breakRequested_ && line >= 1 && !run_.quitSeen && !run_.abortRequested) {
+  if (breakRequested_ && line >= 1 && !run_.requests.quit && !run_.requests.abort) {
     stopAtLine(line);
   }
-  return run_.quitSeen || run_.abortRequested ? 0 : 1;
+  return run_.requests.quit || run_.requests.abort ? 0 : 1;
 }
 
 int RunController::onInput(char *buffer, int capacity) {

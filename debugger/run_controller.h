@@ -50,6 +50,7 @@ public:
   void onCompileError(const char *message, int line, int column);
 
 private:
+  void goOn();
   void runAndReport();
   bool loadTable(const QByteArray &source);
   bool openFilesAndRun();

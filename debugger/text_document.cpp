@@ -1,26 +1,27 @@
-// CTextDoc: path, title, modified flag and the file reading and writing
+// TextDocument: path, title, modified flag and the file reading and writing
 // shared by the document windows.
 #include "text_document.h"
 
-#include "e_edit_view.h"
+#include "edit_view.h"
+#include "file_part.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-void CTextDoc::setTitle(const QString &title) {
+void TextDocument::setTitle(const QString &title) {
   title_ = title;
   Q_EMIT titleChanged();
 }
 
-bool CTextDoc::isModified() const { return view_ && view_->document()->isModified(); }
+bool TextDocument::isModified() const { return view_ && view_->document()->isModified(); }
 
-void CTextDoc::setModified(bool modified) {
+void TextDocument::setModified(bool modified) {
   if (view_) {
     view_->document()->setModified(modified);
   }
 }
 
-bool CTextDoc::readBytes(const QString &path, QByteArray &bytes) {
+bool TextDocument::readBytes(const QString &path, QByteArray &bytes) {
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
     return false;
@@ -29,9 +30,18 @@ bool CTextDoc::readBytes(const QString &path, QByteArray &bytes) {
   return file.error() == QFileDevice::NoError;
 }
 
-bool CTextDoc::writeTo(const QString &path) {
+bool TextDocument::writeTo(const QString &path) {
   if (!view_ || path.isEmpty()) {
     return false;
+  }
+  if (const std::optional<FilePart> &part = view_->shownPart()) {
+    // The window holds only the file's first lines: the file is copied.
+    if (!copyWholeFile(part->path, path)) {
+      return false;
+    }
+    view_->partNowFrom(path);
+    setModified(false);
+    return true;
   }
   view_->finishLoading(); // the whole file is written, not the part shown so far
   QSaveFile file(path);

@@ -1,4 +1,4 @@
-// CTextDoc: what the four document windows share: the file path, the
+// TextDocument: what the four document windows share: the file path, the
 // title and the modified flag of the text in the window's view. Each
 // document has exactly one view, made with the document.
 #pragma once
@@ -7,15 +7,15 @@
 #include <QPointer>
 #include <QString>
 
-class CEEditView;
+class EditView;
 
-class CTextDoc : public QObject {
+class TextDocument : public QObject {
   Q_OBJECT
 public:
-  explicit CTextDoc(QObject *parent = nullptr) : QObject(parent) {}
+  explicit TextDocument(QObject *parent = nullptr) : QObject(parent) {}
 
-  void attachView(CEEditView *view) { view_ = view; }
-  CEEditView *view() const { return view_; }
+  void attachView(EditView *view) { view_ = view; }
+  EditView *view() const { return view_; }
 
   const QString &path() const { return path_; }
   void setPath(const QString &path) { path_ = path; }
@@ -27,15 +27,16 @@ public:
 
   // The file's bytes, or nothing when it cannot be read.
   static bool readBytes(const QString &path, QByteArray &bytes);
-  // Writes the view's text back in the form it was read; false on failure,
-  // which leaves the old file untouched.
+  // Writes the view's text back in the form it was read (a view showing a
+  // big file in part copies the whole file); false on failure, which leaves
+  // the old file untouched.
   bool writeTo(const QString &path);
 
 Q_SIGNALS:
   void titleChanged();
 
 private:
-  QPointer<CEEditView> view_;
+  QPointer<EditView> view_;
   QString path_;
   QString title_;
 };

@@ -1,7 +1,8 @@
 // The find, replace and go-to commands with their dialogs and histories.
 #include "find_replace.h"
 
-#include "find_dialogs.h"
+#include "file_text_edit.h"
+#include "find_dialog.h"
 #include "find_texts.h"
 #include "goto_dialog.h"
 #include "ini_file.h"
@@ -43,7 +44,7 @@ FindReplace::FindReplace(MessagePort &messages, DialogPort &dialogs, QWidget *ow
 
 FindReplace::~FindReplace() { delete replaceDialog_.data(); }
 
-CReplaceDlg *FindReplace::replaceDialog() const { return replaceDialog_; }
+ReplaceDialog *FindReplace::replaceDialog() const { return replaceDialog_; }
 
 void FindReplace::setSearchBox(QComboBox *box) {
   searchBox_ = box;
@@ -89,14 +90,28 @@ bool FindReplace::search(QPlainTextEdit &view, const QString &what, const Search
     return true;
   }
   view.setTextCursor(from);
-  notFound();
+  notFound(view);
   return false;
 }
 
-void FindReplace::notFound() {
-  messages_.show(MessageRequest{findUiText(FindText::NotFoundCaption),
-                                findUiText(FindText::NotFound), MessageIcon::Information,
-                                MessageButtons::Ok, nullptr, true});
+namespace {
+
+// The view's part of a big file, when it shows one.
+const FilePart *shownPart(const QPlainTextEdit &view) {
+  const auto *edit = qobject_cast<const FileTextEdit *>(&view);
+  return edit != nullptr && edit->shownPart() ? &*edit->shownPart() : nullptr;
+}
+
+} // namespace
+
+void FindReplace::notFound(const QPlainTextEdit &view) {
+  const FilePart *part = shownPart(view);
+  const QString said = part != nullptr
+                           ? findUiText(FindText::NotFoundInPart)
+                                 .arg(mibText(part->shownBytes), mibText(part->fileBytes))
+                           : findUiText(FindText::NotFound);
+  messages_.show(MessageRequest{findUiText(FindText::NotFoundCaption), said,
+                                MessageIcon::Information, MessageButtons::Ok, nullptr, true});
 }
 
 void FindReplace::find(QPlainTextEdit &view) {
@@ -105,7 +120,7 @@ void FindReplace::find(QPlainTextEdit &view) {
   if (!selected.isEmpty()) {
     findText_ = selected;
   }
-  CFindDlg dialog(messages_, owner_);
+  FindDialog dialog(messages_, owner_);
   searchHistory_.fill(*dialog.findBox(), findText_);
   dialog.setOptions(options_);
   if (dialogs_.run(dialog) != QDialog::Accepted) {
@@ -138,15 +153,15 @@ void FindReplace::searchFromBox(const QString &text) {
 
 void FindReplace::replace(QPlainTextEdit &view) {
   if (!replaceDialog_) {
-    replaceDialog_ = new CReplaceDlg(messages_, owner_);
+    replaceDialog_ = new ReplaceDialog(messages_, owner_);
     const QString selected = selectedText(view);
     searchHistory_.fill(*replaceDialog_->findBox(), selected);
     replaceHistory_.fill(*replaceDialog_->replaceBox(), QString());
-    QObject::connect(replaceDialog_, &CReplaceDlg::findNextClicked, replaceDialog_,
+    QObject::connect(replaceDialog_, &ReplaceDialog::findNextClicked, replaceDialog_,
                      [this] { onReplaceFindNext(); });
-    QObject::connect(replaceDialog_, &CReplaceDlg::replaceClicked, replaceDialog_,
+    QObject::connect(replaceDialog_, &ReplaceDialog::replaceClicked, replaceDialog_,
                      [this] { onReplace(false); });
-    QObject::connect(replaceDialog_, &CReplaceDlg::replaceAllClicked, replaceDialog_,
+    QObject::connect(replaceDialog_, &ReplaceDialog::replaceAllClicked, replaceDialog_,
                      [this] { onReplace(true); });
     if (owner_ != nullptr) {
       replaceDialog_->adjustSize();
@@ -181,18 +196,25 @@ void FindReplace::onReplace(bool all) {
   if (view == nullptr) {
     return;
   }
+  if (view->isReadOnly()) {
+    // The dialog stays open while the user goes to another window: one
+    // that may not be edited (a run's, the output, a big file's part) is
+    // only searched, never changed.
+    messages_.beep(MessageIcon::Warning);
+    return;
+  }
   const QString what = expandSearchEscapes(findText_);
   const QString replacement = expandSearchEscapes(with);
   const SearchOptions options = replaceDialog_->options();
   const bool found = all ? replaceAllInView(*view, what, replacement, options) > 0
                          : replaceInView(*view, what, replacement, options);
   if (!found) {
-    notFound();
+    notFound(*view);
   }
 }
 
 void FindReplace::goTo(QPlainTextEdit &view) {
-  CGotoDlg dialog(gotoLine_, messages_, owner_);
+  GotoDialog dialog(gotoLine_, messages_, owner_);
   if (dialogs_.run(dialog) != QDialog::Accepted) {
     return;
   }
@@ -203,11 +225,15 @@ void FindReplace::goTo(QPlainTextEdit &view) {
                                   findUiText(FindText::GotoBelowOne), MessageIcon::Warning,
                                   MessageButtons::Ok, nullptr, true});
     return;
-  case GotoProblem::BeyondEnd:
-    messages_.show(MessageRequest{QStringLiteral("Velora Debugger"),
-                                  findUiText(FindText::GotoBeyondEnd), MessageIcon::Warning,
+  case GotoProblem::BeyondEnd: {
+    const FilePart *part = shownPart(view);
+    const QString said = part != nullptr
+                             ? findUiText(FindText::GotoBeyondPart).arg(countText(part->shownLines))
+                             : findUiText(FindText::GotoBeyondEnd);
+    messages_.show(MessageRequest{QStringLiteral("Velora Debugger"), said, MessageIcon::Warning,
                                   MessageButtons::Ok, nullptr, true});
     return;
+  }
   case GotoProblem::None:
     moveToLine(view, int(gotoLine_));
     return;

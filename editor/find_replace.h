@@ -11,7 +11,7 @@
 #include <QString>
 #include <functional>
 
-class CReplaceDlg;
+class ReplaceDialog;
 class DialogPort;
 class IniFile;
 class MessagePort;
@@ -43,11 +43,11 @@ public:
   // Enter in the toolbar's box: its text searched as typed.
   void searchFromBox(const QString &text);
 
-  const CHistoryList &searchHistory() const { return searchHistory_; }
-  const CHistoryList &replaceHistory() const { return replaceHistory_; }
+  const HistoryList &searchHistory() const { return searchHistory_; }
+  const HistoryList &replaceHistory() const { return replaceHistory_; }
   const QString &lastFindText() const { return findText_; }
   const SearchOptions &findOptions() const { return options_; }
-  CReplaceDlg *replaceDialog() const;
+  ReplaceDialog *replaceDialog() const;
   long long gotoLine() const { return gotoLine_; }
 
 private:
@@ -55,7 +55,7 @@ private:
   // Searches forward and, when nothing follows, once more from the top,
   // saying so; shows the not-found message when the text is nowhere.
   bool search(QPlainTextEdit &view, const QString &what, const SearchOptions &options);
-  void notFound();
+  void notFound(const QPlainTextEdit &view);
   void takeReplaceDialogTexts();
   void onReplaceFindNext();
   void onReplace(bool all);
@@ -66,9 +66,9 @@ private:
   std::function<QPlainTextEdit *()> activeView_;
   std::function<void(const QString &)> reportStatus_;
   QPointer<QComboBox> searchBox_;
-  QPointer<CReplaceDlg> replaceDialog_;
-  CHistoryList searchHistory_;
-  CHistoryList replaceHistory_;
+  QPointer<ReplaceDialog> replaceDialog_;
+  HistoryList searchHistory_;
+  HistoryList replaceHistory_;
   QString findText_;
   SearchOptions options_;
   long long gotoLine_ = 1;

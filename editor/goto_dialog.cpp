@@ -20,7 +20,7 @@ GotoProblem checkGotoLine(long long number, int lineCount) {
   return GotoProblem::None;
 }
 
-CGotoDlg::CGotoDlg(long long line, MessagePort &messages, QWidget *parent)
+GotoDialog::GotoDialog(long long line, MessagePort &messages, QWidget *parent)
     : QDialog(parent), messages_(messages), edit_(new QLineEdit(QString::number(line))),
       line_(line) {
   setWindowTitle(findUiText(FindText::GotoCaption));
@@ -32,15 +32,15 @@ CGotoDlg::CGotoDlg(long long line, MessagePort &messages, QWidget *parent)
       buttons->addButton(findUiText(FindText::GotoButton), QDialogButtonBox::AcceptRole);
   go->setDefault(true);
   buttons->addButton(QDialogButtonBox::Cancel);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CGotoDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CGotoDlg::reject);
+  connect(buttons, &QDialogButtonBox::accepted, this, &GotoDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &GotoDialog::reject);
   auto *layout = new QFormLayout(this);
   layout->addRow(label, edit_);
   layout->addRow(buttons);
   edit_->selectAll();
 }
 
-void CGotoDlg::accept() {
+void GotoDialog::accept() {
   bool isNumber = false;
   const long long value = edit_->text().trimmed().toLongLong(&isNumber);
   if (!isNumber) {

@@ -1,4 +1,4 @@
-// CGotoDlg: the "Go To" dialog with its line number, and the check of a
+// GotoDialog: the "Go To" dialog with its line number, and the check of a
 // line number against the view's line count.
 #pragma once
 
@@ -13,10 +13,10 @@ enum class GotoProblem { None, BelowOne, BeyondEnd };
 // Whether line `number` (from 1) exists among `lineCount` lines.
 GotoProblem checkGotoLine(long long number, int lineCount);
 
-class CGotoDlg : public QDialog {
+class GotoDialog : public QDialog {
   Q_OBJECT
 public:
-  CGotoDlg(long long line, MessagePort &messages, QWidget *parent = nullptr);
+  GotoDialog(long long line, MessagePort &messages, QWidget *parent = nullptr);
 
   QLineEdit *lineEdit() const { return edit_; }
   long long line() const { return line_; }

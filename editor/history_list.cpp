@@ -11,7 +11,7 @@ QString keyOf(int index) { return QStringLiteral("History%1").arg(index); }
 
 } // namespace
 
-void CHistoryList::add(const QString &text) {
+void HistoryList::add(const QString &text) {
   if (text.isEmpty()) {
     return;
   }
@@ -26,7 +26,7 @@ void CHistoryList::add(const QString &text) {
   texts_.prepend(text);
 }
 
-void CHistoryList::load(const IniFile &ini, const QString &section) {
+void HistoryList::load(const IniFile &ini, const QString &section) {
   texts_.clear();
   for (int i = 0; i < capacity; ++i) {
     const QString text = ini.readString(section, keyOf(i));
@@ -37,13 +37,13 @@ void CHistoryList::load(const IniFile &ini, const QString &section) {
   }
 }
 
-void CHistoryList::save(IniFile &ini, const QString &section) const {
+void HistoryList::save(IniFile &ini, const QString &section) const {
   for (int i = 0; i < int(texts_.size()); ++i) {
     ini.writeString(section, keyOf(i), texts_[i]);
   }
 }
 
-void CHistoryList::fill(QComboBox &box, const QString &current) const {
+void HistoryList::fill(QComboBox &box, const QString &current) const {
   box.clear();
   box.addItems(texts_);
   const int index = int(texts_.indexOf(current, 0));

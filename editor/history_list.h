@@ -1,4 +1,4 @@
-// CHistoryList: the search or replace history: at most ten texts, most
+// HistoryList: the search or replace history: at most ten texts, most
 // recent first, without duplicates (texts compare exactly, case included),
 // kept in a settings section under "History0", "History1", ...
 #pragma once
@@ -8,7 +8,7 @@
 class IniFile;
 class QComboBox;
 
-class CHistoryList {
+class HistoryList {
 public:
   static constexpr int capacity = 10;
 

@@ -64,7 +64,7 @@ void PageSetup::saveChanges(IniFile &settings) {
   loaded_ = values;
 }
 
-CPageSetupDlg::CPageSetupDlg(const PageSetupValues &values, QWidget *parent)
+PageSetupDialog::PageSetupDialog(const PageSetupValues &values, QWidget *parent)
     : QDialog(parent), header_(new QLineEdit(values.header)),
       footer_(new QLineEdit(values.footer)) {
   setWindowTitle(printUiText(PrintText::PageSetupCaption));
@@ -74,12 +74,12 @@ CPageSetupDlg::CPageSetupDlg(const PageSetupValues &values, QWidget *parent)
   headerSystem_ = addTemplateRow(*layout, 0, PrintText::HeaderLabel, header_, values.headerTime);
   footerSystem_ = addTemplateRow(*layout, 1, PrintText::FooterLabel, footer_, values.footerTime);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CPageSetupDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CPageSetupDlg::reject);
+  connect(buttons, &QDialogButtonBox::accepted, this, &PageSetupDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &PageSetupDialog::reject);
   layout->addWidget(buttons, 2, 0, 1, 4);
 }
 
-PageSetupValues CPageSetupDlg::values() const {
+PageSetupValues PageSetupDialog::values() const {
   return {header_->text(), footer_->text(), headerSystem_->isChecked() ? 1 : 0,
           footerSystem_->isChecked() ? 1 : 0};
 }

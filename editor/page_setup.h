@@ -1,6 +1,6 @@
 // The page setup: the header and footer templates and which time each
 // shows, kept in the settings section "PageSetup" and written back at exit
-// only where a value changed; and CPageSetupDlg, the dialog that edits it.
+// only where a value changed; and PageSetupDialog, the dialog that edits it.
 #pragma once
 
 #include <QDialog>
@@ -29,10 +29,10 @@ private:
   PageSetupValues loaded_;
 };
 
-class CPageSetupDlg : public QDialog {
+class PageSetupDialog : public QDialog {
   Q_OBJECT
 public:
-  explicit CPageSetupDlg(const PageSetupValues &values, QWidget *parent = nullptr);
+  explicit PageSetupDialog(const PageSetupValues &values, QWidget *parent = nullptr);
 
   PageSetupValues values() const;
   QLineEdit *headerEdit() const { return header_; }

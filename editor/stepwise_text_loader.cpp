@@ -148,10 +148,14 @@ void StepwiseTextLoader::appendNextPiece() {
   }
   const qsizetype end = textPieceEnd(text_, next_, pieceSize_);
   if (end > next_) {
+    const bool first = next_ == 0;
     QTextCursor cursor(document_);
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text_.mid(next_, end - next_));
     next_ = end;
+    if (first) {
+      Q_EMIT firstPieceIn();
+    }
   }
   document_->setModified(false);
   if (next_ >= text_.size()) {

@@ -53,6 +53,9 @@ public:
 Q_SIGNALS:
   // The bytes are decoded: the file's encoding and line-end style are known.
   void decoded(const FileText &form);
+  // The first piece is in the document: the views' carets, which stood in
+  // the empty document where it was inserted, have moved past it.
+  void firstPieceIn();
   // The last piece is in the document.
   void finished();
 

@@ -1,10 +1,10 @@
 // The printing commands of the edit views.
 #include "view_printing.h"
 
-#include "e_edit_view.h"
+#include "edit_view.h"
 #include "page_header.h"
 #include "ports.h"
-#include "preview.h"
+#include "preview_dialog.h"
 
 #include <QGuiApplication>
 #include <QPrinter>
@@ -21,7 +21,7 @@ double screenDpi() {
 // The printer font when there is one (heights in printer units); else the
 // display font scaled from the screen to the printer. The system font,
 // sized in points, scales by itself.
-QFont printFont(const CEEditView &view, int printerDpi) {
+QFont printFont(const EditView &view, int printerDpi) {
   if (view.hasPrinterFont()) {
     return view.printerFont().toFont();
   }
@@ -46,7 +46,7 @@ QPrinter &ViewPrinting::printer() {
   return *printer_;
 }
 
-PrintJob ViewPrinting::makeJob(const CEEditView &view, const PrintedDocument &document,
+PrintJob ViewPrinting::makeJob(const EditView &view, const PrintedDocument &document,
                                const QPrinter &printer, std::time_t now) const {
   PrintJob job;
   job.text = view.viewText();
@@ -59,7 +59,7 @@ PrintJob ViewPrinting::makeJob(const CEEditView &view, const PrintedDocument &do
   return job;
 }
 
-void ViewPrinting::print(const CEEditView &view, const PrintedDocument &document) {
+void ViewPrinting::print(const EditView &view, const PrintedDocument &document) {
   QPrinter &target = printer();
   if (!dialogs_.choosePrinter(target, owner_)) {
     return;
@@ -67,8 +67,8 @@ void ViewPrinting::print(const CEEditView &view, const PrintedDocument &document
   printPages(target, makeJob(view, document, target, std::time(nullptr)));
 }
 
-void ViewPrinting::preview(const CEEditView &view, const PrintedDocument &document) {
-  CPreviewDlg dialog(
+void ViewPrinting::preview(const EditView &view, const PrintedDocument &document) {
+  PreviewDialog dialog(
       &printer(),
       [this, &view, &document](QPrinter *target) {
         printPages(*target, makeJob(view, document, *target, std::time(nullptr)));
@@ -83,7 +83,7 @@ void ViewPrinting::preview(const CEEditView &view, const PrintedDocument &docume
 void ViewPrinting::printSetup() { dialogs_.setUpPrinter(printer(), owner_); }
 
 void ViewPrinting::pageSetup() {
-  CPageSetupDlg dialog(pageSetup_.values, owner_);
+  PageSetupDialog dialog(pageSetup_.values, owner_);
   if (dialogs_.run(dialog) == QDialog::Accepted) {
     pageSetup_.values = dialog.values();
   }

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class CEEditView;
+class EditView;
 class DialogPort;
 class QPrinter;
 class QWidget;
@@ -25,14 +25,14 @@ public:
   ViewPrinting(PageSetup &pageSetup, DialogPort &dialogs, QWidget *owner);
   ~ViewPrinting();
 
-  void print(const CEEditView &view, const PrintedDocument &document);
-  void preview(const CEEditView &view, const PrintedDocument &document);
+  void print(const EditView &view, const PrintedDocument &document);
+  void preview(const EditView &view, const PrintedDocument &document);
   void printSetup();
   void pageSetup();
 
   QPrinter &printer();
   // The job for the printer at the moment `now`.
-  PrintJob makeJob(const CEEditView &view, const PrintedDocument &document, const QPrinter &printer,
+  PrintJob makeJob(const EditView &view, const PrintedDocument &document, const QPrinter &printer,
                    std::time_t now) const;
 
 private:

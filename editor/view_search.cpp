@@ -1,7 +1,7 @@
 // Search and replace on the view's document.
 #include "view_search.h"
 
-#include "l_edit_view.h"
+#include "file_text_edit.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -13,7 +13,7 @@ namespace {
 // The document's text with line ends as '\n' and every character where the
 // document holds it (toPlainText would turn no-break spaces into blanks).
 QString documentText(const QPlainTextEdit &view) {
-  if (const auto *edit = qobject_cast<const CLEditView *>(&view)) {
+  if (const auto *edit = qobject_cast<const FileTextEdit *>(&view)) {
     return edit->viewText();
   }
   QString text = view.document()->toRawText();

@@ -1,7 +1,7 @@
 // The breakpoint margin painted beside a plain text view: grabbed, with the
 // colours tested at the cells of the dots and the stop-line arrow.
-#include "break_points.h"
 #include "breakpoint_margin.h"
+#include "breakpoints.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -13,7 +13,7 @@ namespace {
 // A view wired as the table view wires the margin.
 class View : public QPlainTextEdit {
 public:
-  CBreakPoints points;
+  Breakpoints points;
   int stopLine = -1;
   BreakpointMargin *margin;
 

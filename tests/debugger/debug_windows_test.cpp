@@ -2,19 +2,23 @@
 // run and the windows show the engine's state there; breakpoints and
 // watches come back from the profile; compile errors lead to their place;
 // closing the program during a run ends it quietly.
+#include "add_watch_dialog.h"
+#include "application.h"
 #include "debug_commands.h"
-#include "input_window.h"
-#include "main_frame.h"
+#include "find_dialog.h"
+#include "goto_dialog.h"
+#include "input_view.h"
+#include "main_window.h"
 #include "scripted_ports.h"
-#include "table_window.h"
+#include "table_view.h"
 #include "test_files.h"
-#include "watch_dialogs.h"
-#include "watch_window.h"
-#include "zav_evuve_app.h"
+#include "watch_view.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,7 +36,7 @@ struct Fixture {
   QTemporaryDir folder;
   ScriptedMessagePort messages;
   ScriptedDialogPort dialogs;
-  std::unique_ptr<CZavEvuveApp> app;
+  std::unique_ptr<Application> app;
 
   explicit Fixture(const QByteArray &table = kTable, const QByteArray &input = "abab\n") {
     writeText(path("table.vlt"), table);
@@ -41,27 +45,27 @@ struct Fixture {
   }
   QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
   void start() {
-    app = std::make_unique<CZavEvuveApp>(messages, dialogs);
-    QVERIFY(app->initInstance({"-t", path("table.vlt"), "-o", path("out.txt"), path("input.txt")},
-                              path("zavevuve.ini"), folder.path()));
+    app = std::make_unique<Application>(messages, dialogs);
+    QVERIFY(app->start({"-t", path("table.vlt"), "-o", path("out.txt"), path("input.txt")},
+                       path("zavevuve.ini"), folder.path()));
   }
   void restart() {
     QVERIFY(frame().close());
-    app->exitInstance();
+    app->writeSettings();
     app.reset();
     start();
   }
-  CMainFrame &frame() const { return *app->mainFrame(); }
-  CEEditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
+  MainWindow &frame() const { return *app->mainFrame(); }
+  EditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
   void caretToLine(int line) {
-    CEEditView *table = view(WindowKind::Table);
+    EditView *table = view(WindowKind::Table);
     table->setTextCursor(QTextCursor(table->document()->findBlockByNumber(line - 1)));
   }
   // Runs `action` at the run's next stop, then gives `then` to the run.
   void atNextStop(std::function<void()> action, CommandId then, int tries = 2000) {
     QTimer::singleShot(1, [this, action, then, tries] {
       const DebugRun &run = app->debugRun();
-      if (!(run.running && !run.goRequested) && tries > 0) {
+      if (!run.stopped() && tries > 0) {
         atNextStop(action, then, tries - 1);
         return;
       }
@@ -127,7 +131,7 @@ private Q_SLOTS:
     f.atNextStop([&] { atStop = f.view(WindowKind::Input)->viewText(); }, CommandId::Go);
     f.frame().runCommand(CommandId::Go);
     QVERIFY(atStop.startsWith(u'b'));
-    CEEditView *view = f.view(WindowKind::Input);
+    EditView *view = f.view(WindowKind::Input);
     QCOMPARE(view->fileBytes(), input);
     QVERIFY(!view->isReadOnly());
     QVERIFY(!f.frame().inputDocument()->isModified());
@@ -151,7 +155,7 @@ private Q_SLOTS:
     f.caretToLine(1);
     f.frame().runCommand(CommandId::ToggleBreakpoint);
     f.dialogs.dialogs.push_back([](QDialog &dialog) {
-      auto &add = static_cast<CAddWatchDlg &>(dialog);
+      auto &add = static_cast<AddWatchDialog &>(dialog);
       add.nameField()->setText(QStringLiteral("s"));
       add.storeButton()->setChecked(true);
       return int(QDialog::Accepted);
@@ -258,9 +262,9 @@ private Q_SLOTS:
   // started meanwhile does not take the window for empty, and a stop in
   // the middle of the load does not leave half the file behind.
   void aBigInputLoadsInStepsAndARunMeanwhileSeesTheFile() {
-    const QByteArray big = QByteArray("abab\n").repeated(CLEditView::stepwiseFromBytes / 5 + 1);
+    const QByteArray big = QByteArray("abab\n").repeated(FileTextEdit::stepwiseFromBytes / 5 + 1);
     Fixture f(kTable, big);
-    CEEditView *input = f.view(WindowKind::Input);
+    EditView *input = f.view(WindowKind::Input);
     QVERIFY(input->isLoading());
     QVERIFY(input->isReadOnly());
     f.caretToLine(4);
@@ -277,7 +281,7 @@ private Q_SLOTS:
   // Save As while a big input comes in writes the whole file, not the
   // part shown so far.
   void saveAsDuringALoadWritesTheWholeFile() {
-    const QByteArray big = QByteArray("abab\n").repeated(CLEditView::stepwiseFromBytes / 5 + 1);
+    const QByteArray big = QByteArray("abab\n").repeated(FileTextEdit::stepwiseFromBytes / 5 + 1);
     Fixture f(kTable, big);
     QVERIFY(f.view(WindowKind::Input)->isLoading());
     f.frame().mdiArea()->setActiveSubWindow(f.frame().childWindow(WindowKind::Input));
@@ -290,15 +294,100 @@ private Q_SLOTS:
   // The output window takes a big output file after the completion
   // message, in steps.
   void aBigOutputFillsItsWindowAfterTheMessage() {
-    Fixture f(kTable, QByteArray("abab\n").repeated(CLEditView::stepwiseFromBytes / 5 + 1));
+    Fixture f(kTable, QByteArray("abab\n").repeated(FileTextEdit::stepwiseFromBytes / 5 + 1));
     QTRY_VERIFY(!f.view(WindowKind::Input)->isLoading());
     f.frame().runCommand(CommandId::Go);
     QCOMPARE(f.messages.shown.size(), std::size_t(1));
-    CEEditView *output = f.view(WindowKind::Output);
+    EditView *output = f.view(WindowKind::Output);
     QVERIFY(output->isLoading());
     QTRY_VERIFY(!output->isLoading());
     QCOMPARE(output->fileBytes(), fileText(f.path("out.txt")));
     QVERIFY(output->isReadOnly());
+  }
+
+  // A file too big to hold whole is shown in part, read-only, and says so;
+  // the run reads the whole file, the output window shows its output in
+  // part too, and Save As and Find work on the whole file and on the part
+  // shown, each saying which.
+  void aHugeInputIsShownInPartAndRunWhole() {
+    QByteArray huge = "ab\n";
+    huge += QByteArray(63, 'z').append('\n').repeated(FilePart::partFromBytes / 64);
+    huge += "the end b\n";
+    Fixture f(kTable, huge);
+    EditView *input = f.view(WindowKind::Input);
+    QTRY_VERIFY(!input->isLoading());
+    QVERIFY(input->shownPart().has_value());
+    QCOMPARE(input->shownPart()->fileBytes, qint64(huge.size()));
+    QCOMPARE(input->fileBytes(), huge.left(input->shownPart()->shownBytes));
+    QVERIFY(input->fileBytes().endsWith('\n'));
+    QCOMPARE(input->caretLine(), 1);
+    QVERIFY(input->partNote()->text().startsWith("Shown: the first 4.0 MiB (65,536 lines) of"));
+    QVERIFY(input->isReadOnly());
+    // The Replace dialog, opened over the table, replaces nothing in the
+    // part when the user goes to its window.
+    f.frame().runCommand(CommandId::Replace);
+    auto *replace = f.frame().findChild<ReplaceDialog *>();
+    QVERIFY(replace != nullptr);
+    replace->findBox()->setEditText(QStringLiteral("z"));
+    replace->replaceBox()->setEditText(QStringLiteral("y"));
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().childWindow(WindowKind::Input));
+    replace->replaceAllButton()->click();
+    replace->close();
+    QVERIFY(!f.frame().inputDocument()->isModified());
+    QVERIFY(!input->viewText().contains(u'y'));
+
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QByteArray expected = huge;
+    expected.replace('a', 'x').replace('b', 'q');
+    QCOMPARE(fileText(f.path("out.txt")), expected);
+    QVERIFY(input->shownPart().has_value());
+    QVERIFY(input->isReadOnly()); // the run's end makes it editable no more than before
+    QVERIFY(!input->partNote()->isHidden());
+    EditView *output = f.view(WindowKind::Output);
+    QTRY_VERIFY(!output->isLoading());
+    QCOMPARE(output->shownPart()->fileBytes, qint64(expected.size()));
+
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().childWindow(WindowKind::Input));
+    f.dialogs.files.push_back(f.path("copy.txt"));
+    f.frame().runCommand(CommandId::SaveAs);
+    QCOMPARE(fileText(f.path("copy.txt")), huge);
+    QVERIFY(input->partNote()->text().contains("copy.txt"));
+    QVERIFY(input->partNote()->text().endsWith("; Find and Go To see only this part. Runs read the "
+                                               "whole file; Save As copies the whole file."));
+    QVERIFY(output->partNote()->text().endsWith("see only this part."));
+
+    f.messages.clear();
+    f.dialogs.dialogs.push_back([](QDialog &dialog) {
+      auto &find = dynamic_cast<FindDialog &>(dialog);
+      find.findBox()->setEditText(QStringLiteral("the end"));
+      find.accept();
+      return find.result();
+    });
+    f.frame().runCommand(CommandId::Find);
+    QCOMPARE(f.messages.texts(), QStringList{"Velora Debugger has finished searching the part of "
+                                             "the file shown (its first 4.0 MiB of 16.0 MiB)"});
+    f.messages.clear();
+    f.dialogs.dialogs.push_back([](QDialog &dialog) {
+      auto &go = dynamic_cast<GotoDialog &>(dialog);
+      go.lineEdit()->setText(QStringLiteral("70000"));
+      go.accept();
+      return go.result();
+    });
+    f.frame().runCommand(CommandId::GoTo);
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Line number is beyond the part of the file shown (its "
+                         "first 65,536 lines)"});
+
+    // A small input after the huge one is whole and editable again.
+    writeText(f.path("small.txt"), "abab\n");
+    f.dialogs.files.push_back(f.path("small.txt"));
+    f.frame().runCommand(CommandId::SetInputFile);
+    EditView *small = f.view(WindowKind::Input);
+    QVERIFY(!small->shownPart().has_value());
+    QVERIFY(!small->isReadOnly());
+    QVERIFY(small->partNote()->isHidden());
+    QCOMPARE(small->fileBytes(), QByteArray("abab\n"));
   }
 
   void watchAddedWhileItsWindowIsClosedOpensIt() {
@@ -327,7 +416,7 @@ private Q_SLOTS:
     QCOMPARE(f.messages.texts(),
              QStringList{"This will stop the Vel table processing. Exit ZAVEVUVE?"});
     const DebugRun &run = f.app->debugRun();
-    QVERIFY(!run.running && run.quitSeen && run.tableHandle == nullptr);
+    QVERIFY(!run.active() && run.requests.quit && run.tableHandle == nullptr);
     QVERIFY(!f.frame().isVisible());
   }
 };

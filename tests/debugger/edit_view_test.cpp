@@ -1,9 +1,9 @@
 // The edit views: fonts, tab stops and word wrap read from the settings
 // file and written back only where they changed; their commands and
 // messages; the plain-text clipboard; line geometry; read-only keys.
-#include "e_edit_view.h"
+#include "edit_view.h"
 #include "scripted_ports.h"
-#include "set_tab_stops.h"
+#include "tab_stops_dialog.h"
 #include "test_files.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ namespace {
 // Answers the Set Tab Stops dialog with a value and OK.
 std::function<int(QDialog &)> enterTabStops(const QString &value) {
   return [value](QDialog &dialog) {
-    auto &tabs = dynamic_cast<CSetTabStops &>(dialog);
+    auto &tabs = dynamic_cast<TabStopsDialog &>(dialog);
     tabs.tabStopsEdit()->setText(value);
     tabs.accept();
     return tabs.result();
@@ -51,8 +51,8 @@ class EditViewTest : public QObject {
     }
     settings = std::make_unique<IniFile>(path());
   }
-  std::unique_ptr<CEEditView> makeView(const QString &name = QStringLiteral("VelTable")) {
-    return std::make_unique<CEEditView>(name, EditServices{*settings, messages, dialogs});
+  std::unique_ptr<EditView> makeView(const QString &name = QStringLiteral("VelTable")) {
+    return std::make_unique<EditView>(name, EditServices{*settings, messages, dialogs});
   }
 
 private Q_SLOTS:
@@ -167,7 +167,7 @@ private Q_SLOTS:
     int shownValue = 0;
     bool stayedOpen = false;
     dialogs.dialogs.push_back([&](QDialog &dialog) {
-      auto &tabs = dynamic_cast<CSetTabStops &>(dialog);
+      auto &tabs = dynamic_cast<TabStopsDialog &>(dialog);
       shownValue = tabs.tabStopsEdit()->text().toInt();
       int finished = 0;
       connect(&tabs, &QDialog::finished, [&] { ++finished; });
@@ -290,14 +290,14 @@ private Q_SLOTS:
   void deleteLineTakesItsBreak() {
     QFETCH(int, line);
     QFETCH(QString, after);
-    CLEditView view;
+    FileTextEdit view;
     view.setPlainText(QStringLiteral("a\nb\nc"));
     view.deleteLine(line);
     QCOMPARE(view.viewText(), after);
   }
 
   void lineAtPointCountsFromTheFirstVisibleLine() {
-    CLEditView view;
+    FileTextEdit view;
     view.resize(300, 200);
     QStringList lines;
     for (int i = 1; i <= 100; ++i) {
@@ -322,7 +322,7 @@ private Q_SLOTS:
   }
 
   void caretLineIsTheSelectionStart() {
-    CLEditView view;
+    FileTextEdit view;
     view.setPlainText(QStringLiteral("a\nb\nc"));
     QTextCursor cursor = view.textCursor();
     cursor.setPosition(4);

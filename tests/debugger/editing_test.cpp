@@ -4,19 +4,19 @@
 // the recent tables and where the file dialogs open; the profile of a
 // table saved for the first time; the windows' places and Cascade; files
 // that are not UTF-8 throughout.
+#include "add_watch_dialog.h"
+#include "application.h"
 #include "breakpoint_margin.h"
 #include "cascade_layout.h"
 #include "dialog_folder.h"
 #include "ini_file.h"
-#include "input_window.h"
-#include "main_frame.h"
+#include "input_view.h"
+#include "main_window.h"
 #include "scripted_ports.h"
-#include "table_window.h"
+#include "table_view.h"
 #include "test_files.h"
 #include "view_search.h"
-#include "watch_dialogs.h"
-#include "watch_window.h"
-#include "zav_evuve_app.h"
+#include "watch_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +40,7 @@ struct Fixture {
   QTemporaryDir folder;
   ScriptedMessagePort messages;
   ScriptedDialogPort dialogs;
-  std::unique_ptr<CZavEvuveApp> app;
+  std::unique_ptr<Application> app;
 
   explicit Fixture(const QByteArray &table = kTable, const QByteArray &input = "a'b'c\n'abc'\n") {
     writeText(path("table.vlt"), table);
@@ -49,37 +49,37 @@ struct Fixture {
   }
   QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
   void start() {
-    app = std::make_unique<CZavEvuveApp>(messages, dialogs);
-    QVERIFY(app->initInstance({"-t", path("table.vlt"), "-o", path("out.txt"), path("input.txt")},
-                              path("zavevuve.ini"), folder.path()));
+    app = std::make_unique<Application>(messages, dialogs);
+    QVERIFY(app->start({"-t", path("table.vlt"), "-o", path("out.txt"), path("input.txt")},
+                       path("zavevuve.ini"), folder.path()));
     // Keys reach the window's shortcuts only in the active window.
     QApplication::setActiveWindow(&frame());
     QVERIFY(QTest::qWaitForWindowActive(&frame()));
   }
-  CMainFrame &frame() const { return *app->mainFrame(); }
-  CEEditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
+  MainWindow &frame() const { return *app->mainFrame(); }
+  EditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
   // Activates the window and puts the caret at the start of `line`.
-  CEEditView *focus(WindowKind kind, int line = 1) {
+  EditView *focus(WindowKind kind, int line = 1) {
     frame().mdiArea()->setActiveSubWindow(frame().childWindow(kind));
-    CEEditView *edit = view(kind);
+    EditView *edit = view(kind);
     edit->setFocus();
     edit->setTextCursor(QTextCursor(edit->document()->findBlockByNumber(line - 1)));
     return edit;
   }
-  void selectFirstLine(CEEditView *edit) {
+  void selectFirstLine(EditView *edit) {
     QTextCursor cursor(edit->document());
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     edit->setTextCursor(cursor);
   }
   void exitAndStartAgain() {
     QVERIFY(frame().close());
-    app->exitInstance();
+    app->writeSettings();
     app.reset();
     start();
   }
   void addWatch(const char *name) {
     dialogs.dialogs.push_back([name](QDialog &dialog) {
-      auto &add = static_cast<CAddWatchDlg &>(dialog);
+      auto &add = static_cast<AddWatchDialog &>(dialog);
       add.nameField()->setText(QString::fromLatin1(name));
       add.storeButton()->setChecked(true);
       return int(QDialog::Accepted);
@@ -144,7 +144,7 @@ private Q_SLOTS:
     QFETCH(UndoBy, undoBy);
     QFETCH(RedoBy, redoBy);
     Fixture f;
-    CEEditView *view = f.focus(window);
+    EditView *view = f.focus(window);
     const QString before = view->viewText();
     f.frame().updateCommandStates();
     QVERIFY(!f.frame().action(CommandId::Undo)->isEnabled()); // nothing to undo yet
@@ -198,7 +198,7 @@ private Q_SLOTS:
 
   void breakpointsFollowUndoAndRedo() {
     Fixture f;
-    CEEditView *table = f.focus(WindowKind::Table, 3);
+    EditView *table = f.focus(WindowKind::Table, 3);
     f.frame().runCommand(CommandId::ToggleBreakpoint);
     f.focus(WindowKind::Table, 1);
     f.key(table, Qt::Key_Return);
@@ -216,7 +216,7 @@ private Q_SLOTS:
     Fixture f("'a' > 'x'\nbogus > 'y'\n");
     f.frame().runCommand(CommandId::Go);
     f.messages.clear();
-    CEEditView *table = f.focus(WindowKind::Table, 1);
+    EditView *table = f.focus(WindowKind::Table, 1);
     table->insertPlainText(QStringLiteral("c one\nc two\n"));
     f.frame().runCommand(CommandId::Undo);
     f.frame().runCommand(CommandId::NextError);
@@ -226,7 +226,7 @@ private Q_SLOTS:
 
   void theUndoHistorySurvivesARun() {
     Fixture f;
-    CEEditView *table = f.focus(WindowKind::Table, 1);
+    EditView *table = f.focus(WindowKind::Table, 1);
     QTest::keyClicks(table, QStringLiteral("c "));
     f.frame().runCommand(CommandId::Go);
     f.frame().updateCommandStates();
@@ -248,7 +248,7 @@ private Q_SLOTS:
     QFETCH(Click, click);
     QFETCH(std::vector<int>, after);
     Fixture f;
-    auto *table = static_cast<CVltVw *>(f.focus(WindowKind::Table));
+    auto *table = static_cast<TableView *>(f.focus(WindowKind::Table));
     BreakpointMargin *strip = table->margin();
     const QRect line2 = table->cursorRect(QTextCursor(table->document()->findBlockByNumber(1)));
     const QPoint at(strip->width() / 2, line2.center().y());
@@ -293,7 +293,7 @@ private Q_SLOTS:
 
   void saveAsGivesTheTableANewNameWithItsBreakpoints() {
     Fixture f;
-    CEEditView *table = f.focus(WindowKind::Table, 2);
+    EditView *table = f.focus(WindowKind::Table, 2);
     f.frame().runCommand(CommandId::ToggleBreakpoint);
     table->insertPlainText(QStringLiteral("c new\n"));
     f.dialogs.files = {f.path("renamed.vlt")};
@@ -307,14 +307,14 @@ private Q_SLOTS:
     QCOMPARE(IniFile(f.path("renamed.vdp")).readString("BreakPoints", "BreakPoint1"),
              QStringLiteral("3"));
     QVERIFY(f.frame().close());
-    f.app->exitInstance(); // the renamed table is the one opened next time
+    f.app->writeSettings(); // the renamed table is the one opened next time
     QCOMPARE(IniFile(f.path("zavevuve.ini")).readString("Settings", "VelTable"),
              f.path("renamed.vlt"));
   }
 
   void saveAsWritesTheInputAgainWhereverTheUserSays() {
     Fixture f;
-    CEEditView *input = f.focus(WindowKind::Input);
+    EditView *input = f.focus(WindowKind::Input);
     QFile::remove(f.path("input.txt")); // deleted behind the window's back
     input->insertPlainText(QStringLiteral("new "));
     f.dialogs.files = {f.path("again.txt")};
@@ -335,7 +335,7 @@ private Q_SLOTS:
   void aNewTableSavedForTheFirstTimeKeepsItsProfile() {
     Fixture f;
     f.key(f.focus(WindowKind::Table), Qt::Key_N, Qt::ControlModifier);
-    CEEditView *table = f.focus(WindowKind::Table);
+    EditView *table = f.focus(WindowKind::Table);
     QTest::keyClicks(table, QStringLiteral("'a' > 'b'"));
     f.dialogs.files = {f.path("ru.vlt")};
     f.key(table, Qt::Key_S, Qt::ControlModifier);
@@ -534,7 +534,7 @@ private Q_SLOTS:
   void aTableWithABadByteReadsAndSavesAsUtf8() {
     const QByteArray table = "c bad byte: \xff\n'\xce\xb1' > '\xce\xac'\n";
     Fixture f(table);
-    CEEditView *view = f.focus(WindowKind::Table, 2);
+    EditView *view = f.focus(WindowKind::Table, 2);
     QCOMPARE(view->document()->findBlockByNumber(1).text(), QStringLiteral("'\u03b1' > '\u03ac'"));
     view->moveCursor(QTextCursor::Right);
     view->insertPlainText(QStringLiteral("\u03b1"));
@@ -566,7 +566,7 @@ private Q_SLOTS:
     QFETCH(MessageAnswer, answer);
     QFETCH(QByteArray, saved);
     Fixture f("'\xe9' > 'e'\n", "caf\xe9\n");
-    CEEditView *view = f.focus(window);
+    EditView *view = f.focus(window);
     view->insertPlainText(QStringLiteral("\u03b1"));
     f.messages.answers = {answer};
     f.frame().runCommand(CommandId::Save);
@@ -611,14 +611,14 @@ private Q_SLOTS:
     QFETCH(bool, modifiedAfter);
     for (const bool stopOnTheWay : {false, true}) {
       Fixture f(kTable, "aa\n");
-      CEEditView *input = f.focus(WindowKind::Input);
+      EditView *input = f.focus(WindowKind::Input);
       input->selectAll();
       input->insertPlainText(QStringLiteral("bb\n"));
       // A stop shows the engine's input in the window for a while: every
       // stop goes on with Go.
       QTimer goOn;
       QObject::connect(&goOn, &QTimer::timeout, [&f] {
-        if (f.app->debugRun().running && !f.app->debugRun().goRequested) {
+        if (f.app->debugRun().stopped()) {
           f.frame().runCommand(CommandId::Go);
         }
       });

@@ -2,7 +2,7 @@
 // both encodings, both line-end styles and the awkward files in between;
 // bytes UTF-8 cannot show are kept and marked.
 #include "file_text.h"
-#include "l_edit_view.h"
+#include "file_text_edit.h"
 
 #include <QTest>
 
@@ -67,7 +67,7 @@ private Q_SLOTS:
     QCOMPARE(decoded.lineEnd, lineEnd);
     QCOMPARE(encodeFileText(decoded), bytes);
 
-    CLEditView view;
+    FileTextEdit view;
     view.setFileBytes(bytes);
     QCOMPARE(view.document()->blockCount(), lines);
     QCOMPARE(view.fileBytes(), bytes);
@@ -114,13 +114,13 @@ private Q_SLOTS:
     QCOMPARE(decoded.text, text);
     QCOMPARE(encodeFileText(decoded), bytes);
     QVERIFY(canEncodeFileText(decoded.text, decoded.encoding));
-    CLEditView view;
+    FileTextEdit view;
     view.setFileBytes(bytes);
     QCOMPARE(view.fileBytes(), bytes);
   }
 
   void aCharacterTypedBesideABadByteIsSavedAsUtf8() {
-    CLEditView view;
+    FileTextEdit view;
     view.setFileBytes("c \xff\n\xce\xb1\n");
     view.moveCursor(QTextCursor::End);
     view.insertPlainText(QStringLiteral("\u03b2"));
@@ -128,7 +128,7 @@ private Q_SLOTS:
   }
 
   void editsAreSavedInTheFileStyle() {
-    CLEditView view;
+    FileTextEdit view;
     view.setFileBytes("caf\xe9\r\n");
     view.moveCursor(QTextCursor::End);
     view.insertPlainText(QStringLiteral("\u00e0 b\n"));

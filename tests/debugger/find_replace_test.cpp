@@ -3,11 +3,11 @@
 // All as one undo step, Go To's checks, the search box's keys and the
 // toolbar's buttons.
 #include "edit_bar.h"
-#include "find_dialogs.h"
+#include "find_dialog.h"
 #include "find_replace.h"
 #include "goto_dialog.h"
 #include "ini_file.h"
-#include "main_frame.h"
+#include "main_window.h"
 #include "scripted_ports.h"
 #include "test_files.h"
 #include "view_search.h"
@@ -44,7 +44,7 @@ struct Fixture {
 // Answers the Find dialog with a text, options and Find Next.
 std::function<int(QDialog &)> findWith(const QString &text, SearchOptions options = {}) {
   return [text, options](QDialog &dialog) {
-    auto &find = dynamic_cast<CFindDlg &>(dialog);
+    auto &find = dynamic_cast<FindDialog &>(dialog);
     find.findBox()->setEditText(text);
     find.setOptions(options);
     find.accept();
@@ -54,7 +54,7 @@ std::function<int(QDialog &)> findWith(const QString &text, SearchOptions option
 
 std::function<int(QDialog &)> gotoLine(const QString &line) {
   return [line](QDialog &dialog) {
-    auto &go = dynamic_cast<CGotoDlg &>(dialog);
+    auto &go = dynamic_cast<GotoDialog &>(dialog);
     go.lineEdit()->setText(line);
     go.accept();
     return go.result();
@@ -181,7 +181,7 @@ private Q_SLOTS:
     f.view.setTextCursor(cursor);
     QString shown;
     f.dialogs.dialogs.push_back([&shown](QDialog &dialog) {
-      shown = dynamic_cast<CFindDlg &>(dialog).findText();
+      shown = dynamic_cast<FindDialog &>(dialog).findText();
       return int(QDialog::Rejected);
     });
     f.find.find(f.view);
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
   void findDialogRefusesAnEmptyText() {
     ScriptedMessagePort messages;
-    CFindDlg dialog(messages);
+    FindDialog dialog(messages);
     dialog.findBox()->setEditText(QString());
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -200,7 +200,7 @@ private Q_SLOTS:
   }
 
   void historyKeepsTenMostRecentFirst() {
-    CHistoryList history;
+    HistoryList history;
     for (int i = 1; i <= 11; ++i) {
       history.add(QStringLiteral("t%1").arg(i));
     }
@@ -238,7 +238,7 @@ private Q_SLOTS:
   void replaceButtons() {
     Fixture f(QStringLiteral("a b a\na"));
     f.find.replace(f.view);
-    CReplaceDlg *dialog = f.find.replaceDialog();
+    ReplaceDialog *dialog = f.find.replaceDialog();
     QVERIFY(dialog != nullptr && dialog->isVisible());
     dialog->findBox()->setEditText(QStringLiteral("a"));
     dialog->replaceBox()->setEditText(QStringLiteral("x^py"));
@@ -291,16 +291,16 @@ private Q_SLOTS:
 
   void searchBoxKeys() {
     Fixture f(QStringLiteral("find me"));
-    CSearchBox box(f.messages);
+    SearchBox box(f.messages);
     f.find.setSearchBox(&box);
     box.show();
     QTest::keyClick(&box, Qt::Key_Return); // empty: a beep only
     QCOMPARE(f.messages.beeps.size(), std::size_t(1));
     QVERIFY(f.find.searchHistory().texts().isEmpty());
-    QObject::connect(&box, &CSearchBox::searchRequested,
+    QObject::connect(&box, &SearchBox::searchRequested,
                      [&f](const QString &text) { f.find.searchFromBox(text); });
     bool left = false;
-    QObject::connect(&box, &CSearchBox::leaveRequested, [&left] { left = true; });
+    QObject::connect(&box, &SearchBox::leaveRequested, [&left] { left = true; });
     QTest::keyClicks(box.lineEdit(), QStringLiteral("me^"));
     QTest::keyClick(box.lineEdit(), Qt::Key_Return); // searched as typed: no escapes
     QCOMPARE(f.messages.texts(), QStringList{notFoundText});
@@ -323,11 +323,11 @@ private Q_SLOTS:
     ScriptedDialogPort dialogs;
     AppState state;
     DebugRun run;
-    CBreakPoints breakpoints;
+    Breakpoints breakpoints;
     AppContext context{settings, messages, dialogs, state, run, breakpoints};
-    CMainFrame frame(context);
+    MainWindow frame(context);
     frame.show();
-    CEditBar *bar = frame.editBar();
+    EditBar *bar = frame.editBar();
     QList<int> numbers;
     for (QAction *entry : bar->actions()) {
       if (entry->isSeparator()) {

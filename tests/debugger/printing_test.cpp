@@ -1,10 +1,10 @@
 // Printing: headers and footers made from the templates and their times,
 // pages printed to PDF and read back with pdftotext, the page setup with
 // its dialog and settings, and the preview's zoom levels.
-#include "e_edit_view.h"
+#include "edit_view.h"
 #include "ini_file.h"
 #include "page_header.h"
-#include "preview.h"
+#include "preview_dialog.h"
 #include "scripted_ports.h"
 #include "test_files.h"
 #include "view_printing.h"
@@ -28,13 +28,13 @@ struct Fixture {
   ScriptedDialogPort dialogs;
   PageSetup pageSetup;
   ViewPrinting printing{pageSetup, dialogs, nullptr};
-  std::unique_ptr<CEEditView> view;
+  std::unique_ptr<EditView> view;
   QString tablePath = folder.filePath(QStringLiteral("a.vlt"));
 
   explicit Fixture(int lines = 150) {
     pageSetup.load(settings);
-    view = std::make_unique<CEEditView>(QStringLiteral("VelTable"),
-                                        EditServices{settings, messages, dialogs});
+    view = std::make_unique<EditView>(QStringLiteral("VelTable"),
+                                      EditServices{settings, messages, dialogs});
     QString text;
     for (int i = 1; i <= lines; ++i) {
       text += QStringLiteral("line %1\n").arg(i);
@@ -191,14 +191,14 @@ private Q_SLOTS:
     QCOMPARE(f.pageSetup.values.footer, QStringLiteral("p &p"));
     // Cancel keeps the previous values.
     f.dialogs.dialogs.push_back([](QDialog &dialog) {
-      dynamic_cast<CPageSetupDlg &>(dialog).headerEdit()->setText(QStringLiteral("lost"));
+      dynamic_cast<PageSetupDialog &>(dialog).headerEdit()->setText(QStringLiteral("lost"));
       return int(QDialog::Rejected);
     });
     f.printing.pageSetup();
     QCOMPARE(f.pageSetup.values.header, QStringLiteral("File: &f"));
     bool footerSystemShown = false;
     f.dialogs.dialogs.push_back([&footerSystemShown](QDialog &dialog) {
-      auto &setup = dynamic_cast<CPageSetupDlg &>(dialog);
+      auto &setup = dynamic_cast<PageSetupDialog &>(dialog);
       footerSystemShown = setup.footerSystemTime()->isChecked();
       setup.headerEdit()->setText(QStringLiteral("H %d"));
       setup.headerSystemTime()->setChecked(true);
@@ -231,13 +231,13 @@ private Q_SLOTS:
 
     Fixture f(3);
     int painted = 0;
-    CPreviewDlg dialog(&f.printing.printer(), [&painted, &f](QPrinter *printer) {
+    PreviewDialog dialog(&f.printing.printer(), [&painted, &f](QPrinter *printer) {
       ++painted;
       printPages(*printer, f.printing.makeJob(*f.view, {f.tablePath, QString()}, *printer, 0));
     });
     dialog.show();
     QVERIFY(QTest::qWaitFor([&painted] { return painted > 0; }));
-    CMyPreviewView *view = dialog.view();
+    PreviewView *view = dialog.view();
     QCOMPARE(view->zoomMode(), QPrintPreviewWidget::FitInView);
     view->clickAt(QPoint(100, 100));
     QCOMPARE(view->zoomLevel(), 1);

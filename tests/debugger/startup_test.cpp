@@ -1,10 +1,10 @@
 // Start-up and exit of the application: the file dialogs of an empty
 // settings file, the windows the last session left open, placements, a
 // table that cannot be opened, and the settings written at exit.
-#include "main_frame.h"
+#include "application.h"
+#include "main_window.h"
 #include "scripted_ports.h"
 #include "test_files.h"
-#include "zav_evuve_app.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,7 +19,7 @@ struct Fixture {
   QTemporaryDir folder;
   ScriptedMessagePort messages;
   ScriptedDialogPort dialogs;
-  std::unique_ptr<CZavEvuveApp> app;
+  std::unique_ptr<Application> app;
 
   Fixture() {
     write(QStringLiteral("table.vlt"), "'a' > 'b'\n");
@@ -29,8 +29,8 @@ struct Fixture {
   QString settingsPath() const { return path(QStringLiteral("zavevuve.ini")); }
   void write(const QString &name, const QByteArray &bytes) const { writeText(path(name), bytes); }
   bool start(const QStringList &arguments) {
-    app = std::make_unique<CZavEvuveApp>(messages, dialogs);
-    return app->initInstance(arguments, settingsPath(), folder.path());
+    app = std::make_unique<Application>(messages, dialogs);
+    return app->start(arguments, settingsPath(), folder.path());
   }
   QStringList standardArguments() const {
     return {QStringLiteral("-t"), path(QStringLiteral("table.vlt")), QStringLiteral("-o"),
@@ -135,7 +135,7 @@ private Q_SLOTS:
     f.app->debugRun().stopInReplacement = false;
     f.app->mainFrame()->childWindow(WindowKind::Output)->close();
     QVERIFY(f.app->mainFrame()->close());
-    f.app->exitInstance();
+    f.app->writeSettings();
     const IniFile settings(f.settingsPath());
     const auto value = [&settings](const char *key) {
       return settings.readString(QStringLiteral("Settings"), QString::fromLatin1(key));
@@ -171,7 +171,7 @@ private Q_SLOTS:
     QVERIFY(f.start(f.standardArguments()));
     QCOMPARE(f.app->debugRun().animateDelay, delay);
     QVERIFY(f.app->mainFrame()->close());
-    f.app->exitInstance();
+    f.app->writeSettings();
     const IniFile settings(f.settingsPath());
     QCOMPARE(settings.readString(QStringLiteral("Settings"), QStringLiteral("AnimateDelay")),
              afterExit);
@@ -192,7 +192,7 @@ private Q_SLOTS:
     QElapsedTimer clock;
     clock.start();
     QVERIFY(f.app->mainFrame()->close());
-    f.app->exitInstance();
+    f.app->writeSettings();
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     const IniFile written(f.path("table.vdp"));
     QCOMPARE(written.readInt(QStringLiteral("BreakPoints"), QStringLiteral("BreakPoint2"), 0), 3);
@@ -206,7 +206,7 @@ private Q_SLOTS:
     Fixture f;
     QVERIFY(f.start(f.standardArguments()));
     QVERIFY(f.app->mainFrame()->close());
-    f.app->exitInstance();
+    f.app->writeSettings();
     f.app.reset();
     QVERIFY(f.start({}));
     QVERIFY(f.dialogs.fileRequests.empty());

@@ -1,7 +1,7 @@
 // A file's text coming into a document in pieces: where the pieces are
 // cut, that the whole text arrives byte for byte, and that a load given up
 // or hurried behaves.
-#include "l_edit_view.h"
+#include "file_text_edit.h"
 #include "stepwise_text_loader.h"
 
 #include <QPlainTextDocumentLayout>
@@ -117,7 +117,7 @@ private Q_SLOTS:
   }
   void aViewTakesItsReadOnlyStateAtTheEnd() {
     QFETCH(bool, askedMeanwhile);
-    CLEditView view;
+    FileTextEdit view;
     view.setFileBytesInSteps(mixedFile());
     QVERIFY(view.isLoading());
     view.setReadOnly(askedMeanwhile);
@@ -165,8 +165,8 @@ private Q_SLOTS:
 
   // New text in a view ends its load.
   void newTextInAViewEndsItsLoad() {
-    CLEditView view;
-    QSignalSpy finished(&view, &CLEditView::loadingFinished);
+    FileTextEdit view;
+    QSignalSpy finished(&view, &FileTextEdit::loadingFinished);
     view.setFileBytesInSteps(mixedFile());
     view.setPlainText(QStringLiteral("engine input"));
     QVERIFY(!view.isLoading());
@@ -176,7 +176,7 @@ private Q_SLOTS:
   }
 
   void finishingNowGivesTheRestAtOnce() {
-    CLEditView view;
+    FileTextEdit view;
     view.setFileBytesInSteps(mixedFile());
     view.finishLoading();
     QVERIFY(!view.isLoading());

@@ -30,7 +30,7 @@ private Q_SLOTS:
   void aboutBoxNamesTheVersion() {
     const QString version = projectVersion();
     QVERIFY(!version.isEmpty());
-    CAboutDlg dialog;
+    AboutDialog dialog;
     QStringList lines;
     for (const QLabel *label : dialog.findChildren<QLabel *>()) {
       lines << label->text();
