@@ -1,7 +1,7 @@
 // The Show Breakpoints dialog driven through its buttons: the list it
 // shows, Delete with the selection it leaves, Clear All and OK.
-#include "breakpoints.h"
-#include "breakpoints_dialog.h"
+#include "session/breakpoints.h"
+#include "windows/breakpoints_dialog.h"
 #include "scripted_ports.h"
 
 #include <QLabel>
