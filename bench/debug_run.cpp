@@ -9,9 +9,9 @@
 #include "app/application.h"
 #include "app/debug_commands.h"
 #include "editor/edit_view.h"
-#include "windows/main_window.h"
 #include "platform/ports.h"
 #include "velora.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 #include <QDialog>

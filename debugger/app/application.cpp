@@ -1,14 +1,14 @@
 // Application: start-up in the order the windows need it, and the exit.
 #include "app/application.h"
 
-#include "session/animate_delay_setting.h"
-#include "platform/command_line.h"
 #include "app/debug_commands.h"
+#include "platform/command_line.h"
 #include "platform/engine_message_box.h"
-#include "windows/main_window.h"
-#include "session/recent_files.h"
 #include "platform/startup_paths.h"
 #include "resources/string_table.h"
+#include "session/animate_delay_setting.h"
+#include "session/recent_files.h"
+#include "windows/main_window.h"
 #include "windows/table_view.h"
 
 #include <QMdiArea>

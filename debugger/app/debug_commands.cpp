@@ -2,15 +2,15 @@
 // commands handed on to the run controller.
 #include "app/debug_commands.h"
 
+#include "resources/string_table.h"
+#include "session/command_state.h"
+#include "session/watch_name_pick.h"
+#include "session/watch_text.h"
 #include "windows/add_watch_dialog.h"
 #include "windows/breakpoint_margin.h"
 #include "windows/breakpoints_dialog.h"
-#include "session/command_state.h"
 #include "windows/main_window.h"
-#include "resources/string_table.h"
 #include "windows/table_view.h"
-#include "session/watch_name_pick.h"
-#include "session/watch_text.h"
 #include "windows/watch_view.h"
 
 #include <QMdiArea>

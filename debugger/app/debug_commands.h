@@ -4,10 +4,10 @@
 // command here and asks here for the states that depend on them.
 #pragma once
 
+#include "app/session_windows.h"
 #include "resources/commands.h"
 #include "session/compile_error_list.h"
 #include "session/run_controller.h"
-#include "app/session_windows.h"
 #include "session/watch_kind.h"
 
 #include <QObject>

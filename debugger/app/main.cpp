@@ -2,9 +2,9 @@
 // message boxes and dialogs and runs the event loop until the main window
 // closes; `zavevuve --version` prints the version and ends.
 #include "app/application.h"
-#include "windows/main_window.h"
 #include "platform/path_text.h"
 #include "platform/qt_ports.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 #include <QDir>

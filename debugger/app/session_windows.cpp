@@ -2,17 +2,17 @@
 // windows, and the event pumping of a run.
 #include "app/session_windows.h"
 
-#include "windows/breakpoint_margin.h"
-#include "session/compile_error_list.h"
 #include "editor/file_text.h"
-#include "windows/input_view.h"
-#include "windows/main_window.h"
 #include "platform/message_pump.h"
-#include "windows/output_view.h"
 #include "platform/ports.h"
 #include "resources/string_table.h"
-#include "windows/table_view.h"
+#include "session/compile_error_list.h"
 #include "velora.h"
+#include "windows/breakpoint_margin.h"
+#include "windows/input_view.h"
+#include "windows/main_window.h"
+#include "windows/output_view.h"
+#include "windows/table_view.h"
 #include "windows/watch_view.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The Find and Replace dialogs.
 #include "editor/find_dialog.h"
 
-#include "resources/find_texts.h"
 #include "platform/ports.h"
+#include "resources/find_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,11 +3,11 @@
 
 #include "editor/file_text_edit.h"
 #include "editor/find_dialog.h"
-#include "resources/find_texts.h"
 #include "editor/goto_dialog.h"
+#include "editor/view_search.h"
 #include "platform/ini_file.h"
 #include "platform/ports.h"
-#include "editor/view_search.h"
+#include "resources/find_texts.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 // The Go To dialog and its line check.
 #include "editor/goto_dialog.h"
 
-#include "resources/find_texts.h"
 #include "platform/ports.h"
+#include "resources/find_texts.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -3,8 +3,8 @@
 
 #include "editor/edit_view.h"
 #include "editor/page_header.h"
-#include "platform/ports.h"
 #include "editor/preview_dialog.h"
+#include "platform/ports.h"
 
 #include <QGuiApplication>
 #include <QPrinter>

@@ -2,12 +2,12 @@
 // handed down explicitly from the application object.
 #pragma once
 
-#include "session/app_state.h"
-#include "session/breakpoints.h"
-#include "session/debug_run.h"
 #include "editor/edit_services.h"
 #include "platform/ini_file.h"
 #include "platform/ports.h"
+#include "session/app_state.h"
+#include "session/breakpoints.h"
+#include "session/debug_run.h"
 
 struct AppContext {
   IniFile &settings;

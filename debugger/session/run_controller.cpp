@@ -2,8 +2,8 @@
 #include "session/run_controller.h"
 
 #include "platform/ports.h"
-#include "session/run_windows.h"
 #include "resources/string_table.h"
+#include "session/run_windows.h"
 #include "velora.h"
 
 #include <QDeadlineTimer>

@@ -8,8 +8,8 @@
 // run, requestQuit() when the main window closes during a run.
 #pragma once
 
-#include "session/app_state.h"
 #include "resources/commands.h"
+#include "session/app_state.h"
 #include "session/debug_run.h"
 #include "session/run_files.h"
 

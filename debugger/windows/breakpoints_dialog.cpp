@@ -2,10 +2,10 @@
 // acts on the set at once.
 #include "windows/breakpoints_dialog.h"
 
-#include "resources/breakpoint_messages.h"
-#include "session/breakpoints.h"
 #include "platform/ports.h"
+#include "resources/breakpoint_messages.h"
 #include "resources/string_table.h"
+#include "session/breakpoints.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

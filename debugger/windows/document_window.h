@@ -3,8 +3,8 @@
 // is active and has its placement written when it closes.
 #pragma once
 
-#include "session/command_state.h"
 #include "editor/edit_view.h"
+#include "session/command_state.h"
 #include "session/window_placement.h"
 
 #include <QMdiSubWindow>

@@ -1,8 +1,8 @@
 // The toolbar: buttons, images, tool tips and the search box.
 #include "windows/edit_bar.h"
 
-#include "resources/find_texts.h"
 #include "platform/ports.h"
+#include "resources/find_texts.h"
 
 #include <QApplication>
 #include <QEvent>

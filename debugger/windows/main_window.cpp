@@ -4,14 +4,14 @@
 // main_window_files.cpp.
 #include "windows/main_window.h"
 
-#include "windows/edit_bar.h"
 #include "editor/find_replace.h"
-#include "windows/input_view.h"
-#include "windows/output_view.h"
+#include "editor/view_printing.h"
 #include "platform/path_text.h"
 #include "resources/string_table.h"
+#include "windows/edit_bar.h"
+#include "windows/input_view.h"
+#include "windows/output_view.h"
 #include "windows/table_view.h"
-#include "editor/view_printing.h"
 #include "windows/watch_view.h"
 
 #include <QAbstractEventDispatcher>

@@ -5,12 +5,12 @@
 // font and view commands.
 #pragma once
 
+#include "platform/dialog_folder.h"
+#include "resources/menus.h"
 #include "session/app_context.h"
 #include "session/command_state.h"
-#include "platform/dialog_folder.h"
-#include "windows/document_window.h"
-#include "resources/menus.h"
 #include "session/status_message.h"
+#include "windows/document_window.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -4,14 +4,14 @@
 // the window, font, Animate Delay and About commands.
 #include "windows/main_window.h"
 
+#include "platform/profile_path.h"
+#include "platform/startup_paths.h"
+#include "resources/string_table.h"
+#include "session/recent_files.h"
 #include "windows/about_dialog.h"
 #include "windows/animate_delay_dialog.h"
 #include "windows/input_view.h"
 #include "windows/output_view.h"
-#include "platform/profile_path.h"
-#include "session/recent_files.h"
-#include "platform/startup_paths.h"
-#include "resources/string_table.h"
 #include "windows/table_view.h"
 #include "windows/watch_view.h"
 

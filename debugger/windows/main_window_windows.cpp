@@ -2,14 +2,14 @@
 // the popups, tiling and cascading.
 #include "windows/main_window.h"
 
-#include "windows/cascade_layout.h"
 #include "editor/file_text.h"
-#include "windows/input_view.h"
-#include "session/line_tracker.h"
-#include "windows/output_view.h"
 #include "platform/profile_path.h"
-#include "session/recent_files.h"
 #include "resources/string_table.h"
+#include "session/line_tracker.h"
+#include "session/recent_files.h"
+#include "windows/cascade_layout.h"
+#include "windows/input_view.h"
+#include "windows/output_view.h"
 #include "windows/table_view.h"
 #include "windows/watch_view.h"
 

@@ -2,10 +2,10 @@
 
 #include "session/window_titles.h"
 
-#include "windows/breakpoint_margin.h"
 #include "session/breakpoints.h"
 #include "session/debug_run.h"
 #include "session/line_tracker.h"
+#include "windows/breakpoint_margin.h"
 
 #include <QContextMenuEvent>
 

@@ -1,7 +1,7 @@
 #include "windows/watch_view.h"
 
-#include "session/debug_run.h"
 #include "resources/string_table.h"
+#include "session/debug_run.h"
 #include "session/watch_text.h"
 
 #include <QContextMenuEvent>

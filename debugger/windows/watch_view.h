@@ -3,8 +3,8 @@
 #pragma once
 
 #include "editor/edit_view.h"
-#include "windows/text_document.h"
 #include "session/watch_kind.h"
+#include "windows/text_document.h"
 
 #include <QStringList>
 

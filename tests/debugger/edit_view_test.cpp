@@ -2,8 +2,8 @@
 // file and written back only where they changed; their commands and
 // messages; the plain-text clipboard; line geometry; read-only keys.
 #include "editor/edit_view.h"
-#include "scripted_ports.h"
 #include "editor/tab_stops_dialog.h"
+#include "scripted_ports.h"
 #include "test_files.h"
 
 #include <QApplication>

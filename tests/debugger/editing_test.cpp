@@ -4,18 +4,18 @@
 // the recent tables and where the file dialogs open; the profile of a
 // table saved for the first time; the windows' places and Cascade; files
 // that are not UTF-8 throughout.
-#include "windows/add_watch_dialog.h"
 #include "app/application.h"
-#include "windows/breakpoint_margin.h"
-#include "windows/cascade_layout.h"
+#include "editor/view_search.h"
 #include "platform/dialog_folder.h"
 #include "platform/ini_file.h"
+#include "scripted_ports.h"
+#include "test_files.h"
+#include "windows/add_watch_dialog.h"
+#include "windows/breakpoint_margin.h"
+#include "windows/cascade_layout.h"
 #include "windows/input_view.h"
 #include "windows/main_window.h"
-#include "scripted_ports.h"
 #include "windows/table_view.h"
-#include "test_files.h"
-#include "editor/view_search.h"
 #include "windows/watch_view.h"
 
 #include <QAction>

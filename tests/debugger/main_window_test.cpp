@@ -1,12 +1,12 @@
 // The main window: menu bars by the active window, keys that run only
 // enabled commands, the status-bar prompt, the close rules, tiling and the
 // Animate Delay dialog.
-#include "windows/animate_delay_dialog.h"
-#include "windows/main_window.h"
+#include "resources/string_table.h"
 #include "run_state_walk.h"
 #include "scripted_ports.h"
-#include "resources/string_table.h"
 #include "test_files.h"
+#include "windows/animate_delay_dialog.h"
+#include "windows/main_window.h"
 #include "windows/watch_view.h"
 
 #include <QAccessible>

@@ -2,12 +2,12 @@
 // pages printed to PDF and read back with pdftotext, the page setup with
 // its dialog and settings, and the preview's zoom levels.
 #include "editor/edit_view.h"
-#include "platform/ini_file.h"
 #include "editor/page_header.h"
 #include "editor/preview_dialog.h"
+#include "editor/view_printing.h"
+#include "platform/ini_file.h"
 #include "scripted_ports.h"
 #include "test_files.h"
-#include "editor/view_printing.h"
 
 #include <QDateTime>
 #include <QLineEdit>

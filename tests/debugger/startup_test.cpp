@@ -2,9 +2,9 @@
 // settings file, the windows the last session left open, placements, a
 // table that cannot be opened, and the settings written at exit.
 #include "app/application.h"
-#include "windows/main_window.h"
 #include "scripted_ports.h"
 #include "test_files.h"
+#include "windows/main_window.h"
 
 #include <QDir>
 #include <QElapsedTimer>
