@@ -6,12 +6,12 @@
 // window waits for its events during such a run (the latency of Break,
 // Abort and the close question). Built and run by bench/debug-run; not
 // part of CI.
-#include "application.h"
-#include "debug_commands.h"
-#include "edit_view.h"
-#include "main_window.h"
-#include "ports.h"
+#include "app/application.h"
+#include "app/debug_commands.h"
+#include "editor/edit_view.h"
+#include "platform/ports.h"
 #include "velora.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 #include <QDialog>

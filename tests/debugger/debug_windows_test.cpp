@@ -2,17 +2,17 @@
 // run and the windows show the engine's state there; breakpoints and
 // watches come back from the profile; compile errors lead to their place;
 // closing the program during a run ends it quietly.
-#include "add_watch_dialog.h"
-#include "application.h"
-#include "debug_commands.h"
-#include "find_dialog.h"
-#include "goto_dialog.h"
-#include "input_view.h"
-#include "main_window.h"
+#include "app/application.h"
+#include "app/debug_commands.h"
+#include "editor/find_dialog.h"
+#include "editor/goto_dialog.h"
 #include "scripted_ports.h"
-#include "table_view.h"
 #include "test_files.h"
-#include "watch_view.h"
+#include "windows/add_watch_dialog.h"
+#include "windows/input_view.h"
+#include "windows/main_window.h"
+#include "windows/table_view.h"
+#include "windows/watch_view.h"
 
 #include <QComboBox>
 #include <QLabel>

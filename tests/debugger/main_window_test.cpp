@@ -1,13 +1,13 @@
 // The main window: menu bars by the active window, keys that run only
 // enabled commands, the status-bar prompt, the close rules, tiling and the
 // Animate Delay dialog.
-#include "animate_delay_dialog.h"
-#include "main_window.h"
+#include "resources/string_table.h"
 #include "run_state_walk.h"
 #include "scripted_ports.h"
-#include "string_table.h"
 #include "test_files.h"
-#include "watch_view.h"
+#include "windows/animate_delay_dialog.h"
+#include "windows/main_window.h"
+#include "windows/watch_view.h"
 
 #include <QAccessible>
 #include <QAction>

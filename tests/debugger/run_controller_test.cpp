@@ -2,11 +2,11 @@
 // recorder: each case is a table, an input and the commands the user gives
 // (one at each stop), with the stops, messages, status texts and output
 // they must make.
-#include "command_state.h"
-#include "run_controller.h"
 #include "run_state_walk.h"
-#include "run_windows.h"
 #include "scripted_ports.h"
+#include "session/command_state.h"
+#include "session/run_controller.h"
+#include "session/run_windows.h"
 #include "test_files.h"
 
 #include <QElapsedTimer>

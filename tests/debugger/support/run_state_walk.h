@@ -2,7 +2,7 @@
 // the allowed changes only, so that the state's checked setter holds.
 #pragma once
 
-#include "debug_run.h"
+#include "session/debug_run.h"
 
 #include <deque>
 #include <map>
