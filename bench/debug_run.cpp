@@ -6,12 +6,12 @@
 // window waits for its events during such a run (the latency of Break,
 // Abort and the close question). Built and run by bench/debug-run; not
 // part of CI.
-#include "application.h"
-#include "debug_commands.h"
-#include "edit_view.h"
-#include "main_window.h"
-#include "ports.h"
+#include "app/application.h"
+#include "app/debug_commands.h"
+#include "editor/edit_view.h"
+#include "platform/ports.h"
 #include "velora.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -128,7 +128,7 @@ DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &set
     const qint64 late = tick.elapsed() - 5;
     if (starting) {
       figures.startWaitMs = std::max(figures.startWaitMs, late);
-    } else if (app.debugRun().running) {
+    } else if (app.debugRun().active()) {
       if (late > 30 && std::getenv("BENCH_GAPS")) {
         std::printf("gap %lld ms at %lld ms\n", static_cast<long long>(late),
                     static_cast<long long>(clock.elapsed()));
@@ -174,7 +174,7 @@ DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &set
   });
   std::function<void()> watchForStop = [&] {
     const DebugRun &run = app.debugRun();
-    if (run.running && !run.goRequested) {
+    if (run.stopped()) {
       figures.breakMs = sinceBreak.elapsed();
       frame.runCommand(CommandId::AbortProcessing);
       return;

@@ -2,8 +2,8 @@
 // input window's view (decode, setFileBytes, first paint; and saving it
 // back), and typing into a 16,000-line table, each character until it is
 // painted. Prints one line per figure. Built and run by bench/debugger-views.
-#include "edit_view.h"
-#include "qt_ports.h"
+#include "editor/edit_view.h"
+#include "platform/qt_ports.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

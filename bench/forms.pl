@@ -71,6 +71,22 @@ my $rot = "c each small letter becomes the next one\n";
 $rot .= "'$alphabet[$_]' > '" . $alphabet[($_ + 1) % 26] . "'\n" for 0 .. 25;
 writeFile('letters.vlt', $rot);
 
+# --- a code page to another: ISO-8859-7 (Greek) to CP737 (DOS Greek) -----
+# Every byte has a change: its character in the other code page, or the
+# byte itself where either code page lacks it (no such byte is in the text).
+use Encode ();
+my $codepage = "c ISO-8859-7 to CP737, one change per byte\nbegin > binary\n";
+my $trSet    = '';
+for my $byte (0 .. 255) {
+    my $char = eval { Encode::decode('iso-8859-7', chr $byte, Encode::FB_CROAK) };
+    my $other = defined $char ? eval { Encode::encode('cp737', $char, Encode::FB_CROAK) } : undef;
+    my $to = defined $other ? ord $other : $byte;
+    $codepage .= "d$byte > d$to\n";
+    $trSet    .= sprintf '\\%03o', $to;
+}
+writeFile('codepage.vlt', $codepage);
+writeFile('codepage.tr',  $trSet);
+
 # --- context: word starts and ends, neighbouring classes ------------------
 my $small = join '', 'a' .. 'z';
 my $capitals = uc $small;

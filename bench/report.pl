@@ -9,6 +9,7 @@ use JSON::PP;
 my %taskNames = (
     pass     => 'pass-through (no changes)',
     letters  => '26-letter substitution',
+    codepage => '256-entry byte map, ISO-8859-7 to CP737',
     translit => '212 rules Greek to Latin, longest first',
     debug    => 'the same with match and line callbacks',
     bigrun   => '16,000 changes of 2 to 5 Greek letters, one group',

@@ -7,6 +7,10 @@
 // - plain loop (plain_loop.h), a group without commands: the group trial
 //   and the character and dup words; stops at an exact block whose
 //   position would count too much, the output room, the window stop.
+// - map run (map_run.h), a group whose changes each search one cell, test
+//   nothing and write one cell: the input mapped straight into the output
+//   sixteen cells a step; the plain loop takes each position it stops at
+//   (a cell of 256 or above, an exact block).
 // - decided run (decided_run.h), a group with decision tables, inside the
 //   plain loop while the output goes to the ring: positions the first
 //   four cells settle; stops at an undecided one or an unpacked winner.
@@ -47,6 +51,7 @@
 #include "executor/plain_run/decided_run.h"
 #include "executor/plain_run/first_cell_run.h"
 #include "executor/plain_run/follow_steps.h"
+#include "executor/plain_run/map_run.h"
 #include "executor/plain_run/narrowed_run.h"
 #include "executor/plain_run/plain_loop.h"
 #include "executor/plain_run/position_steps.h"
@@ -112,10 +117,12 @@ namespace {
 
 // The loop of a group the plain run can take (plainRunGroup()): by its
 // shape (decisions, commands, narrowed lists) and whether debug callbacks
-// follow its matches. A narrowed run collects into the ring outside
-// caseless mode alone.
+// follow its matches. A map run and a narrowed run collect into the ring
+// outside caseless mode alone.
 FastLoop plainLoopOf(const EngineState &s, const CandidateIndex::Group &group) {
   const bool followed = s.matchCallback || s.lineCallback;
+  if (group.cellMap >= 0 && !followed && s.activeStore == 0 && !s.caseless)
+    return FastLoop::Mapped;
   if (group.decisions >= 0)
     return followed ? FastLoop::DecidedFollowed : FastLoop::Decided;
   if (group.plainLimits.commands)
@@ -129,22 +136,27 @@ FastLoop plainLoopOf(const EngineState &s, const CandidateIndex::Group &group) {
 
 // Takes the positions of a plain group without commands or callbacks;
 // with `narrowed` lists (FastLoop::Narrowed) most by
-// takeNarrowedPositions(), and each it stops at here. One call of
-// takePlainPositions() for both: two would lay the loop out worse.
-[[gnu::always_inline]] inline void takeUnfollowedPositions(EngineState &s, int32_t group,
-                                                           const CandidateIndex::Group &groupEntry,
-                                                           const TestedStores &stores,
-                                                           int32_t charge, StagedOutput &out,
-                                                           PlainProgress &progress, bool narrowed) {
+// takeNarrowedPositions(), with a cell map (`mapped`, FastLoop::Mapped)
+// most by takeMappedRun(), and each they stop at here. One call of
+// takePlainPositions() for all: two would lay the loops out worse.
+[[gnu::always_inline]] inline void
+takeUnfollowedPositions(EngineState &s, int32_t group, const CandidateIndex::Group &groupEntry,
+                        const TestedStores &stores, int32_t charge, StagedOutput &out,
+                        PlainProgress &progress, bool narrowed, bool mapped) {
   int32_t stop = windowStop(s);
   for (;;) {
-    if (narrowed) {
+    if (narrowed)
       takeNarrowedPositions(s, group, groupEntry, stores, charge, out, progress);
+    else if (mapped)
+      takeMappedRun(s, group, groupEntry, stores, charge, out, progress);
+    if (narrowed || mapped) {
+      if (progress.at >= windowStop(s))
+        break;
       stop = std::min(progress.at + 1, windowStop(s));
     }
     const int32_t at = progress.at;
     takePlainPositions<false>(s, group, groupEntry, stores, charge, out, progress, stop);
-    if (!narrowed || progress.at == at || progress.at >= windowStop(s))
+    if (!(narrowed || mapped) || progress.at == at || progress.at >= windowStop(s))
       break;
   }
 }
@@ -196,11 +208,12 @@ template <bool kDecided>
     if constexpr (!kDecided)
       takeFollowedPositions<false>(s, group, groupEntry, stores, charge, out, progress);
     break;
+  case FastLoop::Mapped:
   case FastLoop::Narrowed:
   case FastLoop::Plain:
     if constexpr (!kDecided)
       takeUnfollowedPositions(s, group, groupEntry, stores, charge, out, progress,
-                              loop == FastLoop::Narrowed);
+                              loop == FastLoop::Narrowed, loop == FastLoop::Mapped);
     break;
   case FastLoop::None:
   case FastLoop::Tested:

@@ -18,6 +18,7 @@ enum class FastLoop : uint8_t {
   None,             // the slow way takes the next position
   Tested,           // tests around the match, no store, no callbacks
   Plain,            // the plain loop
+  Mapped,           // one cell to one cell: the map run, each stop taken by the plain loop
   Narrowed,         // narrowed runs, each stop taken by the plain loop
   Decided,          // the decided run inside the plain loop
   Commands,         // incr and store words: the first-cell run, then the command loop

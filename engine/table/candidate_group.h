@@ -47,6 +47,8 @@ struct CandidateGroup {
   PlainLimits plainLimits;
   int32_t direct = -1;    // into the direct tables: 256 entries, -1 none
   int32_t decisions = -1; // into the decision tables, for a group without tests
+  int32_t cellMap = -1;   // into the direct tables' cell maps, for a group of
+                          // single-cell changes: 256 cells
 };
 
 } // namespace vel

@@ -75,6 +75,7 @@ void CandidateIndex::build(const EngineState &s) {
       if (group.direct >= 0) {
         narrowing_.narrowGroup(s, lists_, direct_, group);
         decisions_.add(s, lists_, group);
+        direct_.addCellMap(s.code, lists_, group);
       }
       group.narrowRuns = !group.plainLimits.commands && narrowing_.narrows.size() > narrowsBefore;
       narrowRuns = narrowRuns || group.narrowRuns;

@@ -24,7 +24,7 @@ public:
         changes_(index.lists_.changes.data()), prefixes_(index.lists_.prefixes.data()),
         plains_(index.lists_.plains.data()), direct_(index.direct_.direct.data()),
         directSeconds_(index.direct_.directSeconds.data()),
-        narrows_(index.narrowing_.narrows.data()),
+        cellMaps_(index.direct_.cellMaps.data()), narrows_(index.narrowing_.narrows.data()),
         narrowSlots_(index.narrowing_.narrowSlots.data()),
         narrowEntries_(index.narrowing_.narrowEntries.data()) {}
 
@@ -34,6 +34,10 @@ public:
     return g.direct >= 0 ? direct_ + g.direct : nullptr;
   }
   const Plain &plainAt(int32_t entry) const { return plains_[entry]; }
+  // The 256 cells of a group's cell map, or null.
+  const Cell *cellMap(const Group &g) const {
+    return g.cellMap >= 0 ? cellMaps_ + g.cellMap : nullptr;
+  }
 
   // The list of the first cell whose entry is `d` followed by `second`
   // (below 256), or by nothing when `hasSecond` is false: the stretch of
@@ -165,6 +169,7 @@ private:
   const Plain *plains_;
   const DirectFirst *direct_;
   const ListRange *directSeconds_;
+  const Cell *cellMaps_;
   const Narrow *narrows_;
   const NarrowSlot *narrowSlots_;
   const NarrowEntry *narrowEntries_;

@@ -41,14 +41,41 @@ void DirectTables::add(const CandidateLists &lists, CandidateGroup &group) {
   }
 }
 
+void DirectTables::addCellMap(const std::vector<CodeWord> &code, const CandidateLists &lists,
+                              CandidateGroup &group) {
+  const PlainLimits &limits = group.plainLimits;
+  if (group.direct < 0 || limits.commands || limits.mostStoreTests > 0 ||
+      limits.longestReplacement != 1 || limits.mostEmitted != 1)
+    return;
+  std::vector<Cell> map(256);
+  for (int32_t first = 0; first < 256; ++first) {
+    map[static_cast<size_t>(first)] = static_cast<Cell>(first);
+    if (lists.lowRuns[static_cast<size_t>(group.lowRuns + first)] < 0)
+      continue;
+    const DirectFirst &d = direct[static_cast<size_t>(group.direct + first)];
+    if (d.alwaysFirst < 0)
+      return;
+    const CandidateLists::Plain &only = lists.plains[static_cast<size_t>(d.alwaysFirst)];
+    if (only.dups || only.replacementLength != 1 || only.emitted != 1 ||
+        static_cast<size_t>(only.replacement) >= code.size() ||
+        code[static_cast<size_t>(only.replacement)] < 0)
+      return;
+    map[static_cast<size_t>(first)] =
+        static_cast<Cell>(code[static_cast<size_t>(only.replacement)]);
+  }
+  group.cellMap = static_cast<int32_t>(cellMaps.size());
+  cellMaps.insert(cellMaps.end(), map.begin(), map.end());
+}
+
 size_t DirectTables::bytes() const {
   return direct.size() * sizeof(DirectFirst) +
-         directSeconds.size() * sizeof(CandidateLists::ListRange);
+         directSeconds.size() * sizeof(CandidateLists::ListRange) + cellMaps.size() * sizeof(Cell);
 }
 
 void DirectTables::clear() {
   std::vector<DirectFirst>().swap(direct);
   std::vector<CandidateLists::ListRange>().swap(directSeconds);
+  std::vector<Cell>().swap(cellMaps);
 }
 
 } // namespace vel

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "instructions/code_format.h"
 #include "table/candidate_group.h"
 #include "table/candidate_lists.h"
 
@@ -33,6 +34,18 @@ struct DirectTables {
   // cell, and of each second cell, as one lookup each: sets its `direct`.
   // Past the budget the group keeps its other lookups alone.
   void add(const CandidateLists &lists, CandidateGroup &group);
+
+  // Per group of single-cell changes, the cell each byte becomes: the one
+  // cell its change writes, or the byte itself where no change begins
+  // with it.
+  std::vector<Cell> cellMaps;
+
+  // Gives `group` (with direct tables) a cell map when every change that
+  // begins with a byte is one search cell without tests, always the
+  // winner there, with a replacement of one character word: sets its
+  // `cellMap`.
+  void addCellMap(const std::vector<CodeWord> &code, const CandidateLists &lists,
+                  CandidateGroup &group);
 
   size_t bytes() const;
   void clear();

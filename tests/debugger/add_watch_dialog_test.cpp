@@ -1,6 +1,6 @@
 // The Add Watch and QuickWatch dialogs, driven without exec: their
 // controls, the list a name goes to, QuickWatch's line, and the buttons.
-#include "add_watch_dialog.h"
+#include "windows/add_watch_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

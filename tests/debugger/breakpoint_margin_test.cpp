@@ -1,7 +1,7 @@
 // The breakpoint margin painted beside a plain text view: grabbed, with the
 // colours tested at the cells of the dots and the stop-line arrow.
-#include "breakpoint_margin.h"
-#include "breakpoints.h"
+#include "session/breakpoints.h"
+#include "windows/breakpoint_margin.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

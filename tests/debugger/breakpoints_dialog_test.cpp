@@ -1,8 +1,8 @@
 // The Show Breakpoints dialog driven through its buttons: the list it
 // shows, Delete with the selection it leaves, Clear All and OK.
-#include "breakpoints.h"
-#include "breakpoints_dialog.h"
 #include "scripted_ports.h"
+#include "session/breakpoints.h"
+#include "windows/breakpoints_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>

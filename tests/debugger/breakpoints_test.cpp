@@ -1,8 +1,8 @@
 // The breakpoint set: its shifting, the profile's "BreakPoints" section
 // (order, stale keys, hand-edited lines) and where a table's profile lives.
-#include "breakpoints.h"
-#include "ini_file.h"
-#include "profile_path.h"
+#include "platform/ini_file.h"
+#include "platform/profile_path.h"
+#include "session/breakpoints.h"
 
 #include <QFile>
 #include <QTemporaryDir>

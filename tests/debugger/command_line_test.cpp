@@ -1,6 +1,6 @@
 // The command-line parser: every message it shows, the token rules, -q with
 // -a, and joining the program's arguments into the line it reads.
-#include "command_line.h"
+#include "platform/command_line.h"
 #include "scripted_ports.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // The compile error list: the F4 / Shift+F4 walk, positions following
 // edits, the listing and its double click, and the engine's byte column
 // turned into a character index and back.
-#include "compile_error_list.h"
+#include "session/compile_error_list.h"
 
 #include <QTest>
 

@@ -2,16 +2,17 @@
 // run and the windows show the engine's state there; breakpoints and
 // watches come back from the profile; compile errors lead to their place;
 // closing the program during a run ends it quietly.
-#include "add_watch_dialog.h"
-#include "application.h"
-#include "debug_commands.h"
-#include "find_dialog.h"
-#include "input_view.h"
-#include "main_window.h"
+#include "app/application.h"
+#include "app/debug_commands.h"
+#include "editor/find_dialog.h"
+#include "editor/goto_dialog.h"
 #include "scripted_ports.h"
-#include "table_view.h"
 #include "test_files.h"
-#include "watch_view.h"
+#include "windows/add_watch_dialog.h"
+#include "windows/input_view.h"
+#include "windows/main_window.h"
+#include "windows/table_view.h"
+#include "windows/watch_view.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -64,7 +65,7 @@ struct Fixture {
   void atNextStop(std::function<void()> action, CommandId then, int tries = 2000) {
     QTimer::singleShot(1, [this, action, then, tries] {
       const DebugRun &run = app->debugRun();
-      if (!(run.running && !run.goRequested) && tries > 0) {
+      if (!run.stopped() && tries > 0) {
         atNextStop(action, then, tries - 1);
         return;
       }
@@ -319,6 +320,7 @@ private Q_SLOTS:
     QCOMPARE(input->shownPart()->fileBytes, qint64(huge.size()));
     QCOMPARE(input->fileBytes(), huge.left(input->shownPart()->shownBytes));
     QVERIFY(input->fileBytes().endsWith('\n'));
+    QCOMPARE(input->caretLine(), 1);
     QVERIFY(input->partNote()->text().startsWith("Shown: the first 4.0 MiB (65,536 lines) of"));
     QVERIFY(input->isReadOnly());
     // The Replace dialog, opened over the table, replaces nothing in the
@@ -365,6 +367,17 @@ private Q_SLOTS:
     f.frame().runCommand(CommandId::Find);
     QCOMPARE(f.messages.texts(), QStringList{"Velora Debugger has finished searching the part of "
                                              "the file shown (its first 4.0 MiB of 16.0 MiB)"});
+    f.messages.clear();
+    f.dialogs.dialogs.push_back([](QDialog &dialog) {
+      auto &go = dynamic_cast<GotoDialog &>(dialog);
+      go.lineEdit()->setText(QStringLiteral("70000"));
+      go.accept();
+      return go.result();
+    });
+    f.frame().runCommand(CommandId::GoTo);
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Line number is beyond the part of the file shown (its "
+                         "first 65,536 lines)"});
 
     // A small input after the huge one is whole and editable again.
     writeText(f.path("small.txt"), "abab\n");
@@ -403,7 +416,7 @@ private Q_SLOTS:
     QCOMPARE(f.messages.texts(),
              QStringList{"This will stop the Vel table processing. Exit ZAVEVUVE?"});
     const DebugRun &run = f.app->debugRun();
-    QVERIFY(!run.running && run.quitSeen && run.tableHandle == nullptr);
+    QVERIFY(!run.active() && run.requests.quit && run.tableHandle == nullptr);
     QVERIFY(!f.frame().isVisible());
   }
 };

@@ -1,6 +1,6 @@
 // The toolbar's button images: the desktop's icon theme first, the drawn
 // or standard pictures where the theme has none, and the grey set.
-#include "edit_bar.h"
+#include "windows/edit_bar.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The edit views: fonts, tab stops and word wrap read from the settings
 // file and written back only where they changed; their commands and
 // messages; the plain-text clipboard; line geometry; read-only keys.
-#include "edit_view.h"
+#include "editor/edit_view.h"
+#include "editor/tab_stops_dialog.h"
 #include "scripted_ports.h"
-#include "tab_stops_dialog.h"
 #include "test_files.h"
 
 #include <QApplication>

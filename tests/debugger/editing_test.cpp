@@ -4,19 +4,19 @@
 // the recent tables and where the file dialogs open; the profile of a
 // table saved for the first time; the windows' places and Cascade; files
 // that are not UTF-8 throughout.
-#include "add_watch_dialog.h"
-#include "application.h"
-#include "breakpoint_margin.h"
-#include "cascade_layout.h"
-#include "dialog_folder.h"
-#include "ini_file.h"
-#include "input_view.h"
-#include "main_window.h"
+#include "app/application.h"
+#include "editor/view_search.h"
+#include "platform/dialog_folder.h"
+#include "platform/ini_file.h"
 #include "scripted_ports.h"
-#include "table_view.h"
 #include "test_files.h"
-#include "view_search.h"
-#include "watch_view.h"
+#include "windows/add_watch_dialog.h"
+#include "windows/breakpoint_margin.h"
+#include "windows/cascade_layout.h"
+#include "windows/input_view.h"
+#include "windows/main_window.h"
+#include "windows/table_view.h"
+#include "windows/watch_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -618,7 +618,7 @@ private Q_SLOTS:
       // stop goes on with Go.
       QTimer goOn;
       QObject::connect(&goOn, &QTimer::timeout, [&f] {
-        if (f.app->debugRun().running && !f.app->debugRun().goRequested) {
+        if (f.app->debugRun().stopped()) {
           f.frame().runCommand(CommandId::Go);
         }
       });

@@ -1,6 +1,6 @@
 // A big file shown in part: which files are, where the part ends, what the
 // window says of it, and Save As copying the whole file.
-#include "file_part.h"
+#include "editor/file_part.h"
 
 #include <QFile>
 #include <QTemporaryDir>

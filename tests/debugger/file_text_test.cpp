@@ -1,8 +1,8 @@
 // A file's bytes survive being shown in an edit view and saved again, for
 // both encodings, both line-end styles and the awkward files in between;
 // bytes UTF-8 cannot show are kept and marked.
-#include "file_text.h"
-#include "file_text_edit.h"
+#include "editor/file_text.h"
+#include "editor/file_text_edit.h"
 
 #include <QTest>
 

@@ -2,15 +2,15 @@
 // options, the histories and their settings, the dialogs' buttons, Replace
 // All as one undo step, Go To's checks, the search box's keys and the
 // toolbar's buttons.
-#include "edit_bar.h"
-#include "find_dialog.h"
-#include "find_replace.h"
-#include "goto_dialog.h"
-#include "ini_file.h"
-#include "main_window.h"
+#include "editor/find_dialog.h"
+#include "editor/find_replace.h"
+#include "editor/goto_dialog.h"
+#include "editor/view_search.h"
+#include "platform/ini_file.h"
 #include "scripted_ports.h"
 #include "test_files.h"
-#include "view_search.h"
+#include "windows/edit_bar.h"
+#include "windows/main_window.h"
 
 #include <QAction>
 #include <QApplication>

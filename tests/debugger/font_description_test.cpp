@@ -1,6 +1,6 @@
 // Font descriptions: what is read from a section and the QFont made of it.
-#include "font_description.h"
-#include "ini_file.h"
+#include "editor/font_description.h"
+#include "platform/ini_file.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 // The INI class: private-profile rules for reading, writing and deleting,
 // and lines it does not know surviving a write.
-#include "ini_file.h"
+#include "platform/ini_file.h"
 #include "test_files.h"
 
 #include <QDir>

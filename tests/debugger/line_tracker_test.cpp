@@ -1,8 +1,8 @@
 // Breakpoints and error positions following the table text through real
 // edits of a QPlainTextEdit: keys, cut, paste, undo and a Replace All made
 // with text cursors.
-#include "breakpoints.h"
-#include "line_tracker.h"
+#include "session/breakpoints.h"
+#include "session/line_tracker.h"
 
 #include <QApplication>
 #include <QClipboard>

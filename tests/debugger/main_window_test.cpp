@@ -1,12 +1,13 @@
 // The main window: menu bars by the active window, keys that run only
 // enabled commands, the status-bar prompt, the close rules, tiling and the
 // Animate Delay dialog.
-#include "animate_delay_dialog.h"
-#include "main_window.h"
+#include "resources/string_table.h"
+#include "run_state_walk.h"
 #include "scripted_ports.h"
-#include "string_table.h"
 #include "test_files.h"
-#include "watch_view.h"
+#include "windows/animate_delay_dialog.h"
+#include "windows/main_window.h"
+#include "windows/watch_view.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -79,8 +80,9 @@ QString menuText(CommandId id) { return QString::fromUtf8(commandInfo(id).menuTe
 
 Q_DECLARE_METATYPE(WindowKind)
 Q_DECLARE_METATYPE(CommandId)
+Q_DECLARE_METATYPE(RunState)
 
-class MainFrameTest : public QObject {
+class MainWindowTest : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
@@ -149,43 +151,40 @@ private Q_SLOTS:
   void keysRunOnlyEnabledCommands_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<bool>("running");
-    QTest::addColumn<bool>("goRequested");
+    QTest::addColumn<RunState>("state");
     QTest::addColumn<bool>("runs");
     QTest::addColumn<CommandId>("command");
-    QTest::newRow("F5 idle") << int(Qt::Key_F5) << 0 << false << false << true << CommandId::Go;
+    QTest::newRow("F5 idle") << int(Qt::Key_F5) << 0 << RunState::Idle << true << CommandId::Go;
     QTest::newRow("F5 while running")
-        << int(Qt::Key_F5) << 0 << true << true << false << CommandId::Go;
+        << int(Qt::Key_F5) << 0 << RunState::Running << false << CommandId::Go;
     QTest::newRow("F5 while stopped")
-        << int(Qt::Key_F5) << 0 << true << false << true << CommandId::Go;
-    QTest::newRow("Ctrl+Break idle") << int(Qt::Key_Pause) << int(Qt::ControlModifier) << false
-                                     << false << false << CommandId::Break;
+        << int(Qt::Key_F5) << 0 << RunState::Stopped << true << CommandId::Go;
+    QTest::newRow("Ctrl+Break idle") << int(Qt::Key_Pause) << int(Qt::ControlModifier)
+                                     << RunState::Idle << false << CommandId::Break;
     QTest::newRow("Ctrl+Break while running") << int(Qt::Key_Pause) << int(Qt::ControlModifier)
-                                              << true << true << true << CommandId::Break;
-    QTest::newRow("Shift+F5 idle") << int(Qt::Key_F5) << int(Qt::ShiftModifier) << false << false
+                                              << RunState::Running << true << CommandId::Break;
+    QTest::newRow("Shift+F5 idle") << int(Qt::Key_F5) << int(Qt::ShiftModifier) << RunState::Idle
                                    << false << CommandId::Restart;
-    QTest::newRow("Alt+F5 running") << int(Qt::Key_F5) << int(Qt::AltModifier) << true << true
+    QTest::newRow("Alt+F5 running") << int(Qt::Key_F5) << int(Qt::AltModifier) << RunState::Running
                                     << true << CommandId::AbortProcessing;
-    QTest::newRow("F10 idle") << int(Qt::Key_F10) << 0 << false << false << true
+    QTest::newRow("F10 idle") << int(Qt::Key_F10) << 0 << RunState::Idle << true
                               << CommandId::SingleStepMatch;
   }
   void keysRunOnlyEnabledCommands() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    QFETCH(bool, running);
-    QFETCH(bool, goRequested);
+    QFETCH(RunState, state);
     QFETCH(bool, runs);
     QFETCH(CommandId, command);
     Fixture f;
     f.openAll();
-    f.run.running = running;
-    f.run.goRequested = goRequested;
+    walkRunTo(f.run, state);
     f.frame->updateCommandStates(); // the idle pass a run makes when it starts
     QTest::keyClick(f.frame->childWindow(WindowKind::Table)->view(), Qt::Key(key),
                     Qt::KeyboardModifiers(modifiers));
     const bool ran = f.debugCommands == std::vector<CommandId>{command};
     QCOMPARE(ran, runs);
-    f.run.running = false;
+    walkRunTo(f.run, RunState::Idle);
   }
 
   // The run started after the last idle pass: the action still looks
@@ -194,20 +193,19 @@ private Q_SLOTS:
     Fixture f;
     f.openAll();
     QVERIFY(f.frame->action(CommandId::Go)->isEnabled());
-    f.run.running = true;
-    f.run.goRequested = true;
+    walkRunTo(f.run, RunState::Running);
     QTest::keyClick(f.frame->childWindow(WindowKind::Table)->view(), Qt::Key_F5);
     QVERIFY(f.debugCommands.empty());
-    f.run.running = false;
+    walkRunTo(f.run, RunState::Idle);
   }
 
   void fileCommandsAreRefusedWhileRunning() {
     Fixture f;
     f.openAll();
-    f.run.running = true;
+    walkRunTo(f.run, RunState::Running);
     f.frame->runCommand(CommandId::SetOutputFile);
     QVERIFY(f.dialogs.fileRequests.empty());
-    f.run.running = false;
+    walkRunTo(f.run, RunState::Idle);
     f.frame->runCommand(CommandId::SetOutputFile);
     QCOMPARE(f.dialogs.fileRequests.size(), std::size_t(1));
   }
@@ -275,7 +273,7 @@ private Q_SLOTS:
   void childRefusesToCloseWhileRunning() {
     Fixture f;
     f.openAll();
-    f.run.running = true;
+    walkRunTo(f.run, RunState::Running);
     DocumentWindow *input = f.frame->childWindow(WindowKind::Input);
     QVERIFY(!input->close());
     QCOMPARE(f.messages.texts(), QStringList{"Debugger is running. Cannot close window."});
@@ -283,13 +281,13 @@ private Q_SLOTS:
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::None);
     QCOMPARE(f.messages.shown[0].owner, input);
     QVERIFY(f.frame->childWindow(WindowKind::Input) != nullptr);
-    f.run.running = false;
+    walkRunTo(f.run, RunState::Idle);
   }
 
   void mainWindowAsksBeforeEndingARun() {
     Fixture f;
     f.openAll();
-    f.run.running = true;
+    walkRunTo(f.run, RunState::Running);
     f.messages.answers = {MessageAnswer::No};
     QVERIFY(!f.frame->close());
     QCOMPARE(f.messages.shown.back().caption, QStringLiteral("Exit ZAVEVUVE"));
@@ -299,7 +297,7 @@ private Q_SLOTS:
     QVERIFY(f.settings.readString("Settings", "ChildWindowsStates").isEmpty());
     f.messages.answers = {MessageAnswer::Yes};
     QVERIFY(f.frame->close());
-    QVERIFY(!f.run.running);
+    QVERIFY(!f.frame->debugRunning());
     QCOMPARE(f.settings.readString("Settings", "ChildWindowsStates"),
              QStringLiteral("in21,vlt21,out21,watch21"));
   }
@@ -396,5 +394,5 @@ private Q_SLOTS:
   }
 };
 
-QTEST_MAIN(MainFrameTest)
+QTEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"

@@ -1,5 +1,5 @@
 // Path abbreviation for window titles, and where the settings file lies.
-#include "path_text.h"
+#include "platform/path_text.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
 // Printing: headers and footers made from the templates and their times,
 // pages printed to PDF and read back with pdftotext, the page setup with
 // its dialog and settings, and the preview's zoom levels.
-#include "edit_view.h"
-#include "ini_file.h"
-#include "page_header.h"
-#include "preview_dialog.h"
+#include "editor/edit_view.h"
+#include "editor/page_header.h"
+#include "editor/preview_dialog.h"
+#include "editor/view_printing.h"
+#include "platform/ini_file.h"
 #include "scripted_ports.h"
 #include "test_files.h"
-#include "view_printing.h"
 
 #include <QDateTime>
 #include <QLineEdit>

@@ -2,10 +2,11 @@
 // recorder: each case is a table, an input and the commands the user gives
 // (one at each stop), with the stops, messages, status texts and output
 // they must make.
-#include "command_state.h"
-#include "run_controller.h"
-#include "run_windows.h"
+#include "run_state_walk.h"
 #include "scripted_ports.h"
+#include "session/command_state.h"
+#include "session/run_controller.h"
+#include "session/run_windows.h"
 #include "test_files.h"
 
 #include <QElapsedTimer>
@@ -75,9 +76,8 @@ public:
   }
   void waitForEvents() override {
     CommandContext context;
-    context.running = run->running;
-    context.goRequested = run->goRequested;
-    context.animate = run->animate;
+    context.runState = run->state();
+    context.stepMode = run->stepMode;
     context.stopInReplacement = run->stopInReplacement;
     statesAtStops.push_back(computeCommandStates(context));
     if (atWait) {
@@ -199,7 +199,7 @@ private Q_SLOTS:
     QCOMPARE(f.messages.texts(),
              QStringList{"Velora Debugger completed successfully, output file is:  " +
                          f.state.outputPath});
-    QVERIFY(!f.run.running);
+    QVERIFY(!f.run.active());
     QVERIFY(!f.windows.tableReadOnly);
     QVERIFY(f.windows.statusTexts.contains(QStringLiteral("Break at line %1").arg(stops.front())));
     QCOMPARE(f.windows.statusTexts.last(), QString());
@@ -247,7 +247,7 @@ private Q_SLOTS:
     QCOMPARE(f.messages.texts(), QStringList{"Vel operation aborted, terminating!"});
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
     QCOMPARE(statusAtMessage, QString()); // no progress of the run it ended
-    QVERIFY(!f.run.running && f.run.runFailed && f.run.tableHandle == nullptr);
+    QVERIFY(!f.run.active() && f.run.runFailed && f.run.tableHandle == nullptr);
   }
 
   void breakWhileRunningStopsAtTheNextMatch() {
@@ -487,7 +487,7 @@ private Q_SLOTS:
     QCOMPARE(f.windows.listings, 1);
     QVERIFY(f.messages.shown.empty());
     QVERIFY(!f.windows.tableReadOnly);
-    QVERIFY(!f.run.running);
+    QVERIFY(!f.run.active());
   }
 
   void missingFilesAreReported_data() {
@@ -511,7 +511,7 @@ private Q_SLOTS:
     f.controller.command(C::Go);
     QCOMPARE(f.messages.texts(), QStringList{message});
     QCOMPARE(f.messages.beeps.size(), std::size_t(1));
-    QVERIFY(f.run.tableHandle == nullptr && !f.run.running);
+    QVERIFY(f.run.tableHandle == nullptr && !f.run.active());
   }
 
   // Each file failure names the file and the system's reason.
@@ -569,7 +569,7 @@ private Q_SLOTS:
   void quittingEndsTheRunWithoutAMessage() {
     QFETCH(bool, whileStopped);
     Fixture f(kTwoLineReplacement, QByteArray(3000, 'a'));
-    f.run.stepMode = whileStopped;
+    f.run.stepMode = whileStopped ? StepMode::Step : StepMode::None;
     // The user closes the main window and answers Yes.
     const auto quit = [&f] { f.controller.requestQuit(); };
     if (whileStopped) {
@@ -583,7 +583,7 @@ private Q_SLOTS:
     }
     QVERIFY(!f.controller.runTable());
     QVERIFY(f.messages.shown.empty());
-    QVERIFY(!f.run.running && f.run.quitSeen && f.run.tableHandle == nullptr);
+    QVERIFY(!f.run.active() && f.run.requests.quit && f.run.tableHandle == nullptr);
     QCOMPARE(f.windows.stops.size(), std::size_t(whileStopped ? 1 : 0));
   }
 
@@ -593,6 +593,67 @@ private Q_SLOTS:
     f.controller.command(C::Go);
     QVERIFY(f.messages.shown.empty());
     QCOMPARE(f.output(), QByteArray("x"));
+  }
+
+  // Every Debug command in every state of the run, against the table of
+  // the state it leaves. From Idle a command starts a run, which is over
+  // when the command returns; while the run loads or ends, no command
+  // reaches it.
+  void eachCommandInEachState_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("after");
+    using S = RunState;
+    struct Row {
+      CommandId command;
+      std::array<RunState, kAllRunStates.size()> after; // in the order of kAllRunStates
+    };
+    const Row rows[] = {
+        {C::Go, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
+        {C::Restart, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
+        {C::Break, {S::Idle, S::Loading, S::Running, S::Stopped, S::Ending}},
+        {C::AbortProcessing, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
+        {C::RunToCursor, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
+        {C::PopupStepToCursor, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
+        {C::SingleStep, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
+        {C::SingleStepMatch, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
+        {C::Animate, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
+        {C::AnimateMatch, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
+    };
+    for (const Row &row : rows) {
+      for (std::size_t i = 0; i < kAllRunStates.size(); ++i) {
+        const QByteArray name = QByteArray("command ") + QByteArray::number(int(row.command)) +
+                                " when " + runStateName(kAllRunStates[i]);
+        QTest::newRow(name.constData())
+            << int(kAllRunStates[i]) << int(row.command) << int(row.after[i]);
+      }
+    }
+  }
+  void eachCommandInEachState() {
+    QFETCH(int, from);
+    QFETCH(int, command);
+    QFETCH(int, after);
+    Fixture f(kTwoLineReplacement, "ab");
+    walkRunTo(f.run, RunState(from));
+    f.controller.command(CommandId(command));
+    QCOMPARE(runStateName(f.run.state()), runStateName(RunState(after)));
+    QVERIFY(isAllowedTransition(RunState(from), f.run.state()));
+    walkRunTo(f.run, RunState::Idle);
+  }
+
+  // The requests a command leaves for the run's next callback.
+  void restartAndAbortLeaveTheirRequests() {
+    Fixture f(kTwoLineReplacement, "ab");
+    walkRunTo(f.run, RunState::Stopped);
+    f.controller.command(C::Restart);
+    QVERIFY(f.run.requests.restart && f.run.requests.abort && !f.run.requests.quit);
+    QVERIFY(f.run.stepMode == StepMode::Step);
+    walkRunTo(f.run, RunState::Idle);
+    f.run.requests = {};
+    walkRunTo(f.run, RunState::Stopped);
+    f.controller.command(C::AbortProcessing);
+    QVERIFY(f.run.requests.abort && !f.run.requests.restart);
+    walkRunTo(f.run, RunState::Idle);
   }
 };
 

@@ -1,7 +1,7 @@
 // Completing the start-up paths with scripted dialogs, the child-window
 // state codes, and the table path's ".VLT" rule.
+#include "platform/startup_paths.h"
 #include "scripted_ports.h"
-#include "startup_paths.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // Start-up and exit of the application: the file dialogs of an empty
 // settings file, the windows the last session left open, placements, a
 // table that cannot be opened, and the settings written at exit.
-#include "application.h"
-#include "main_window.h"
+#include "app/application.h"
 #include "scripted_ports.h"
 #include "test_files.h"
+#include "windows/main_window.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // A file's text coming into a document in pieces: where the pieces are
 // cut, that the whole text arrives byte for byte, and that a load given up
 // or hurried behaves.
-#include "file_text_edit.h"
-#include "stepwise_text_loader.h"
+#include "editor/file_text_edit.h"
+#include "editor/stepwise_text_loader.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QSignalSpy>

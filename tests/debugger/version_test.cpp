@@ -1,7 +1,7 @@
 // One version wherever a user reads it: the About box, zavevuve --version
 // and velora --version all name the project's version; the About box is
 // wide enough for its caption.
-#include "about_dialog.h"
+#include "windows/about_dialog.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Picking the store or switch name at the caret: keyword, name and the
 // three messages, as a table of caret positions and selections.
 #include "scripted_ports.h"
-#include "watch_name_pick.h"
+#include "session/watch_name_pick.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The watch text (idle, at a stop through a fake, and from the real engine
 // inside its callbacks), the line numbers of its parts, Delete Watch's
 // decision and enabling, and the watched names in the profile.
-#include "ini_file.h"
-#include "table_names.h"
-#include "watch_text.h"
+#include "platform/ini_file.h"
+#include "session/table_names.h"
+#include "session/watch_text.h"
 
 #include <QFile>
 #include <QHash>

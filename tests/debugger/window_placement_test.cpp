@@ -1,6 +1,6 @@
 // Placement strings: reading, writing back, and the strings that are
 // ignored.
-#include "window_placement.h"
+#include "session/window_placement.h"
 
 #include <QTest>
 

@@ -141,6 +141,12 @@ const char *const kTables[] = {
     // A count without tests: every blank and line end is counted.
     "begin > store(n) '0' store(lines) '0' endstore\n' ' > incr(n) dup\nnl > incr(lines) dup\n"
     "endfile > out(lines) ' ' out(n) endfile\n",
+    // One cell to one cell, a map: in UTF-8 mode, the cells of the Greek
+    // letters passing on between the mapped ones.
+    "begin > utf8\n'a' > 'b'\n'e' > 'f'\n'K' > 'k'\n's' > 'S'\n' ' > '_'\nnl > '|'\n",
+    // A map of bytes in binary mode: the bytes of the two-byte letters,
+    // line ends and NUL bytes become others.
+    "begin > binary\nxce > xcf\nxba > 'k'\nxbf > x0d\nx0a > x00\nx00 > '0'\n",
 };
 
 TEST(PlainRuns, HostSeesWhatItSeesOnTheSlowWay) {
@@ -252,6 +258,7 @@ TEST(PlainRuns, EachShapeOfGroupTakesItsLoop) {
   const std::string plain = "'ab' > 'x'\n'c' > 'y'\n";
   const std::string counting = "begin > store(n) '0' endstore\n' ' > incr(n) dup\n";
   const std::string tested = "begin > store(v) 'aeiou' endstore\n'k' fol(v) > 'K'\n";
+  const std::string mapped = "'a' > 'b'\n'b' > 'c'\n'k' > 'a'\n";
   const struct {
     std::string table;
     bool followed;
@@ -269,6 +276,15 @@ TEST(PlainRuns, EachShapeOfGroupTakesItsLoop) {
       {counting, true, FastLoop::CommandsFollowed},
       {tested, false, FastLoop::Tested},
       {tested, true, FastLoop::PlainFollowed},
+      {mapped, false, FastLoop::Mapped},
+      {"begin > utf8\n" + mapped, false, FastLoop::Mapped},
+      {"begin > binary\n" + mapped, false, FastLoop::Mapped},
+      {mapped, true, FastLoop::PlainFollowed},
+      {"begin > caseless\n" + mapped, false, FastLoop::Plain},
+      {"begin > store(t)\n" + mapped, false, FastLoop::Plain},
+      // A change of two cells, or one that writes two: no longer a map.
+      {mapped + "'qq' > 'x'\n", false, FastLoop::Plain},
+      {mapped + "'q' > 'xy'\n", false, FastLoop::Plain},
       // A replacement the interpreter must run: every position the slow way's.
       {"begin > store(a) 'x' endstore\n'k' > out(a)\n'c' > 'd'\n", false, FastLoop::None},
   };
@@ -278,6 +294,49 @@ TEST(PlainRuns, EachShapeOfGroupTakesItsLoop) {
   for (const auto &[table, followed, loop] : cases)
     EXPECT_EQ(static_cast<int>(fastLoopChosen(table, input, followed)), static_cast<int>(loop))
         << table << (followed ? "with debug callbacks" : "");
+}
+
+// A code page to another: every byte mapped, each to another.
+std::string codePageTable() {
+  std::string table = "begin > binary\n";
+  for (int byte = 0; byte < 256; ++byte)
+    table += "d" + std::to_string(byte) + " > d" + std::to_string((byte * 7 + 3) % 256) + "\n";
+  return table;
+}
+
+// Groups of single-cell changes taken as maps, at the map's edges: every
+// byte mapped, inputs that end inside a multi-cell character, a map group
+// entered in the middle of the input, changes led by endfile beside the
+// map, the output area and the progress count falling inside a block.
+TEST(PlainRuns, MapsOfSingleCellsGiveWhatTheSlowWayGives) {
+  const std::string letters = "'a' > 'b'\n'e' > 'f'\n'K' > 'k'\n's' > 'S'\n' ' > '_'\n";
+  std::string bytes;
+  for (int k = 0; k < 24000; ++k)
+    bytes += static_cast<char>((k * 131 + k / 7) % 256);
+  const std::string text = mixedText(20000, 11);
+  const struct {
+    std::string table;
+    std::string input;
+  } cases[] = {
+      {codePageTable(), bytes},
+      {"begin > utf8\n" + letters, text + "ae \xce"},
+      {"begin > utf8\n" + letters, text + "s\xe2\x82"},
+      {letters, text + "\xf0\x9f"},
+      {"begin > use(start)\ngroup(start)\n'#' > use(map)\n'a' > 'A'\ngroup(map)\n" + letters,
+       "aaa ab" + text.substr(0, 3000) + "#" + text},
+      {letters + "endfile > endfile\n", text},
+  };
+  const struct {
+    int32_t area;
+    int32_t interval;
+  } runsOf[] = {{1, 997}, {13, 3}, {1024, 97}, {100000, 4099}};
+  for (const auto &[table, input] : cases) {
+    EXPECT_EQ(static_cast<int>(fastLoopChosen(table, input, false)),
+              static_cast<int>(FastLoop::Mapped))
+        << table;
+    for (const auto &[area, interval] : runsOf)
+      expectSameBothWays(table, input, area, interval);
+  }
 }
 
 // Random plain tables over a small alphabet, so that search sides overlap

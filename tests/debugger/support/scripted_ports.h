@@ -2,7 +2,7 @@
 // recorded, and answered from a queue the test fills (or by a default).
 #pragma once
 
-#include "ports.h"
+#include "platform/ports.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,0 +1,50 @@
+// DebugCommands: the commands of the Debug menu and what belongs to them:
+// the run controller, the breakpoint commands, the watch commands and the
+// walk through the compile errors. The main window hands every such
+// command here and asks here for the states that depend on them.
+#pragma once
+
+#include "app/session_windows.h"
+#include "resources/commands.h"
+#include "session/compile_error_list.h"
+#include "session/run_controller.h"
+#include "session/watch_kind.h"
+
+#include <QObject>
+
+class MainWindow;
+struct AppContext;
+struct CommandContext;
+
+class DebugCommands : public QObject {
+  Q_OBJECT
+public:
+  DebugCommands(MainWindow &frame, AppContext &app);
+
+  void run(CommandId id);
+  // Fills what the enabling rules need of the errors and watches.
+  void describe(CommandContext &context) const;
+
+  RunController &controller() { return controller_; }
+  CompileErrorList &errors() { return errors_; }
+
+  // A double click on the output window's listing line (from 1).
+  void goToListedError(int listingLine);
+
+private:
+  void toggleBreakpoint(bool removeOnly);
+  void showBreakpoints();
+  void addWatch();
+  void quickWatch();
+  void addToWatchWindow();
+  void deleteWatch();
+  void walkErrors(bool forward);
+  void showErrorInTable(int position);
+  void addWatchAndShow(const QString &name, WatchKind kind);
+
+  MainWindow &frame_;
+  AppContext &app_;
+  CompileErrorList errors_;
+  SessionWindows windows_;
+  RunController controller_;
+};

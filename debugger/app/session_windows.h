@@ -1,0 +1,54 @@
+// SessionWindows: the run controller's view of the main window and its
+// document windows. Every window is looked up when it is needed, so a
+// window closed during a run is simply not there any more.
+#pragma once
+
+#include "session/compile_error_list.h"
+#include "session/run_windows.h"
+
+class MainWindow;
+struct AppContext;
+
+class SessionWindows : public RunWindows {
+public:
+  SessionWindows(MainWindow &frame, AppContext &app, CompileErrorList &errors);
+
+  bool tableWindowExists() const override;
+  QByteArray tableText() const override;
+  int tableCaretLine() const override;
+  bool isBreakpoint(int line) const override;
+  bool inputWindowOpen() const override;
+  bool inputWindowEmpty() const override;
+  void activateInputWindow() override;
+  bool prepareInputWindow() override;
+  void setTableReadOnly(bool readOnly) override;
+  void setInputReadOnly(bool readOnly) override;
+  void holdFileLoads(bool hold) override;
+  void showRunWindows() override;
+  void clearCompileErrors() override;
+  void addCompileError(const QString &message, int line, int byteColumn) override;
+  void listCompileErrors() override;
+  // Lists the errors again when the output window shows their listing, so
+  // that its lines and columns follow an edit of the table.
+  void relistCompileErrors();
+  void showStopLine(int line) override;
+  void redrawMarginLine(int line) override;
+  void refreshRunWindows() override;
+  void setStatusText(const QString &text) override;
+  void pumpEvents() override;
+  void waitForEvents() override;
+  void waitForEventsUntil(QDeadlineTimer deadline) override;
+  void idle() override;
+
+private:
+  ErrorPlace placeInTable(int position) const;
+  bool outputShowsListing() const;
+  void refreshInput();
+  void refreshOutput();
+  void refreshWatch();
+
+  MainWindow &frame_;
+  AppContext &app_;
+  CompileErrorList &errors_;
+  QString shownListing_; // the listing as the output window shows it
+};

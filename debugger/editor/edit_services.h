@@ -1,0 +1,13 @@
+// EditServices: what an edit view needs from the application: the settings
+// file its fonts and tab stops live in, and the ports for message boxes and
+// dialogs.
+#pragma once
+
+#include "platform/ini_file.h"
+#include "platform/ports.h"
+
+struct EditServices {
+  IniFile &settings;
+  MessagePort &messages;
+  DialogPort &dialogs;
+};

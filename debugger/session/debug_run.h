@@ -1,0 +1,43 @@
+// DebugRun: the state of the debugger's one debug run, read by the
+// windows to choose between the engine's live state and the files.
+#pragma once
+
+#include "session/animate_delay_setting.h"
+#include "session/run_state.h"
+#include "session/table_names.h"
+#include "velora.h"
+
+#include <cstdint>
+#include <cstdio>
+
+struct DebugRun {
+  RunState state() const { return state_; }
+  // Changes the state; a change isAllowedTransition refuses is a fault
+  // of the caller (an assertion in a debug build).
+  void setState(RunState next);
+  // Between loading the run's table and unloading it (stopped included).
+  bool active() const { return state_ == RunState::Running || state_ == RunState::Stopped; }
+  bool stopped() const { return state_ == RunState::Stopped; }
+  bool animating() const { return active() && stepMode == StepMode::Animate; }
+
+  StepMode stepMode = StepMode::None;
+  bool stopInReplacement = true; // steps also stop at new replacement lines
+  int runToLine = -1;            // one-shot target of Run to Cursor
+  int stopLine = -1;             // table line of the last stop
+  RunRequests requests;
+  bool runFailed = false;                       // no completion message
+  unsigned animateDelay = kDefaultAnimateDelay; // milliseconds between animated steps
+  TableHandle tableHandle = nullptr;
+  TableNames tableNames; // the store and switch names of the run's table
+  bool binaryTable = false;
+  bool utf8Input = false;    // -u
+  bool appendOutput = false; // -a
+  std::int64_t inputFileLength = 0;
+  std::int64_t inputRead = 0;
+  bool inputAtEnd = false;
+  std::FILE *inputStream = nullptr;
+  std::FILE *outputStream = nullptr;
+
+private:
+  RunState state_ = RunState::Idle;
+};

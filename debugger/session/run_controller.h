@@ -1,0 +1,81 @@
+// RunController: the debug run. The Debug commands set the fields of
+// DebugRun and start RunTable; the engine's callbacks decide at every
+// match, new table line and progress call whether the run goes on, stops
+// and waits for the user, or fails. Everything runs on the user-interface
+// thread; the windows are reached only through RunWindows.
+//
+// Entry points: command() for the nine Debug commands, runTable() for one
+// run, requestQuit() when the main window closes during a run.
+#pragma once
+
+#include "resources/commands.h"
+#include "session/app_state.h"
+#include "session/debug_run.h"
+#include "session/run_files.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+class MessagePort;
+class RunWindows;
+class QWidget;
+
+class RunController {
+public:
+  RunController(DebugRun &run, AppState &state, RunWindows &windows, MessagePort &messages);
+  ~RunController();
+  RunController(const RunController &) = delete;
+  RunController &operator=(const RunController &) = delete;
+
+  // Go, Restart, Break, Abort processing, Run to Cursor, Single Step,
+  // Single Step Match, Animate and Animate Match.
+  void command(CommandId id);
+  // One debug run; false when it failed, was aborted or the program quits.
+  bool runTable();
+  // The main window closed while a run was active.
+  void requestQuit() { quitPending_ = true; }
+  bool quitPending() const { return quitPending_; }
+  // The owner of the completion message.
+  void setMainWindow(QWidget *window) { mainWindow_ = window; }
+  // How long a run may go without letting the window handle its events:
+  // often enough that every key is answered at once, rarely enough that a
+  // fast run does not spend its time in the event loop.
+  void setPumpInterval(qint64 milliseconds) { pumpIntervalMs_ = milliseconds; }
+
+  // The engine's callbacks, reached through the static trampolines.
+  int onMatch(int line);
+  int onLine(int line);
+  int onProgress(int line);
+  int onInput(char *buffer, int capacity);
+  void onCompileError(const char *message, int line, int column);
+
+private:
+  void goOn();
+  void runAndReport();
+  bool loadTable(const QByteArray &source);
+  bool openFilesAndRun();
+  void runLoop();
+  void endOfPass(int unloadResult);
+  bool finish();
+  void stopAtLine(int line);
+  void waitAnimateDelay();
+  bool pump(bool always);
+  void showProgress();
+  void setStatus(const QString &status);
+  void error(const QString &message, bool beep = true);
+
+  DebugRun &run_;
+  AppState &state_;
+  RunWindows &windows_;
+  MessagePort &messages_;
+  QWidget *mainWindow_ = nullptr;
+  RunFiles files_;
+  QElapsedTimer sincePump_;
+  qint64 pumpIntervalMs_ = 10;
+  unsigned callsSincePump_ = 0;
+  QString lastProgress_;
+  bool breakRequested_ = false;
+  bool quitPending_ = false;
+  bool inputRefreshed_ = false;
+  bool outputFailed_ = false;
+};

@@ -1,0 +1,45 @@
+// The watch window: WatchDocument holds the watched store and switch names,
+// WatchView shows the watch text, read-only.
+#pragma once
+
+#include "editor/edit_view.h"
+#include "session/watch_kind.h"
+#include "windows/text_document.h"
+
+#include <QStringList>
+
+class IniFile;
+struct DebugRun;
+
+class WatchView : public EditView {
+  Q_OBJECT
+public:
+  WatchView(EditServices &services, QWidget *parent = nullptr)
+      : EditView(QStringLiteral("Watch"), services, parent) {
+    setReadOnly(true);
+  }
+
+Q_SIGNALS:
+  // The right mouse button asks for the watch window's popup menu.
+  void popupRequested(const QPoint &globalPosition);
+
+protected:
+  void contextMenuEvent(QContextMenuEvent *event) override;
+};
+
+class WatchDocument : public TextDocument {
+  Q_OBJECT
+public:
+  explicit WatchDocument(QObject *parent = nullptr);
+
+  QStringList watchedStores;
+  QStringList watchedSwitches;
+
+  void addWatch(const QString &name, WatchKind kind);
+  void clearWatches();
+  void readWatches(const IniFile &profile);
+  void writeWatches(IniFile &profile) const;
+  // Replaces the view's text with the watch text: the engine's answers
+  // while `run` stands in a callback, the idle texts otherwise.
+  void refresh(const DebugRun &run);
+};
