@@ -21,11 +21,6 @@ namespace {
 // The watch window's caret line is taken with at most this many characters.
 constexpr int kWatchLineLength = 140;
 
-TableView *tableView(const MainWindow &frame) {
-  DocumentWindow *table = frame.childWindow(WindowKind::Table);
-  return table ? static_cast<TableView *>(table->view()) : nullptr;
-}
-
 } // namespace
 
 DebugCommands::DebugCommands(MainWindow &frame, AppContext &app)
@@ -91,7 +86,7 @@ void DebugCommands::describe(CommandContext &context) const {
         deleteWatchEnabled(active->view()->caretLine() - 1, int(watch->watchedStores.size()),
                            int(watch->watchedSwitches.size()));
   }
-  if (const TableView *view = tableView(frame_)) {
+  if (const TableView *view = frame_.tableView()) {
     const QTextCursor cursor = view->textCursor();
     const QString line = cursor.block().text().left(132);
     const int column = cursor.selectionStart() - cursor.block().position();
@@ -100,7 +95,7 @@ void DebugCommands::describe(CommandContext &context) const {
 }
 
 void DebugCommands::toggleBreakpoint(bool removeOnly) {
-  TableView *view = tableView(frame_);
+  TableView *view = frame_.tableView();
   if (view == nullptr) {
     return;
   }
@@ -116,7 +111,7 @@ void DebugCommands::toggleBreakpoint(bool removeOnly) {
 void DebugCommands::showBreakpoints() {
   BreakpointsDialog dialog(app_.breakpoints, app_.messages, &frame_);
   app_.dialogs.run(dialog);
-  if (TableView *view = tableView(frame_)) {
+  if (TableView *view = frame_.tableView()) {
     view->margin()->redrawLines(-1, -1);
   }
 }
@@ -144,7 +139,7 @@ void DebugCommands::addWatch() {
 }
 
 void DebugCommands::quickWatch() {
-  TableView *view = tableView(frame_);
+  TableView *view = frame_.tableView();
   if (view == nullptr) {
     return;
   }
@@ -160,7 +155,7 @@ void DebugCommands::quickWatch() {
 }
 
 void DebugCommands::addToWatchWindow() {
-  TableView *view = tableView(frame_);
+  TableView *view = frame_.tableView();
   if (view == nullptr) {
     return;
   }

@@ -227,12 +227,12 @@ void SessionWindows::showStopLine(int line) {
       view->centerCursor();
     }
   }
-  static_cast<TableView *>(view)->margin()->redrawLines(-1, -1);
+  frame_.tableView()->margin()->redrawLines(-1, -1);
 }
 
 void SessionWindows::redrawMarginLine(int line) {
-  if (DocumentWindow *table = frame_.childWindow(WindowKind::Table)) {
-    static_cast<TableView *>(table->view())->margin()->redrawLines(line, line);
+  if (TableView *table = frame_.tableView()) {
+    table->margin()->redrawLines(line, line);
   }
 }
 

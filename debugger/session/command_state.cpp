@@ -27,6 +27,7 @@ struct Rules {
     }
   }
 
+  // A command's state; the Debug menu's read the run's state only.
   CommandState of(CommandId id) const {
     switch (id) {
     case CommandId::Go:
@@ -45,6 +46,14 @@ struct Rules {
       return {true, animating() && c.stopInReplacement};
     case CommandId::AnimateMatch:
       return {true, animating() && !c.stopInReplacement};
+    default:
+      return windowState(id);
+    }
+  }
+
+  // Every command outside the Debug menu.
+  CommandState windowState(CommandId id) const {
+    switch (id) {
     case CommandId::NewVelTable:
     case CommandId::OpenVelTable:
     case CommandId::SetInputFile:

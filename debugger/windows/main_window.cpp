@@ -239,16 +239,19 @@ DocumentWindow *MainWindow::activeChild() const {
 }
 
 TableDocument *MainWindow::tableDocument() const {
-  return table_ ? static_cast<TableDocument *>(table_->document()) : nullptr;
+  return table_ ? qobject_cast<TableDocument *>(table_->document()) : nullptr;
 }
 InputDocument *MainWindow::inputDocument() const {
-  return input_ ? static_cast<InputDocument *>(input_->document()) : nullptr;
+  return input_ ? qobject_cast<InputDocument *>(input_->document()) : nullptr;
 }
 OutputDocument *MainWindow::outputDocument() const {
-  return output_ ? static_cast<OutputDocument *>(output_->document()) : nullptr;
+  return output_ ? qobject_cast<OutputDocument *>(output_->document()) : nullptr;
+}
+TableView *MainWindow::tableView() const {
+  return table_ ? qobject_cast<TableView *>(table_->view()) : nullptr;
 }
 WatchDocument *MainWindow::watchDocument() const {
-  return watch_ ? static_cast<WatchDocument *>(watch_->document()) : nullptr;
+  return watch_ ? qobject_cast<WatchDocument *>(watch_->document()) : nullptr;
 }
 
 bool MainWindow::debugRunning() const { return app_.run.active() && !closingDuringRun_; }
@@ -328,88 +331,104 @@ void MainWindow::dispatch(CommandId id) {
     }
     return;
   }
+  if (runFileCommand(id) || runWindowCommand(id)) {
+    return;
+  }
+  if (!routeToSearchBox(id)) {
+    routeToView(id);
+  }
+}
+
+// The File menu's commands; false for any other.
+bool MainWindow::runFileCommand(CommandId id) {
   switch (id) {
   case CommandId::NewVelTable:
     onNewVelTable();
-    return;
+    return true;
   case CommandId::OpenVelTable:
     onOpenVelTable();
-    return;
+    return true;
   case CommandId::SetInputFile:
     onSetInputFile();
-    return;
+    return true;
   case CommandId::SetOutputFile:
     onSetOutputFile();
-    return;
+    return true;
   case CommandId::FileOpen:
     onFileOpen();
-    return;
+    return true;
   case CommandId::Save:
   case CommandId::SaveAs:
     if (DocumentWindow *child = activeChild()) {
       saveDocument(*child, id == CommandId::SaveAs);
     }
-    return;
+    return true;
   case CommandId::Exit:
     close();
-    return;
-  case CommandId::WindowInput:
-    onWindowInput();
-    return;
-  case CommandId::WindowChangeFile:
-    onWindowChangeFile();
-    return;
-  case CommandId::WindowOutput:
-    onWindowOutput();
-    return;
-  case CommandId::WindowWatch:
-    onWindowWatch();
-    return;
-  case CommandId::Tile:
-    tileWindows();
-    return;
-  case CommandId::Cascade:
-    cascadeWindows();
-    return;
-  case CommandId::NextPane:
-    mdi_->activateNextSubWindow();
-    return;
-  case CommandId::PreviousPane:
-    mdi_->activatePreviousSubWindow();
-    return;
-  case CommandId::SetFont:
-    onSetFont(false);
-    return;
-  case CommandId::SetFontAllWindows:
-    onSetFont(true);
-    return;
-  case CommandId::SetAnimateDelay:
-    onSetAnimateDelay();
-    return;
-  case CommandId::About:
-    onAbout();
-    return;
-  case CommandId::ViewStatusBar:
-    statusBar()->setVisible(!statusBar()->isVisible());
-    return;
-  case CommandId::ViewToolbar:
-    editBar_->setVisible(!editBar_->isVisible());
-    return;
+    return true;
   case CommandId::PageSetup:
     printing_->pageSetup();
-    return;
+    return true;
   case CommandId::PrintSetup:
     printing_->printSetup();
-    return;
+    return true;
+  default:
+    return false;
+  }
+}
+
+// The Window, View and Options commands the main window carries itself;
+// false for any other.
+bool MainWindow::runWindowCommand(CommandId id) {
+  switch (id) {
+  case CommandId::WindowInput:
+    onWindowInput();
+    return true;
+  case CommandId::WindowChangeFile:
+    onWindowChangeFile();
+    return true;
+  case CommandId::WindowOutput:
+    onWindowOutput();
+    return true;
+  case CommandId::WindowWatch:
+    onWindowWatch();
+    return true;
+  case CommandId::Tile:
+    tileWindows();
+    return true;
+  case CommandId::Cascade:
+    cascadeWindows();
+    return true;
+  case CommandId::NextPane:
+    mdi_->activateNextSubWindow();
+    return true;
+  case CommandId::PreviousPane:
+    mdi_->activatePreviousSubWindow();
+    return true;
+  case CommandId::SetFont:
+    onSetFont(false);
+    return true;
+  case CommandId::SetFontAllWindows:
+    onSetFont(true);
+    return true;
+  case CommandId::SetAnimateDelay:
+    onSetAnimateDelay();
+    return true;
+  case CommandId::About:
+    onAbout();
+    return true;
+  case CommandId::ViewStatusBar:
+    statusBar()->setVisible(!statusBar()->isVisible());
+    return true;
+  case CommandId::ViewToolbar:
+    editBar_->setVisible(!editBar_->isVisible());
+    return true;
   case CommandId::FocusSearchBox:
     editBar_->searchBox()->setFocus(Qt::ShortcutFocusReason);
     editBar_->searchBox()->lineEdit()->selectAll();
-    return;
+    return true;
   default:
-    if (!routeToSearchBox(id)) {
-      routeToView(id);
-    }
-    return;
+    return false;
   }
 }
 

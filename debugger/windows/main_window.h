@@ -55,6 +55,8 @@ public:
   InputDocument *inputDocument() const;
   OutputDocument *outputDocument() const;
   WatchDocument *watchDocument() const;
+  // The table window's view; null while no table window is open.
+  TableView *tableView() const;
 
   // Opening the windows; each returns the new window (null on failure).
   DocumentWindow *openWatchWindow();
@@ -126,6 +128,8 @@ private:
   void onSubWindowActivated();
   CommandContext commandContext() const;
   void dispatch(CommandId id);
+  bool runFileCommand(CommandId id);
+  bool runWindowCommand(CommandId id);
   void routeToView(CommandId id);
   void rememberChild(DocumentWindow *child);
   DocumentWindow *addChild(WindowKind kind, TextDocument *document, EditView *view);

@@ -116,10 +116,10 @@ bool MainWindow::saveDocument(DocumentWindow &child, bool askForName) {
   }
   if (kind == WindowKind::Input) {
     app_.state.inputPath = path;
-    static_cast<InputDocument *>(child.document())->updateTitle(path);
+    qobject_cast<InputDocument *>(child.document())->updateTitle(path);
     return true;
   }
-  auto *table = static_cast<TableDocument *>(child.document());
+  auto *table = qobject_cast<TableDocument *>(child.document());
   table->setPath(path);
   table->updateTitle();
   app_.state.tablePath = path;
