@@ -98,6 +98,9 @@ set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3:any, libvelora1 (>= ${PROJECT_VERSION})")
+# Its maintainer scripts byte-compile it on install and remove that again.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA
+  ${PROJECT_SOURCE_DIR}/packaging/python3-velora/postinst ${PROJECT_SOURCE_DIR}/packaging/python3-velora/prerm)
 set(CPACK_DEBIAN_PYTHON_DESCRIPTION
   "change-table engine for text conversion - Python 3 package
 Velora runs change tables: small programs of search and replacement

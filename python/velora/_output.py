@@ -10,10 +10,14 @@ streams, using the handle's own buffer.
 from __future__ import annotations
 
 import ctypes
-from typing import Callable
+import mmap
 
 from ._handles import OUTPUT_CAPACITY, Handle
 from ._line_ends import LineEnds
+
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Callable
 
 
 # The least free room a call is given; the buffer doubles to keep it.
@@ -39,6 +43,30 @@ _release_reference.argtypes = [ctypes.c_void_p]
 # counts their terminator).
 _BYTES_OFFSET = bytes.__basicsize__ - 1
 
+# A buffer of at least this size is asked to be backed by huge pages: the
+# engine's output then takes one page fault per 2 MiB instead of one per
+# 4 KiB, which is a good part of a large convert's time. The C library maps
+# a block this large on its own, so the advice reaches nothing else and
+# ends with the block.
+HUGE_BUFFER = 32 << 20
+_HUGE_PAGE_ADVICE = getattr(mmap, "MADV_HUGEPAGE", None)
+_PAGE = mmap.PAGESIZE
+_libc = ctypes.CDLL(None)
+_advise = _libc.madvise
+_advise.restype = ctypes.c_int
+_advise.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int]
+
+
+def _advise_huge_pages(address: int, size: int) -> None:
+    """Asks for huge pages for the whole pages within [address, address +
+    size); only advice, so a system without them simply ignores it."""
+    if _HUGE_PAGE_ADVICE is None or size < HUGE_BUFFER:
+        return
+    start = (address + _PAGE - 1) & ~(_PAGE - 1)
+    end = (address + size) & ~(_PAGE - 1)
+    if end > start:
+        _advise(start, end - start, _HUGE_PAGE_ADVICE)
+
 
 class MemoryOutput:
     """The whole output of a run in memory: the engine writes it straight
@@ -50,6 +78,7 @@ class MemoryOutput:
         self._capacity = 4 * input_size + MINIMUM_ROOM
         self._pointer = ctypes.c_void_p(_new_bytes(None, self._capacity))
         self._used = 0
+        self._advise()
 
     def area(self) -> tuple[int, int]:
         """The address and size of the free room for the next call."""
@@ -63,6 +92,12 @@ class MemoryOutput:
         # MemoryError raised.
         _resize_bytes(ctypes.byref(self._pointer), size)
         self._capacity = size
+        if size > self._used:
+            self._advise()
+
+    def _advise(self) -> None:
+        if self._pointer.value:
+            _advise_huge_pages(self._pointer.value + _BYTES_OFFSET, self._capacity)
 
     def commit(self, length: int) -> None:
         self._used += length

@@ -15,8 +15,8 @@ import signal
 import sys
 import threading
 import warnings
+from collections import namedtuple
 from contextlib import contextmanager
-from typing import Iterator, NamedTuple
 
 from . import _library as lib
 from ._errors import ProcessingError, VeloraWarning
@@ -26,10 +26,16 @@ from ._messages import NUMBERS_OF_PLAIN_TEXTS, cleaned, decoded, format_message,
 _GENERIC_FAILURES = frozenset({70, 72, 81, 84, 91, 97, 110, 131})
 
 
-class Report(NamedTuple):
-    number: int | None  # None for a formatted text the catalogue cannot name
-    error: bool
-    text: str
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Iterator
+
+
+class Report(namedtuple("Report", "number error text")):
+    """One message: its `number` (None for a formatted text the catalogue
+    cannot name), whether it is an `error`, and its `text`."""
+
+    __slots__ = ()
 
     @property
     def generic(self) -> bool:

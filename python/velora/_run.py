@@ -10,7 +10,6 @@ unread input: memory stays flat for an input of any size.
 from __future__ import annotations
 
 import ctypes
-from typing import Union
 
 from . import _library as lib
 from ._errors import LimitError
@@ -18,8 +17,13 @@ from ._handles import Handle
 from ._output import MemoryOutput, StreamOutput
 from ._reports import UNITS_PER_LIMIT_CALL, Reports, progress_callback
 
+# Type names for checkers only: importing typing would add to every
+# program's start.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Union
 
-Output = Union[MemoryOutput, StreamOutput]
+    Output = Union[MemoryOutput, StreamOutput]
 
 
 class Run:

@@ -7,17 +7,33 @@ import io
 import os
 import stat
 from codecs import getincrementaldecoder
-from typing import IO, Any, Callable, Iterator, Union, overload
 
 from ._errors import ProcessingError
 from ._handles import PIECE, Handle, HandlePool
 from ._line_ends import LineEnds
 from ._output import MemoryOutput, StreamOutput
 from ._reports import catching_interrupts, collecting
-from ._run import Output, Run
+from ._run import Run
 
-PathLike = Union[str, "os.PathLike[str]"]
-Progress = Callable[[float], object]
+# Type names for checkers only: importing typing would add to every
+# program's start.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import IO, Any, Callable, Iterator, Union, overload
+
+    from ._run import Output
+
+    PathLike = Union[str, "os.PathLike[str]"]
+    Progress = Callable[[float], object]
+    # One piece of input: its address and length, whether it is the last,
+    # and the share of the input read with it (None when the size is not
+    # known).
+    Piece = tuple[Union[int, None], int, bool, Union[float, None]]
+else:
+
+    def overload(function):
+        return function
+
 
 # The first line end of a file is looked for in reads of this size.
 SCAN = 1 << 16
@@ -26,10 +42,6 @@ SCAN = 1 << 16
 # round trip as lone surrogates instead of raising.
 _ENCODING = "utf-8"
 _ERRORS = "surrogateescape"
-
-# One piece of input: its address and length, whether it is the last, and
-# the share of the input read with it (None when the size is not known).
-Piece = tuple[Union[int, None], int, bool, Union[float, None]]
 
 
 def _address(data: bytes) -> int:

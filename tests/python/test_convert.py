@@ -22,7 +22,8 @@ EXAMPLE_CASES = [
 # returns, a begin section writes output before any input, stores carry
 # text to the end of the input, an empty input still runs the begin
 # section, output many times the input's size outgrows the buffers made
-# for it, and byte-form tables load (one with a zero byte by name).
+# for it (also one large enough to be asked for huge pages, moved when it
+# grows), and byte-form tables load (one with a zero byte by name).
 TABLE_CASES = [
     ("binary", "begin > binary\n'a' > 'b'\n", b"a\r\na\rb\x00\xff", False),
     ("begin output", "begin > 'start' nl\n'x' > 'y'\n", b"xx\nx", False),
@@ -31,6 +32,7 @@ TABLE_CASES = [
     ("utf8 letters", "begin > utf8\n'\u03b1' > 'a'\n", "\u03b1\u03b2\u03b1\n".encode(), False),
     ("long output", "'a' > 'abcdefghijklmnopqrstuvwxyz'\n", b"a" * 300000 + b"\n", False),
     ("long output of a short input", "'a' > 'abcdefghijklmnopqrstuvwxyz'\n", b"a" * 20000, False),
+    ("long output of a large input", "'a' > 'abcdefgh'\n", b"a" * (9 << 20) + b"\n", False),
     ("byte form", bytes.fromhex("FE 61 FD 62 FE"), b"banana\n", False),
     ("byte form with a zero byte", bytes.fromhex("FE 00 FD 62 FE 61 FD 63 FE"), b"banana\n", False),
 ]
