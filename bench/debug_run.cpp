@@ -9,7 +9,8 @@
 #include "app/application.h"
 #include "app/debug_commands.h"
 #include "editor/edit_view.h"
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 #include "velora.h"
 #include "windows/main_window.h"
 

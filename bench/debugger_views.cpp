@@ -3,7 +3,8 @@
 // back), and typing into a 16,000-line table, each character until it is
 // painted. Prints one line per figure. Built and run by bench/debugger-views.
 #include "editor/edit_view.h"
-#include "platform/qt_ports.h"
+#include "platform/qt_dialog_port.h"
+#include "platform/qt_message_port.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -82,9 +82,7 @@ void DebugCommands::describe(CommandContext &context) const {
   const DocumentWindow *active = frame_.activeChild();
   if (active != nullptr && active->kind() == WindowKind::Watch) {
     const WatchDocument *watch = frame_.watchDocument();
-    context.deleteWatchAllowed =
-        deleteWatchEnabled(active->view()->caretLine() - 1, int(watch->watchedStores.size()),
-                           int(watch->watchedSwitches.size()));
+    context.deleteWatchAllowed = watch->watches().deleteEnabled(active->view()->caretLine() - 1);
   }
   if (const TableView *view = frame_.tableView()) {
     const QTextCursor cursor = view->textCursor();
@@ -125,7 +123,7 @@ void DebugCommands::addWatchAndShow(const QString &name, WatchKind kind) {
     frame_.mdiArea()->setActiveSubWindow(active);
   }
   if (WatchDocument *watch = frame_.watchDocument()) {
-    watch->addWatch(name, kind);
+    watch->watches().add(name, kind);
     watch->refresh(app_.run);
   }
 }
@@ -173,8 +171,7 @@ void DebugCommands::deleteWatch() {
   EditView *view = watch->view();
   const int line = view->caretLine() - 1;
   const QString lineText = view->textCursor().block().text().left(kWatchLineLength);
-  const DeleteWatchDecision decision =
-      decideDeleteWatch(lineText, line, int(watch->watchedStores.size()));
+  const DeleteWatchDecision decision = watch->watches().deleteDecision(lineText, line);
   using Action = DeleteWatchDecision::Action;
   switch (decision.action) {
   case Action::Refuse:
@@ -182,10 +179,10 @@ void DebugCommands::deleteWatch() {
                         MessageButtons::Ok, nullptr, true});
     return;
   case Action::RemoveStore:
-    removeWatchedName(watch->watchedStores, decision.name);
+    watch->watches().remove(decision.name, WatchKind::Store);
     break;
   case Action::RemoveSwitch:
-    removeWatchedName(watch->watchedSwitches, decision.name);
+    watch->watches().remove(decision.name, WatchKind::Switch);
     break;
   case Action::Nothing:
     return;

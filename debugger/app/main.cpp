@@ -3,7 +3,8 @@
 // closes; `zavevuve --version` prints the version and ends.
 #include "app/application.h"
 #include "platform/path_text.h"
-#include "platform/qt_ports.h"
+#include "platform/qt_dialog_port.h"
+#include "platform/qt_message_port.h"
 #include "windows/main_window.h"
 
 #include <QApplication>

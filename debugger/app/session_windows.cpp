@@ -3,8 +3,9 @@
 #include "app/session_windows.h"
 
 #include "editor/file_text.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 #include "platform/message_pump.h"
-#include "platform/ports.h"
 #include "resources/string_table.h"
 #include "session/compile_error_list.h"
 #include "velora.h"

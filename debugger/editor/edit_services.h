@@ -3,8 +3,9 @@
 // dialogs.
 #pragma once
 
+#include "platform/dialog_port.h"
 #include "platform/ini_file.h"
-#include "platform/ports.h"
+#include "platform/message_port.h"
 
 struct EditServices {
   IniFile &settings;

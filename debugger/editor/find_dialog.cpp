@@ -1,7 +1,8 @@
 // The Find and Replace dialogs.
 #include "editor/find_dialog.h"
 
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 #include "resources/find_texts.h"
 
 #include <QCheckBox>

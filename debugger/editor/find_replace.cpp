@@ -5,8 +5,9 @@
 #include "editor/find_dialog.h"
 #include "editor/goto_dialog.h"
 #include "editor/view_search.h"
+#include "platform/dialog_port.h"
 #include "platform/ini_file.h"
-#include "platform/ports.h"
+#include "platform/message_port.h"
 #include "resources/find_texts.h"
 
 #include <QComboBox>

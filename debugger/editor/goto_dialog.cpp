@@ -1,7 +1,8 @@
 // The Go To dialog and its line check.
 #include "editor/goto_dialog.h"
 
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 #include "resources/find_texts.h"
 
 #include <QDialogButtonBox>

@@ -1,7 +1,8 @@
 // The Set Tab Stops dialog and its range check.
 #include "editor/tab_stops_dialog.h"
 
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

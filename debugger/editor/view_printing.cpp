@@ -4,7 +4,8 @@
 #include "editor/edit_view.h"
 #include "editor/page_header.h"
 #include "editor/preview_dialog.h"
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 
 #include <QGuiApplication>
 #include <QPrinter>

@@ -8,7 +8,8 @@
 // message port and makes parsing fail.
 #pragma once
 
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 
 #include <QString>
 #include <QStringList>

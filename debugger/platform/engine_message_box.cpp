@@ -1,6 +1,7 @@
 #include "platform/engine_message_box.h"
 
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 #include "velora.h"
 
 namespace {

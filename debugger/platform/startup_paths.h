@@ -9,8 +9,9 @@
 #pragma once
 
 #include "platform/command_line.h"
+#include "platform/dialog_port.h"
 #include "platform/ini_file.h"
-#include "platform/ports.h"
+#include "platform/message_port.h"
 
 #include <QString>
 

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "editor/edit_services.h"
+#include "platform/dialog_port.h"
 #include "platform/ini_file.h"
-#include "platform/ports.h"
+#include "platform/message_port.h"
 #include "session/app_state.h"
 #include "session/breakpoints.h"
 #include "session/debug_run.h"

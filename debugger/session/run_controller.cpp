@@ -1,7 +1,8 @@
 // RunController: the Debug commands, RunTable and the engine's callbacks.
 #include "session/run_controller.h"
 
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 #include "resources/string_table.h"
 #include "session/run_windows.h"
 #include "velora.h"

@@ -2,7 +2,8 @@
 // the name under it. Only the first 132 characters of a line are looked at.
 #include "session/watch_name_pick.h"
 
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 #include "resources/breakpoint_messages.h"
 #include "resources/string_table.h"
 

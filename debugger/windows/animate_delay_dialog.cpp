@@ -2,7 +2,8 @@
 
 #include "session/animate_delay_setting.h"
 
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 #include "resources/string_table.h"
 
 #include <QDialogButtonBox>

@@ -2,7 +2,8 @@
 // acts on the set at once.
 #include "windows/breakpoints_dialog.h"
 
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 #include "resources/breakpoint_messages.h"
 #include "resources/string_table.h"
 #include "session/breakpoints.h"

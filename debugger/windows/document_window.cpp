@@ -3,7 +3,8 @@
 #include "windows/document_window.h"
 
 #include "editor/edit_view.h"
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 #include "resources/string_table.h"
 #include "windows/text_document.h"
 

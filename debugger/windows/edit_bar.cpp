@@ -1,7 +1,8 @@
 // The toolbar: buttons, images, tool tips and the search box.
 #include "windows/edit_bar.h"
 
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 #include "resources/find_texts.h"
 
 #include <QApplication>

@@ -157,7 +157,7 @@ void MainWindow::childClosing(DocumentWindow &child) {
   } else if (child.kind() == WindowKind::Watch && !app_.state.profilePath.isEmpty()) {
     IniFile profile(app_.state.profilePath);
     profile.beginUpdate();
-    watchDocument()->writeWatches(profile);
+    watchDocument()->watches().write(profile);
     profile.endUpdate();
   }
   app_.settings.writeString(kSettings, child.placementKey(), formatPlacement(child.placement()));

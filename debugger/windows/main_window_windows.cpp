@@ -75,7 +75,7 @@ DocumentWindow *MainWindow::openWatchWindow() {
           [this](const QPoint &at) { showPopup(watchPopupItems(), at); });
   DocumentWindow *child = addChild(WindowKind::Watch, document, view);
   if (!app_.state.profilePath.isEmpty()) {
-    document->readWatches(IniFile(app_.state.profilePath));
+    document->watches().read(IniFile(app_.state.profilePath));
   }
   document->refresh(app_.run);
   return child;
@@ -151,7 +151,7 @@ void MainWindow::loadTableProfile(const QString &tablePath) {
   app_.breakpoints.clearAll();
   app_.breakpoints.readProfile(profile);
   if (WatchDocument *watch = watchDocument()) {
-    watch->readWatches(profile);
+    watch->watches().read(profile);
     watch->refresh(app_.run);
   }
 }
@@ -164,7 +164,7 @@ void MainWindow::writeTableProfile() {
   IniFile profile(app_.state.profilePath);
   profile.beginUpdate();
   if (WatchDocument *watch = watchDocument()) {
-    watch->writeWatches(profile);
+    watch->watches().write(profile);
   }
   app_.breakpoints.writeProfile(profile);
   profile.endUpdate();
@@ -174,7 +174,7 @@ void MainWindow::saveTableProfile() {
   writeTableProfile();
   app_.breakpoints.clearAll();
   if (WatchDocument *watch = watchDocument()) {
-    watch->clearWatches();
+    watch->watches().clear();
     watch->refresh(app_.run);
   }
   app_.state.profilePath.clear();

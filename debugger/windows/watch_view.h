@@ -1,14 +1,13 @@
-// The watch window: WatchDocument holds the watched store and switch names,
-// WatchView shows the watch text, read-only.
+// The watch window: WatchDocument holds the watch list, WatchView shows its
+// text, read-only.
 #pragma once
 
 #include "editor/edit_view.h"
-#include "session/watch_kind.h"
+#include "session/watch_list.h"
 #include "windows/text_document.h"
 
 #include <QStringList>
 
-class IniFile;
 struct DebugRun;
 
 class WatchView : public EditView {
@@ -32,14 +31,12 @@ class WatchDocument : public TextDocument {
 public:
   explicit WatchDocument(QObject *parent = nullptr);
 
-  QStringList watchedStores;
-  QStringList watchedSwitches;
-
-  void addWatch(const QString &name, WatchKind kind);
-  void clearWatches();
-  void readWatches(const IniFile &profile);
-  void writeWatches(IniFile &profile) const;
+  WatchList &watches() { return watches_; }
+  const WatchList &watches() const { return watches_; }
   // Replaces the view's text with the watch text: the engine's answers
   // while `run` stands in a callback, the idle texts otherwise.
   void refresh(const DebugRun &run);
+
+private:
+  WatchList watches_;
 };

@@ -89,7 +89,7 @@ private Q_SLOTS:
     QString status, input, output, watch;
     int caretLine = 0;
     bool tableReadOnly = false;
-    f.frame().watchDocument()->addWatch("s", WatchKind::Store);
+    f.frame().watchDocument()->watches().add("s", WatchKind::Store);
     f.atNextStop(
         [&] {
           status = f.frame().messageText();
@@ -163,7 +163,7 @@ private Q_SLOTS:
     f.frame().runCommand(CommandId::AddWatch);
     f.restart();
     QCOMPARE(f.app->context().breakpoints.lines(), (std::vector<int>{1, 3}));
-    QCOMPARE(f.frame().watchDocument()->watchedStores, QStringList{"s"});
+    QCOMPARE(f.frame().watchDocument()->watches().stores(), QStringList{"s"});
     const IniFile profile(f.path("table.vdp"));
     QCOMPARE(profile.readString("BreakPoints", "BreakPoint2"), QStringLiteral("3"));
     QCOMPARE(profile.readString("Stores", "Store1"), QStringLiteral("s"));
@@ -401,7 +401,7 @@ private Q_SLOTS:
     QVERIFY(f.frame().action(CommandId::AddToWatchWindow)->isEnabled());
     f.frame().runCommand(CommandId::AddToWatchWindow);
     QVERIFY(f.frame().watchDocument() != nullptr);
-    QCOMPARE(f.frame().watchDocument()->watchedStores, QStringList{"s"});
+    QCOMPARE(f.frame().watchDocument()->watches().stores(), QStringList{"s"});
   }
 
   void closingDuringAStopEndsTheRunQuietly() {

@@ -350,7 +350,7 @@ private Q_SLOTS:
     f.dialogs.files = {f.path("ru.vlt")};
     f.frame().runCommand(CommandId::OpenVelTable);
     QCOMPARE(f.app->context().breakpoints.lines(), std::vector<int>{1});
-    QCOMPARE(f.frame().watchDocument()->watchedStores, (QStringList{"one", "two"}));
+    QCOMPARE(f.frame().watchDocument()->watches().stores(), (QStringList{"one", "two"}));
   }
 
   void aProfileTakenOverByANewNameKeepsNoOldBreakpoints() {

@@ -24,14 +24,25 @@ struct MapLoop {
 };
 
 // Maps `count` cells of 0-255 from `in` to `to`; returns how many of them
-// begin a change (each counting the match's work past its tick).
-[[gnu::always_inline]] inline int32_t mapCells(const MapLoop &m, const Cell *in, Cell *to,
-                                               int32_t count) {
+// begin a change (each counting the match's work past its tick). The
+// tables are held in restrict locals, so that a cell written does not make
+// the compiler read them again; blocks of sixteen cells unroll.
+[[gnu::always_inline]] inline int32_t mapCells(const MapLoop &m, const Cell *__restrict in,
+                                               Cell *__restrict to, int32_t count) {
+  const Cell *__restrict map = m.map;
+  const bool *__restrict starts = m.loop.starts;
   int32_t matched = 0;
-  for (int32_t k = 0; k < count; ++k) {
+  int32_t k = 0;
+  for (; k + 16 <= count; k += 16)
+    for (int j = 0; j < 16; ++j) {
+      const Cell c = in[k + j];
+      to[k + j] = map[c];
+      matched += starts[c];
+    }
+  for (; k < count; ++k) {
     const Cell c = in[k];
-    to[k] = m.map[c];
-    matched += m.loop.starts[c];
+    to[k] = map[c];
+    matched += starts[c];
   }
   return matched;
 }
@@ -62,6 +73,19 @@ const CandidateIndex::Plain *lastMappedWinner(const PlainLoop &loop, int32_t fro
   return nullptr;
 }
 
+// How many positions the next block of the map run takes: as many as the
+// progress count and the output room allow (each position counting at
+// most the loop's charge and writing one cell), which are more than the
+// plain loop's blocks of 64, or 0 where the plain loop must take the
+// position (an exact block).
+[[gnu::always_inline]] inline int32_t mappedBlock(const PlainLoop &loop, StagedOutput &out,
+                                                  const PlainProgress &p) {
+  if (out.collected() + 1 > StagedOutput::kRoom)
+    out.pass();
+  const int32_t room = std::min(out.room(loop.capacity), StagedOutput::kRoom - out.collected());
+  return std::min({(p.countdown - 1) / loop.charge, room, loop.stop - p.at});
+}
+
 // Takes blocks of mapped positions from the progress until the window
 // stop, a cell of 256 or above, an exact block or the output room stops
 // it. Each position is one cell: one that begins a change is replaced
@@ -72,11 +96,10 @@ inline void takeMappedRun(const MapLoop &m, StagedOutput &out, PlainProgress &p)
     return;
   const int32_t from = p.at;
   while (p.at < loop.stop) {
-    bool exact = false;
-    const int32_t steps = blockSteps(loop, out, p, exact);
-    if (steps == 0 || exact)
+    const int32_t steps = mappedBlock(loop, out, p);
+    if (steps <= 0)
       break;
-    const int32_t count = mappableCells(loop.window + p.at, std::min(steps, loop.stop - p.at));
+    const int32_t count = mappableCells(loop.window + p.at, steps);
     Cell *to = out.collecting();
     const int32_t matched = mapCells(m, loop.window + p.at, to, count);
     out.collected(to + count);

@@ -2,7 +2,8 @@
 // recorded, and answered from a queue the test fills (or by a default).
 #pragma once
 
-#include "platform/ports.h"
+#include "platform/dialog_port.h"
+#include "platform/message_port.h"
 
 #include <QDialog>
 #include <QStringList>

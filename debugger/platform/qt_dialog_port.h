@@ -1,14 +1,7 @@
-// The ports as the program uses them: real Qt message boxes, beeps and
-// modal dialogs.
+// The dialog port as the program uses it: real Qt modal dialogs.
 #pragma once
 
-#include "platform/ports.h"
-
-class QtMessagePort : public MessagePort {
-public:
-  MessageAnswer show(const MessageRequest &request) override;
-  void beep(MessageIcon icon) override;
-};
+#include "platform/dialog_port.h"
 
 class QtDialogPort : public DialogPort {
 public:

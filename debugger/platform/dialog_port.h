@@ -1,7 +1,6 @@
-// The debugger's two ports to the user: message boxes (with their beeps)
-// and dialogs (file, font and the program's own dialogs). The program uses
-// the Qt implementations of qt_ports.h; tests put scripted ones in their
-// place, so no test ever waits on a modal window.
+// The debugger's port to dialogs: file, font and printer dialogs and the
+// program's own. The program uses QtDialogPort; tests put a scripted one in
+// its place, so no test ever waits on a modal window.
 #pragma once
 
 #include <QFont>
@@ -11,27 +10,6 @@
 class QDialog;
 class QPrinter;
 class QWidget;
-
-enum class MessageIcon { None, Error, Warning, Information, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
-
-struct MessageRequest {
-  QString caption;
-  QString text;
-  MessageIcon icon = MessageIcon::None;
-  MessageButtons buttons = MessageButtons::Ok;
-  QWidget *owner = nullptr; // null: owned by no window
-  bool beep = false;        // play the icon's sound just before the box
-};
-
-class MessagePort {
-public:
-  virtual ~MessagePort() = default;
-  virtual MessageAnswer show(const MessageRequest &request) = 0;
-  // The system sound of an icon, without a box.
-  virtual void beep(MessageIcon icon) = 0;
-};
 
 struct FileDialogRequest {
   QString title;
