@@ -67,7 +67,7 @@ struct MapLoop {
 const CandidateIndex::Plain *lastMappedWinner(const PlainLoop &loop, int32_t from, int32_t at) {
   for (int32_t k = at - 1; k >= from; --k) {
     const Cell c = loop.window[k];
-    if (loop.starts[c])
+    if (loop.starts[c] && loop.firsts[c].alwaysFirst >= 0)
       return &loop.index.plainAt(loop.firsts[c].alwaysFirst);
   }
   return nullptr;
