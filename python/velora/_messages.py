@@ -82,9 +82,19 @@ def is_error(number: int) -> bool:
 
 
 # The message box hook gets formatted texts only; a message without an
-# argument is known by its text.
-NUMBERS_OF_PLAIN_TEXTS = {
-    cleaned(_expand(template, [])): number
-    for number, (kind, _error, template) in enumerate(MESSAGES)
-    if kind == "None"
-}
+# argument is known by its text. The table is made when first needed, as
+# few programs ever see such a message.
+_numbers_of_plain_texts: dict[str, int] | None = None
+
+
+def number_of_plain_text(text: str) -> int | None:
+    """The number of the message without an argument whose text is `text`
+    (cleaned), or None."""
+    global _numbers_of_plain_texts
+    if _numbers_of_plain_texts is None:
+        _numbers_of_plain_texts = {
+            cleaned(_expand(template, [])): number
+            for number, (kind, _error, template) in enumerate(MESSAGES)
+            if kind == "None"
+        }
+    return _numbers_of_plain_texts.get(text)

@@ -20,7 +20,7 @@ from contextlib import contextmanager
 
 from . import _library as lib
 from ._errors import ProcessingError, VeloraWarning
-from ._messages import NUMBERS_OF_PLAIN_TEXTS, cleaned, decoded, format_message, is_error
+from ._messages import cleaned, decoded, format_message, is_error, number_of_plain_text
 
 # Messages that only say that a call failed.
 _GENERIC_FAILURES = frozenset({70, 72, 81, 84, 91, 97, 110, 131})
@@ -129,7 +129,7 @@ def message_box_hook(text, caption, style):
         reports = _current()
         shown = cleaned(decoded(text))
         if reports is not None:
-            number = NUMBERS_OF_PLAIN_TEXTS.get(shown)
+            number = number_of_plain_text(shown)
             reports.messages.append(Report(number, not style & lib.MB_ICONINFORMATION, shown))
         else:
             sys.stderr.write(f"{decoded(caption)}: {decoded(text)}")
