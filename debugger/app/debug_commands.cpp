@@ -4,6 +4,7 @@
 
 #include "resources/string_table.h"
 #include "session/command_state.h"
+#include "session/delete_watch_decision.h"
 #include "session/watch_name_pick.h"
 #include "session/watch_text.h"
 #include "windows/add_watch_dialog.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/session_windows.h"
-#include "resources/commands.h"
+#include "resources/command_info.h"
 #include "session/compile_error_list.h"
 #include "session/run_controller.h"
 #include "session/watch_kind.h"

@@ -3,7 +3,7 @@
 // do with the histories and the view is the FindReplace object's.
 #pragma once
 
-#include "editor/text_search.h"
+#include "editor/search_options.h"
 
 #include <QDialog>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "editor/history_list.h"
-#include "editor/text_search.h"
+#include "editor/search_options.h"
 
 #include <QPointer>
 #include <QString>

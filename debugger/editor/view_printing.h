@@ -4,8 +4,8 @@
 // tab width, the header and footer times).
 #pragma once
 
-#include "editor/page_printer.h"
 #include "editor/page_setup.h"
+#include "editor/print_job.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // All as one step.
 #pragma once
 
-#include "editor/text_search.h"
+#include "editor/search_options.h"
 
 class QPlainTextEdit;
 

@@ -1,6 +1,5 @@
-// The three file paths at start-up (input, change table, output) and the
-// child-window state codes that decide which windows open.
-// Entry points: completePaths(), resolveTablePath(), ChildWindowStates.
+// The three file paths at start-up (input, change table, output).
+// Entry points: completePaths(), resolveTablePath().
 //
 // Paths the command line left empty come from the settings file, else from a
 // file dialog; they are then made full, refused when they hold a wildcard,
@@ -8,27 +7,13 @@
 // three dialog requests are also those of the main window's file commands.
 #pragma once
 
+#include "platform/child_window_states.h"
 #include "platform/command_line.h"
 #include "platform/dialog_port.h"
 #include "platform/ini_file.h"
 #include "platform/message_port.h"
 
 #include <QString>
-
-// The "ChildWindowsStates" setting: per window, Closed when it was closed at
-// the last exit, Open when it was open. Only Closed keeps a window from
-// opening at start-up (the table window always opens).
-struct ChildWindowStates {
-  static constexpr int Closed = 20;
-  static constexpr int Open = 21;
-
-  int input = 21, table = 22, output = 21, watch = 21;
-
-  // Reads "in%u,vlt%u,out%u,watch%u"; a missing or malformed value gives the
-  // defaults.
-  static ChildWindowStates parse(const QString &text);
-  QString format() const;
-};
 
 FileDialogRequest inputFileDialog();  // "Set Input File": open, must exist
 FileDialogRequest tableFileDialog();  // "Open Vel Table": open, must exist, suffix vlt

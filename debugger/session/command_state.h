@@ -3,7 +3,7 @@
 // once more just before a command runs.
 #pragma once
 
-#include "resources/commands.h"
+#include "resources/command_info.h"
 #include "session/run_state.h"
 
 #include <array>

@@ -8,7 +8,7 @@
 // run, requestQuit() when the main window closes during a run.
 #pragma once
 
-#include "resources/commands.h"
+#include "resources/command_info.h"
 #include "session/app_state.h"
 #include "session/debug_run.h"
 #include "session/run_files.h"

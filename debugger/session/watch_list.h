@@ -3,6 +3,7 @@
 // their place in the table's profile. The watch window only shows the text.
 #pragma once
 
+#include "session/delete_watch_decision.h"
 #include "session/watch_kind.h"
 #include "session/watch_text.h"
 

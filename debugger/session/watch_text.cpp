@@ -1,15 +1,12 @@
 #include "session/watch_text.h"
 
 #include "platform/ini_file.h"
-#include "session/table_names.h"
 
 #include <QLatin1String>
-#include <QStringDecoder>
-#include <cstring>
 
 namespace {
 
-// The texts of the watch window, of Delete Watch and of the profile.
+// The texts of the watch window and of the profile.
 struct WatchTexts {
   QLatin1String activeGroupsHeading;
   QLatin1String noActiveGroups;
@@ -25,8 +22,6 @@ struct WatchTexts {
   QLatin1String switchNotShown;
   QLatin1String notInTable;
   QLatin1String lineEnd;
-  QLatin1String deleteAfterLastEntry;
-  QLatin1String deleteNoEntryOnLine;
   QLatin1String storesSection;
   QLatin1String storeKey;
   QLatin1String switchesSection;
@@ -47,8 +42,6 @@ constexpr WatchTexts kTexts{
     QLatin1String(" = Switch cannot be displayed. Not currently running."),
     QLatin1String("(not in the table)"),
     QLatin1String("\r\n"),
-    QLatin1String("Could not delete watch entry (maybe cursor is after last watch window entry)!"),
-    QLatin1String("Could not delete watch entry (no watched entry on crrent line)!"),
     QLatin1String("Stores"),
     QLatin1String("Store%1"),
     QLatin1String("Switches"),
@@ -56,30 +49,6 @@ constexpr WatchTexts kTexts{
 };
 
 constexpr int kMaxProfileKeys = 127;
-constexpr int kMaxDeleteLineLength = 140;
-
-// An engine answer in `buffer` as text. A store cut to fit the buffer may
-// end inside a UTF-8 sequence; that broken tail is left out rather than
-// showing the whole answer as single bytes.
-QString fromEngine(const char *buffer, uint32_t size) {
-  const QByteArray bytes(buffer, qsizetype(strnlen(buffer, size)));
-  QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = strict(bytes);
-  if (!strict.hasError()) {
-    return text;
-  }
-  if (uint32_t(bytes.size()) + 1 == size) {
-    QStringDecoder tolerant(QStringDecoder::Utf8); // keeps an incomplete tail back
-    text = tolerant(bytes);
-    if (!tolerant.hasError()) {
-      return text;
-    }
-  }
-  return QString::fromLatin1(bytes);
-}
-
-// The name as the engine's query calls take it.
-QByteArray toEngine(const QString &name) { return name.toUtf8(); }
 
 void readList(const IniFile &profile, QLatin1String section, QLatin1String key, QStringList &list) {
   for (int number = 1; number <= kMaxProfileKeys; ++number) {
@@ -105,39 +74,6 @@ bool writeList(IniFile &profile, QLatin1String section, QLatin1String key,
 }
 
 } // namespace
-
-QString EngineWatchQueries::activeGroups() {
-  char buffer[kBufferSize] = {};
-  VelGetActiveGroups(handle_, buffer, kBufferSize);
-  return fromEngine(buffer, kBufferSize);
-}
-
-QString EngineWatchQueries::activeStore() {
-  char buffer[kBufferSize] = {};
-  VelGetActiveStore(handle_, buffer, kBufferSize);
-  return fromEngine(buffer, kBufferSize);
-}
-
-std::optional<QString> EngineWatchQueries::storeContents(const QString &name) {
-  char buffer[kBufferSize] = {};
-  VelQueryStore(handle_, toEngine(name).constData(), buffer, kBufferSize);
-  QString contents = fromEngine(buffer, kBufferSize);
-  if (contents.isEmpty() && names_ != nullptr && !names_->hasStore(name)) {
-    return std::nullopt;
-  }
-  if (textMode_) {
-    contents.replace(u'\r', u'\n');
-  }
-  return contents;
-}
-
-std::optional<bool> EngineWatchQueries::switchIsSet(const QString &name) {
-  const bool set = VelQuerySwitch(handle_, toEngine(name).constData()) == 1;
-  if (!set && names_ != nullptr && !names_->hasSwitch(name)) {
-    return std::nullopt;
-  }
-  return set;
-}
 
 QString escapedValue(const QString &value) {
   QString escaped;
@@ -215,32 +151,6 @@ bool addWatchedName(QStringList &list, const QString &name) {
 }
 
 bool removeWatchedName(QStringList &list, const QString &name) { return list.removeOne(name); }
-
-DeleteWatchDecision decideDeleteWatch(const QString &lineText, int line, int storeCount) {
-  const QString text = lineText.left(kMaxDeleteLineLength);
-  const qsizetype blank = text.indexOf(u' ');
-  if (blank < 0) {
-    return {DeleteWatchDecision::Action::Refuse, QString(), kTexts.deleteAfterLastEntry};
-  }
-  if (blank == 0) {
-    return {DeleteWatchDecision::Action::Refuse, QString(), kTexts.deleteNoEntryOnLine};
-  }
-  const QString name = text.left(blank);
-  if (line > switchesHeadingLine(storeCount)) {
-    return {DeleteWatchDecision::Action::RemoveSwitch, name, QString()};
-  }
-  if (line >= firstStoreLine() && line < firstStoreLine() + storeCount) {
-    return {DeleteWatchDecision::Action::RemoveStore, name, QString()};
-  }
-  return {};
-}
-
-bool deleteWatchEnabled(int caretLine, int storeCount, int switchCount) {
-  const bool onStore = caretLine >= firstStoreLine() && caretLine < firstStoreLine() + storeCount;
-  const bool onSwitch = caretLine >= firstSwitchLine(storeCount) &&
-                        caretLine < firstSwitchLine(storeCount) + switchCount;
-  return onStore || onSwitch;
-}
 
 void readWatches(const IniFile &profile, QStringList &stores, QStringList &switches) {
   readList(profile, kTexts.switchesSection, kTexts.switchKey, switches);

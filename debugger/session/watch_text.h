@@ -1,63 +1,18 @@
 // The watch window's content: the watch text built from the watched names
-// and the engine's answers, the line numbers of its parts, the Delete
-// Watch decision, and the watched names kept in the per-table profile.
+// and the engine's answers (session/watch_queries.h), the line numbers of
+// its parts, and the watched names kept in the per-table profile.
 //
-// Entry points: watchText (what the watch view shows), WatchQueries and
-// EngineWatchQueries (the engine's answers while a run stands still; null
-// when no run is in progress), decideDeleteWatch and deleteWatchEnabled,
-// readWatches and writeWatches.
+// Entry points: watchText (what the watch view shows), readWatches and
+// writeWatches.
 #pragma once
 
 #include "session/watch_kind.h"
-
-#include "velora.h"
+#include "session/watch_queries.h"
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 class IniFile;
-
-class TableNames;
-
-// What the watch text shows of the engine while a run stands still.
-class WatchQueries {
-public:
-  virtual ~WatchQueries() = default;
-  virtual QString activeGroups() = 0;
-  virtual QString activeStore() = 0;
-  // Nothing for a name the table has no store of.
-  virtual std::optional<QString> storeContents(const QString &name) = 0;
-  // Nothing for a name the table has no switch of.
-  virtual std::optional<bool> switchIsSet(const QString &name) = 0;
-};
-
-// The answers of the engine's query calls, valid only while the engine
-// sits in a debug callback. Each answer takes at most 199 bytes; longer
-// ones are cut without a mark. Names go to the engine as UTF-8, answers
-// come back as UTF-8 when they are valid UTF-8, else one character a byte.
-// The engine answers a name it does not know as an empty store or a clear
-// switch; `names` (the run's table's) tells those apart from names it
-// has, and a store with contents or a set switch is known whatever the
-// text says. Without `names` every name counts as known. In text mode the
-// engine holds a line end as a carriage return; it shows as a line feed.
-class EngineWatchQueries : public WatchQueries {
-public:
-  static constexpr uint32_t kBufferSize = 200; // with the terminator
-
-  explicit EngineWatchQueries(TableHandle handle, const TableNames *names = nullptr,
-                              bool textMode = false)
-      : handle_(handle), names_(names), textMode_(textMode) {}
-  QString activeGroups() override;
-  QString activeStore() override;
-  std::optional<QString> storeContents(const QString &name) override;
-  std::optional<bool> switchIsSet(const QString &name) override;
-
-private:
-  TableHandle handle_;
-  const TableNames *names_;
-  bool textMode_;
-};
 
 // A value as the watches show it between its quotes: a backslash, a
 // double quote and the control characters written as escapes (\\, \",
@@ -84,25 +39,6 @@ constexpr int firstSwitchLine(int storeCount) { return storeCount + 9; }
 bool addWatchedName(QStringList &list, const QString &name);
 // Removes a name from a watch list; true when it was there.
 bool removeWatchedName(QStringList &list, const QString &name);
-
-// What Delete Watch does with the caret's line of the watch window.
-struct DeleteWatchDecision {
-  enum class Action {
-    Refuse,       // show `message` (error sound, caption "Velora Debugger")
-    RemoveStore,  // remove `name` from the watched stores, then the line
-    RemoveSwitch, // remove `name` from the watched switches, then the line
-    Nothing,      // the line is no store's or switch's line
-  };
-  Action action = Action::Nothing;
-  QString name;
-  QString message;
-};
-// `lineText` is the caret's line without its line end, `line` its number
-// (counted from 0), `storeCount` the number of watched stores.
-DeleteWatchDecision decideDeleteWatch(const QString &lineText, int line, int storeCount);
-// Delete Watch is enabled (in the active watch window) while the caret's
-// line is the line of a watched store or switch.
-bool deleteWatchEnabled(int caretLine, int storeCount, int switchCount);
 
 // Adds the profile's watched switches, then its stores, to the lists
 // (which are not emptied first).

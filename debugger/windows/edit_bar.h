@@ -4,7 +4,7 @@
 // Find button's place while the bar lies horizontally.
 #pragma once
 
-#include "resources/commands.h"
+#include "resources/command_info.h"
 
 #include <QComboBox>
 #include <QIcon>

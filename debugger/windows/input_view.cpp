@@ -1,6 +1,6 @@
 #include "windows/input_view.h"
 
-#include "platform/dialog_folder.h"
+#include "platform/current_files.h"
 #include "platform/startup_paths.h"
 #include "resources/string_table.h"
 #include "session/window_titles.h"

@@ -5,8 +5,8 @@
 // font and view commands.
 #pragma once
 
-#include "platform/dialog_folder.h"
-#include "resources/menus.h"
+#include "platform/current_files.h"
+#include "resources/menu_popup.h"
 #include "session/app_context.h"
 #include "session/command_state.h"
 #include "session/status_message.h"

@@ -1,6 +1,7 @@
 // The Show Breakpoints dialog driven through its buttons: the list it
 // shows, Delete with the selection it leaves, Clear All and OK.
-#include "scripted_ports.h"
+#include "scripted_dialog_port.h"
+#include "scripted_message_port.h"
 #include "session/breakpoints.h"
 #include "windows/breakpoints_dialog.h"
 

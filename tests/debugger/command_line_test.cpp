@@ -1,7 +1,8 @@
 // The command-line parser: every message it shows, the token rules, -q with
 // -a, and joining the program's arguments into the line it reads.
 #include "platform/command_line.h"
-#include "scripted_ports.h"
+#include "scripted_dialog_port.h"
+#include "scripted_message_port.h"
 
 #include <QTest>
 

@@ -3,7 +3,8 @@
 // messages; the plain-text clipboard; line geometry; read-only keys.
 #include "editor/edit_view.h"
 #include "editor/tab_stops_dialog.h"
-#include "scripted_ports.h"
+#include "scripted_dialog_port.h"
+#include "scripted_message_port.h"
 #include "test_files.h"
 
 #include <QApplication>

@@ -6,9 +6,10 @@
 // that are not UTF-8 throughout.
 #include "app/application.h"
 #include "editor/view_search.h"
-#include "platform/dialog_folder.h"
+#include "platform/current_files.h"
 #include "platform/ini_file.h"
-#include "scripted_ports.h"
+#include "scripted_dialog_port.h"
+#include "scripted_message_port.h"
 #include "test_files.h"
 #include "windows/add_watch_dialog.h"
 #include "windows/breakpoint_margin.h"

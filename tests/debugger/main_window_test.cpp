@@ -3,7 +3,8 @@
 // Animate Delay dialog.
 #include "resources/string_table.h"
 #include "run_state_walk.h"
-#include "scripted_ports.h"
+#include "scripted_dialog_port.h"
+#include "scripted_message_port.h"
 #include "test_files.h"
 #include "windows/animate_delay_dialog.h"
 #include "windows/main_window.h"

@@ -6,7 +6,8 @@
 #include "editor/preview_dialog.h"
 #include "editor/view_printing.h"
 #include "platform/ini_file.h"
-#include "scripted_ports.h"
+#include "scripted_dialog_port.h"
+#include "scripted_message_port.h"
 #include "test_files.h"
 
 #include <QDateTime>

@@ -3,7 +3,8 @@
 // (one at each stop), with the stops, messages, status texts and output
 // they must make.
 #include "run_state_walk.h"
-#include "scripted_ports.h"
+#include "scripted_dialog_port.h"
+#include "scripted_message_port.h"
 #include "session/command_state.h"
 #include "session/run_controller.h"
 #include "session/run_windows.h"

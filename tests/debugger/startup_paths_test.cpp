@@ -1,7 +1,8 @@
 // Completing the start-up paths with scripted dialogs, the child-window
 // state codes, and the table path's ".VLT" rule.
 #include "platform/startup_paths.h"
-#include "scripted_ports.h"
+#include "scripted_dialog_port.h"
+#include "scripted_message_port.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,8 @@
 // settings file, the windows the last session left open, placements, a
 // table that cannot be opened, and the settings written at exit.
 #include "app/application.h"
-#include "scripted_ports.h"
+#include "scripted_dialog_port.h"
+#include "scripted_message_port.h"
 #include "test_files.h"
 #include "windows/main_window.h"
 

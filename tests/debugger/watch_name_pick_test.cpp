@@ -1,6 +1,7 @@
 // Picking the store or switch name at the caret: keyword, name and the
 // three messages, as a table of caret positions and selections.
-#include "scripted_ports.h"
+#include "scripted_dialog_port.h"
+#include "scripted_message_port.h"
 #include "session/watch_name_pick.h"
 
 #include <QPlainTextEdit>

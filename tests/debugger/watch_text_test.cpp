@@ -2,6 +2,7 @@
 // inside its callbacks), the line numbers of its parts, Delete Watch's
 // decision and enabling, and the watched names in the profile.
 #include "platform/ini_file.h"
+#include "session/delete_watch_decision.h"
 #include "session/table_names.h"
 #include "session/watch_text.h"
 

@@ -1,5 +1,5 @@
 // Caret escapes and forward text search.
-#include "editor/text_search.h"
+#include "editor/search_options.h"
 
 namespace {
 

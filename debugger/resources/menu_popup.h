@@ -3,7 +3,7 @@
 // the command table.
 #pragma once
 
-#include "resources/commands.h"
+#include "resources/command_info.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // menuBarLayout: the menu bars as lists of commands. Menu 1 shows while
 // no child window is open; 2, 3, 4 and 104 while the table, input, output
 // or watch window is active.
-#include "resources/menus.h"
+#include "resources/menu_popup.h"
 
 namespace {
 

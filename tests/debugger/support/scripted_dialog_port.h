@@ -1,31 +1,15 @@
-// Scripted ports for the debugger's tests: every message box and dialog is
-// recorded, and answered from a queue the test fills (or by a default).
+// A scripted dialog port for the debugger's tests: every dialog is
+// recorded, and answered from a queue the test fills (or cancelled).
 #pragma once
 
 #include "platform/dialog_port.h"
-#include "platform/message_port.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
-
-class ScriptedMessagePort : public MessagePort {
-public:
-  MessageAnswer show(const MessageRequest &request) override;
-  void beep(MessageIcon icon) override;
-
-  // Answers given in turn; when none is queued: Ok, or Yes for Yes/No boxes.
-  std::deque<MessageAnswer> answers;
-  std::vector<MessageRequest> shown;
-  std::vector<MessageIcon> beeps; // every beep, those before boxes included
-  // Called as each box appears, to look at what the program shows then.
-  std::function<void(const MessageRequest &)> onShow;
-
-  QStringList texts() const;
-  void clear();
-};
 
 class ScriptedDialogPort : public DialogPort {
 public:

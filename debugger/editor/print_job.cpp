@@ -1,5 +1,5 @@
 // Page layout with headers and footers.
-#include "editor/page_printer.h"
+#include "editor/print_job.h"
 
 #include "editor/page_header.h"
 

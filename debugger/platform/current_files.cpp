@@ -1,4 +1,4 @@
-#include "platform/dialog_folder.h"
+#include "platform/current_files.h"
 
 #include <QFileInfo>
 

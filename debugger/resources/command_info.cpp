@@ -1,5 +1,5 @@
 // The command and accelerator tables, built from their .def lists.
-#include "resources/commands.h"
+#include "resources/command_info.h"
 
 #include <array>
 
