@@ -27,21 +27,22 @@ bool isByteFormTable(std::string_view text) {
 
 SourceLines readSourceLines(std::string_view text) {
   text = withoutByteOrderMark(text);
-  auto copy = std::make_shared<std::string>();
-  copy->reserve(text.size()); // the lines are never longer, so the views stay put
-  std::string &cells = *copy;
+  // The lines are never longer than the text, so the copy is made that
+  // long at once and written through a pointer; the views stay put.
+  auto copy = std::make_shared<std::string>(text.size(), '\0');
+  char *cells = copy->data();
   SourceLines read;
   int number = 1;
-  size_t start = 0;
+  size_t start = 0, end = 0;
   char quote = 0;
   for (size_t i = 0; i <= text.size(); ++i) {
     if (i == text.size() || endsLine(text[i])) {
-      while (cells.size() > start && isTrailingSpace(cells.back()))
-        cells.pop_back();
-      if (i < text.size() || cells.size() > start)
-        read.lines.push_back({number, std::string_view(cells).substr(start)});
+      while (end > start && isTrailingSpace(cells[end - 1]))
+        --end;
+      if (i < text.size() || end > start)
+        read.lines.push_back({number, std::string_view(cells + start, end - start)});
       ++number;
-      start = cells.size();
+      start = end;
       quote = 0;
       continue;
     }
@@ -52,7 +53,7 @@ SourceLines readSourceLines(std::string_view text) {
       quote = c;
     else if (quote != 0 && c == quote)
       quote = 0;
-    cells += (quote == 0 && c == '\t') ? ' ' : c;
+    cells[end++] = (quote == 0 && c == '\t') ? ' ' : c;
   }
   read.text = std::move(copy);
   return read;

@@ -19,8 +19,8 @@ struct SourceLine {
 };
 
 struct SourceLines {
-  // Every line's text, one after another; shared so that views into it stay
-  // valid however far the lines and their tokens are passed on.
+  // Every line's text, one after another (unused room after them); shared so that views into it
+  // stay valid however far the lines and their tokens are passed on.
   std::shared_ptr<const std::string> text;
   std::vector<SourceLine> lines;
 };
