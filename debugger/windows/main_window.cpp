@@ -9,6 +9,7 @@
 #include "platform/path_text.h"
 #include "resources/string_table.h"
 #include "windows/edit_bar.h"
+#include "windows/file_commands.h"
 #include "windows/input_view.h"
 #include "windows/output_view.h"
 #include "windows/table_view.h"
@@ -96,6 +97,7 @@ MainWindow::MainWindow(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   setAccessibleName(text(StringId::CaptionApp));
   mdi_->setAccessibleName(QStringLiteral("Document windows"));
   setCentralWidget(mdi_);
+  files_ = std::make_unique<FileCommands>(*this, app_);
   createActions();
   createStatusBar();
   buildMenuBar(MenuBarId::NoChild);
@@ -201,7 +203,7 @@ void MainWindow::fillRecentFiles(QMenu *fileMenu) {
     item->setStatusTip(QStringLiteral("Open this document"));
     item->setToolTip(path);
     item->setEnabled(!debugRunning());
-    connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    connect(item, &QAction::triggered, this, [this, path] { files_->openRecentFile(path); });
     fileMenu->insertAction(exit, item);
     recentFileActions_.push_back(item);
   }
@@ -331,49 +333,11 @@ void MainWindow::dispatch(CommandId id) {
     }
     return;
   }
-  if (runFileCommand(id) || runWindowCommand(id)) {
+  if (files_->run(id) || runWindowCommand(id)) {
     return;
   }
   if (!routeToSearchBox(id)) {
     routeToView(id);
-  }
-}
-
-// The File menu's commands; false for any other.
-bool MainWindow::runFileCommand(CommandId id) {
-  switch (id) {
-  case CommandId::NewVelTable:
-    onNewVelTable();
-    return true;
-  case CommandId::OpenVelTable:
-    onOpenVelTable();
-    return true;
-  case CommandId::SetInputFile:
-    onSetInputFile();
-    return true;
-  case CommandId::SetOutputFile:
-    onSetOutputFile();
-    return true;
-  case CommandId::FileOpen:
-    onFileOpen();
-    return true;
-  case CommandId::Save:
-  case CommandId::SaveAs:
-    if (DocumentWindow *child = activeChild()) {
-      saveDocument(*child, id == CommandId::SaveAs);
-    }
-    return true;
-  case CommandId::Exit:
-    close();
-    return true;
-  case CommandId::PageSetup:
-    printing_->pageSetup();
-    return true;
-  case CommandId::PrintSetup:
-    printing_->printSetup();
-    return true;
-  default:
-    return false;
   }
 }
 
@@ -385,7 +349,7 @@ bool MainWindow::runWindowCommand(CommandId id) {
     onWindowInput();
     return true;
   case CommandId::WindowChangeFile:
-    onWindowChangeFile();
+    showTableWindow();
     return true;
   case CommandId::WindowOutput:
     onWindowOutput();

@@ -27,6 +27,7 @@ class WatchDocument;
 class TableView;
 class QMenu;
 class EditBar;
+class FileCommands;
 class FindReplace;
 class ViewPrinting;
 
@@ -84,6 +85,14 @@ public:
   // the front one active.
   void stackByPlace();
 
+  // Closes a document window without asking about unsaved changes.
+  void closeWithoutQuestion(DocumentWindow *child);
+  // Brings a document window to the front, restoring it when minimized.
+  void activate(DocumentWindow *child);
+  // Change File: the table window to the front, else Open Vel Table.
+  void showTableWindow();
+  FileCommands &fileCommands() const { return *files_; }
+
   // A window's right-click menu, made of the commands' own actions.
   QMenu *createPopup(const std::vector<MenuItem> &items, QWidget *parent);
 
@@ -128,12 +137,10 @@ private:
   void onSubWindowActivated();
   CommandContext commandContext() const;
   void dispatch(CommandId id);
-  bool runFileCommand(CommandId id);
   bool runWindowCommand(CommandId id);
   void routeToView(CommandId id);
   void rememberChild(DocumentWindow *child);
   DocumentWindow *addChild(WindowKind kind, TextDocument *document, EditView *view);
-  void activate(DocumentWindow *child);
   TableView *createTableView();
   void showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition);
 
@@ -146,28 +153,14 @@ private:
   // Whether the view's text can be written in its file's encoding; a Latin-1
   // text that cannot is written as UTF-8 when the user agrees.
   bool textFitsItsEncoding(EditView &view, const QString &path);
-  CurrentFiles currentFiles() const;
-  FileDialogRequest fileDialog(DialogSubject subject);
-  // Opens a table file as the table document in place of the open one.
-  bool openTableFile(const QString &path);
   // The File menu's list of recent tables, made again before it shows.
   void fillRecentFiles(QMenu *fileMenu);
-  // A table from the File menu's recent list; one that cannot be read is
-  // said so and leaves the list, the open table staying open.
-  void openRecentFile(const QString &path);
-  void closeWithoutQuestion(DocumentWindow *child);
   void writeLayoutSettings();
   void createEditBar();
   bool routeToSearchBox(CommandId id);
 
   // Commands.
-  void onNewVelTable();
-  bool onOpenVelTable();
-  void onSetInputFile();
-  void onSetOutputFile();
-  void onFileOpen();
   void onWindowInput();
-  void onWindowChangeFile();
   void onWindowOutput();
   void onWindowWatch();
   void onSetFont(bool allWindows);
@@ -191,6 +184,7 @@ private:
   int toolbarColor_ = 1;
   int toolTips_ = 1;
   EditBar *editBar_ = nullptr;
+  std::unique_ptr<FileCommands> files_;
   std::unique_ptr<FindReplace> find_;
   std::unique_ptr<ViewPrinting> printing_;
   std::vector<QPointer<QAction>> recentFileActions_; // in the File menu, before Exit

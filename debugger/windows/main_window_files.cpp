@@ -1,8 +1,10 @@
-// MainWindow's file commands and closing: New and Open Vel Table, Set
-// Input and Output File, File Open, saving, the questions before a window
-// or the program closes and the layout written at the main window's close;
-// the window, font, Animate Delay and About commands.
+// MainWindow's saving and closing: saving a document window, the
+// questions before a window or the program closes and the layout written
+// at the main window's close; the window, font, Animate Delay and About
+// commands.
 #include "windows/main_window.h"
+
+#include "windows/file_commands.h"
 
 #include "platform/profile_path.h"
 #include "platform/startup_paths.h"
@@ -26,23 +28,6 @@ namespace {
 const QString kSettings = QStringLiteral("Settings");
 
 } // namespace
-
-CurrentFiles MainWindow::currentFiles() const {
-  CurrentFiles files{app_.state.tablePath, app_.state.inputPath, app_.state.outputPath};
-  if (const TableDocument *table = tableDocument(); table && !table->path().isEmpty()) {
-    files.table = table->path();
-  }
-  return files;
-}
-
-FileDialogRequest MainWindow::fileDialog(DialogSubject subject) {
-  FileDialogRequest request = subject == DialogSubject::Table   ? tableFileDialog()
-                              : subject == DialogSubject::Input ? inputFileDialog()
-                                                                : outputFileDialog();
-  request.directory = dialogFolder(subject, currentFiles());
-  request.owner = this;
-  return request;
-}
 
 namespace {
 
@@ -97,7 +82,7 @@ bool MainWindow::saveDocument(DocumentWindow &child, bool askForName) {
   }
   QString path = child.document()->path();
   if (askForName || path.isEmpty()) {
-    FileDialogRequest request = saveAsDialog(kind, currentFiles());
+    FileDialogRequest request = saveAsDialog(kind, files_->currentFiles());
     request.owner = this;
     const std::optional<QString> chosen = app_.dialogs.chooseFile(request);
     if (!chosen) {
@@ -244,118 +229,6 @@ void MainWindow::releaseExitSettings() {
   }
 }
 
-void MainWindow::onNewVelTable() {
-  app_.state.tablePath.clear();
-  if (table_ != nullptr) {
-    if (!mayCloseDocument(*table_)) {
-      return;
-    }
-    closeWithoutQuestion(table_);
-  }
-  newTableWindow();
-  tileWindows();
-}
-
-bool MainWindow::onOpenVelTable() {
-  if (table_ != nullptr && !mayCloseDocument(*table_)) {
-    return false;
-  }
-  const std::optional<QString> chosen = app_.dialogs.chooseFile(fileDialog(DialogSubject::Table));
-  if (!chosen) {
-    return false;
-  }
-  return openTableFile(*chosen);
-}
-
-bool MainWindow::openTableFile(const QString &path) {
-  app_.state.tablePath = path;
-  std::optional<WindowPlacement> placement;
-  if (table_ != nullptr) {
-    placement = table_->placement();
-    closeWithoutQuestion(table_);
-  }
-  DocumentWindow *child = openTableWindow(path);
-  if (child == nullptr) {
-    app_.messages.show({text(StringId::CaptionDebugger), text(StringId::CannotOpenTable).arg(path),
-                        MessageIcon::Error, MessageButtons::Ok, nullptr, true});
-  } else if (placement) {
-    child->applyPlacement(*placement);
-  }
-  tileWindows();
-  return child != nullptr;
-}
-
-void MainWindow::openRecentFile(const QString &path) {
-  if (debugRunning()) {
-    return;
-  }
-  if (!QFileInfo(path).isReadable()) {
-    app_.messages.show({text(StringId::CaptionDebugger), text(StringId::CannotOpenTable).arg(path),
-                        MessageIcon::Error, MessageButtons::Ok, this, true});
-    app_.state.recentFiles.removeAll(path);
-    return;
-  }
-  if (table_ != nullptr && !mayCloseDocument(*table_)) {
-    return;
-  }
-  openTableFile(path);
-}
-
-void MainWindow::onSetInputFile() {
-  if (input_ != nullptr && !mayCloseDocument(*input_)) {
-    return;
-  }
-  const std::optional<QString> chosen = app_.dialogs.chooseFile(fileDialog(DialogSubject::Input));
-  if (!chosen) {
-    return;
-  }
-  app_.state.inputPath = *chosen;
-  std::optional<WindowPlacement> placement;
-  if (input_ != nullptr) {
-    placement = input_->placement();
-    closeWithoutQuestion(input_);
-  }
-  DocumentWindow *child = openInputWindow();
-  if (placement) {
-    child->applyPlacement(*placement);
-  }
-  tileWindows();
-}
-
-void MainWindow::onSetOutputFile() {
-  const std::optional<QString> chosen = app_.dialogs.chooseFile(fileDialog(DialogSubject::Output));
-  if (!chosen) {
-    return;
-  }
-  app_.state.outputPath = *chosen;
-  if (OutputDocument *document = outputDocument()) {
-    document->loadFromFile(app_.state.outputPath);
-    document->updateTitle(app_.state.outputPath);
-  } else {
-    openOutputWindow();
-  }
-  tileWindows();
-}
-
-void MainWindow::onFileOpen() {
-  const DocumentWindow *child = activeChild();
-  switch (child ? child->kind() : WindowKind::None) {
-  case WindowKind::Table:
-    onOpenVelTable();
-    return;
-  case WindowKind::Input:
-    onSetInputFile();
-    return;
-  case WindowKind::Output:
-    onSetOutputFile();
-    return;
-  case WindowKind::Watch:
-  case WindowKind::None:
-    onWindowChangeFile();
-    return;
-  }
-}
-
 void MainWindow::onWindowInput() {
   if (input_ != nullptr) {
     activate(input_);
@@ -365,12 +238,12 @@ void MainWindow::onWindowInput() {
   tileWindows();
 }
 
-void MainWindow::onWindowChangeFile() {
+void MainWindow::showTableWindow() {
   if (table_ != nullptr) {
     activate(table_);
     return;
   }
-  onOpenVelTable();
+  files_->openTable();
 }
 
 void MainWindow::onWindowOutput() {
