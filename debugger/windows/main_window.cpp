@@ -8,6 +8,7 @@
 #include "editor/view_printing.h"
 #include "platform/path_text.h"
 #include "resources/string_table.h"
+#include "windows/document_windows.h"
 #include "windows/edit_bar.h"
 #include "windows/file_commands.h"
 #include "windows/input_view.h"
@@ -97,6 +98,7 @@ MainWindow::MainWindow(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   setAccessibleName(text(StringId::CaptionApp));
   mdi_->setAccessibleName(QStringLiteral("Document windows"));
   setCentralWidget(mdi_);
+  windows_ = std::make_unique<DocumentWindows>(*mdi_, app_.settings, app_.state);
   files_ = std::make_unique<FileCommands>(*this, app_);
   createActions();
   createStatusBar();
@@ -220,40 +222,25 @@ void MainWindow::setCommandContextExtension(std::function<void(CommandContext &)
   contextExtension_ = std::move(extension);
 }
 
-DocumentWindow *MainWindow::childWindow(WindowKind kind) const {
-  switch (kind) {
-  case WindowKind::Table:
-    return table_;
-  case WindowKind::Input:
-    return input_;
-  case WindowKind::Output:
-    return output_;
-  case WindowKind::Watch:
-    return watch_;
-  case WindowKind::None:
-    break;
-  }
-  return nullptr;
-}
+DocumentWindow *MainWindow::childWindow(WindowKind kind) const { return windows_->window(kind); }
 
-DocumentWindow *MainWindow::activeChild() const {
-  return qobject_cast<DocumentWindow *>(mdi_->activeSubWindow());
-}
+DocumentWindow *MainWindow::activeChild() const { return windows_->active(); }
 
 TableDocument *MainWindow::tableDocument() const {
-  return table_ ? qobject_cast<TableDocument *>(table_->document()) : nullptr;
+  return windows_->table() ? qobject_cast<TableDocument *>(windows_->table()->document()) : nullptr;
 }
 InputDocument *MainWindow::inputDocument() const {
-  return input_ ? qobject_cast<InputDocument *>(input_->document()) : nullptr;
+  return windows_->input() ? qobject_cast<InputDocument *>(windows_->input()->document()) : nullptr;
 }
 OutputDocument *MainWindow::outputDocument() const {
-  return output_ ? qobject_cast<OutputDocument *>(output_->document()) : nullptr;
+  return windows_->output() ? qobject_cast<OutputDocument *>(windows_->output()->document())
+                            : nullptr;
 }
 TableView *MainWindow::tableView() const {
-  return table_ ? qobject_cast<TableView *>(table_->view()) : nullptr;
+  return windows_->table() ? qobject_cast<TableView *>(windows_->table()->view()) : nullptr;
 }
 WatchDocument *MainWindow::watchDocument() const {
-  return watch_ ? qobject_cast<WatchDocument *>(watch_->document()) : nullptr;
+  return windows_->watch() ? qobject_cast<WatchDocument *>(windows_->watch()->document()) : nullptr;
 }
 
 bool MainWindow::debugRunning() const { return app_.run.active() && !closingDuringRun_; }
@@ -264,7 +251,7 @@ CommandContext MainWindow::commandContext() const {
   c.runState = closingDuringRun_ ? RunState::Idle : app_.run.state();
   c.stepMode = app_.run.stepMode;
   c.stopInReplacement = app_.run.stopInReplacement;
-  c.tableWindowOpen = table_ != nullptr;
+  c.tableWindowOpen = windows_->table() != nullptr;
   c.toolbarVisible = editBar_->isVisible() || !isVisible();
   c.searchBoxHasFocus = editBar_->searchBox()->hasFocus();
   c.statusBarVisible = statusBar()->isVisible() || !isVisible();

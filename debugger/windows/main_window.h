@@ -27,6 +27,7 @@ class WatchDocument;
 class TableView;
 class QMenu;
 class EditBar;
+class DocumentWindows;
 class FileCommands;
 class FindReplace;
 class ViewPrinting;
@@ -92,6 +93,7 @@ public:
   // Change File: the table window to the front, else Open Vel Table.
   void showTableWindow();
   FileCommands &fileCommands() const { return *files_; }
+  DocumentWindows &documentWindows() const { return *windows_; }
 
   // A window's right-click menu, made of the commands' own actions.
   QMenu *createPopup(const std::vector<MenuItem> &items, QWidget *parent);
@@ -139,7 +141,6 @@ private:
   void dispatch(CommandId id);
   bool runWindowCommand(CommandId id);
   void routeToView(CommandId id);
-  void rememberChild(DocumentWindow *child);
   DocumentWindow *addChild(WindowKind kind, TextDocument *document, EditView *view);
   TableView *createTableView();
   void showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition);
@@ -174,7 +175,7 @@ private:
   MenuBarId menuBar_ = MenuBarId::NoChild;
   std::array<QLabel *, 5> panes_{};
   StatusMessage status_;
-  QPointer<DocumentWindow> table_, input_, output_, watch_;
+  std::unique_ptr<DocumentWindows> windows_;
   QPointer<DocumentWindow> closingWithoutQuestion_;
   bool closingAll_ = false;
   bool settingsHeldForExit_ = false;

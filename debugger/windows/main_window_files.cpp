@@ -4,6 +4,7 @@
 // commands.
 #include "windows/main_window.h"
 
+#include "windows/document_windows.h"
 #include "windows/file_commands.h"
 
 #include "platform/profile_path.h"
@@ -146,11 +147,7 @@ void MainWindow::childClosing(DocumentWindow &child) {
     profile.endUpdate();
   }
   app_.settings.writeString(kSettings, child.placementKey(), formatPlacement(child.placement()));
-  for (QPointer<DocumentWindow> *reference : {&table_, &input_, &output_, &watch_}) {
-    if (*reference == &child) {
-      *reference = nullptr;
-    }
-  }
+  windows_->forget(child);
 }
 
 void MainWindow::closeWithoutQuestion(DocumentWindow *child) {
@@ -164,10 +161,10 @@ void MainWindow::closeWithoutQuestion(DocumentWindow *child) {
 
 void MainWindow::writeLayoutSettings() {
   ChildWindowStates states;
-  states.input = input_ ? 21 : 20;
-  states.table = table_ ? 21 : 20;
-  states.output = output_ ? 21 : 20;
-  states.watch = watch_ ? 21 : 20;
+  states.input = windows_->input() ? 21 : 20;
+  states.table = windows_->table() ? 21 : 20;
+  states.output = windows_->output() ? 21 : 20;
+  states.watch = windows_->watch() ? 21 : 20;
   app_.settings.writeString(kSettings, QStringLiteral("ChildWindowsStates"), states.format());
   WindowPlacement placement;
   placement.flags = isMaximized() ? 2 : 0;
@@ -200,7 +197,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     settingsHeldForExit_ = true;
   }
   writeLayoutSettings();
-  for (DocumentWindow *child : {table_.data(), input_.data()}) {
+  for (DocumentWindow *child : {windows_->table(), windows_->input()}) {
     if (child != nullptr && !mayCloseDocument(*child)) {
       // The close is cancelled: the run goes on as it was.
       closingDuringRun_ = false;
@@ -213,7 +210,8 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     Q_EMIT quitDuringRun();
   }
   closingAll_ = true;
-  for (DocumentWindow *child : {table_.data(), input_.data(), output_.data(), watch_.data()}) {
+  for (DocumentWindow *child :
+       {windows_->table(), windows_->input(), windows_->output(), windows_->watch()}) {
     if (child != nullptr) {
       child->close();
     }
@@ -230,8 +228,8 @@ void MainWindow::releaseExitSettings() {
 }
 
 void MainWindow::onWindowInput() {
-  if (input_ != nullptr) {
-    activate(input_);
+  if (windows_->input() != nullptr) {
+    activate(windows_->input());
     return;
   }
   openInputWindow();
@@ -239,16 +237,16 @@ void MainWindow::onWindowInput() {
 }
 
 void MainWindow::showTableWindow() {
-  if (table_ != nullptr) {
-    activate(table_);
+  if (windows_->table() != nullptr) {
+    activate(windows_->table());
     return;
   }
   files_->openTable();
 }
 
 void MainWindow::onWindowOutput() {
-  if (output_ != nullptr) {
-    activate(output_);
+  if (windows_->output() != nullptr) {
+    activate(windows_->output());
     return;
   }
   openOutputWindow();
@@ -256,8 +254,8 @@ void MainWindow::onWindowOutput() {
 }
 
 void MainWindow::onWindowWatch() {
-  if (watch_ != nullptr) {
-    activate(watch_);
+  if (windows_->watch() != nullptr) {
+    activate(windows_->watch());
     return;
   }
   openWatchWindow();
@@ -280,7 +278,8 @@ void MainWindow::onSetFont(bool allWindows) {
   if (!allWindows) {
     return;
   }
-  for (DocumentWindow *child : {table_.data(), watch_.data(), output_.data(), input_.data()}) {
+  for (DocumentWindow *child :
+       {windows_->table(), windows_->watch(), windows_->output(), windows_->input()}) {
     if (child != nullptr && child != active && child->view() != nullptr) {
       child->view()->setDisplayFont(font);
     }

@@ -1,5 +1,5 @@
-// MainWindow's document windows: opening each kind, the table's profile,
-// the popups, tiling and cascading.
+// MainWindow's document windows: opening each kind, the table's profile
+// and the popups; keeping, placing and arranging them is DocumentWindows'.
 #include "windows/main_window.h"
 
 #include "editor/file_text.h"
@@ -7,7 +7,7 @@
 #include "resources/string_table.h"
 #include "session/line_tracker.h"
 #include "session/recent_files.h"
-#include "windows/cascade_layout.h"
+#include "windows/document_windows.h"
 #include "windows/input_view.h"
 #include "windows/output_view.h"
 #include "windows/table_view.h"
@@ -16,15 +16,6 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
-#include <QStyle>
-#include <algorithm>
-#include <tuple>
-
-namespace {
-
-const QString kSettings = QStringLiteral("Settings");
-
-} // namespace
 
 DocumentWindow *MainWindow::addChild(WindowKind kind, TextDocument *document, EditView *view) {
   auto *child = new DocumentWindow(kind, document, view, *this);
@@ -32,40 +23,9 @@ DocumentWindow *MainWindow::addChild(WindowKind kind, TextDocument *document, Ed
   connect(document, &TextDocument::titleChanged, view,
           [view, document] { view->setAccessibleName(document->title()); });
   mdi_->addSubWindow(child);
-  rememberChild(child);
+  windows_->remember(child);
   child->show();
   return child;
-}
-
-void MainWindow::rememberChild(DocumentWindow *child) {
-  switch (child->kind()) {
-  case WindowKind::Table:
-    table_ = child;
-    break;
-  case WindowKind::Input:
-    input_ = child;
-    break;
-  case WindowKind::Output:
-    output_ = child;
-    break;
-  case WindowKind::Watch:
-    watch_ = child;
-    break;
-  case WindowKind::None:
-    break;
-  }
-}
-
-bool MainWindow::applySavedPlacement(DocumentWindow *child) {
-  if (child == nullptr) {
-    return false;
-  }
-  const std::optional<WindowPlacement> placement =
-      parsePlacement(app_.settings.readString(kSettings, child->placementKey()));
-  if (placement) {
-    child->applyPlacement(*placement);
-  }
-  return placement.has_value();
 }
 
 DocumentWindow *MainWindow::openWatchWindow() {
@@ -183,8 +143,8 @@ void MainWindow::saveTableProfile() {
 TableView *MainWindow::createTableView() {
   auto *view = new TableView(app_.edit, app_.breakpoints, app_.run);
   connect(view, &TableView::popupRequested, this, [this](const QPoint &at) {
-    if (table_ != nullptr) {
-      mdi_->setActiveSubWindow(table_);
+    if (windows_->table() != nullptr) {
+      mdi_->setActiveSubWindow(windows_->table());
     }
     showPopup(tablePopupItems(), at);
   });
@@ -210,103 +170,14 @@ void MainWindow::showPopup(const std::vector<MenuItem> &items, const QPoint &glo
   menu->popup(globalPosition);
 }
 
-void MainWindow::activate(DocumentWindow *child) {
-  if (child == nullptr) {
-    return;
-  }
-  if (child->isMinimized()) {
-    child->showNormal();
-  }
-  mdi_->setActiveSubWindow(child);
+bool MainWindow::applySavedPlacement(DocumentWindow *child) {
+  return windows_->applySavedPlacement(child);
 }
 
-void MainWindow::tileWindows(bool keepMaximized) {
-  app_.state.arrangement = Arrangement::Tiled;
-  QList<DocumentWindow *> order;
-  for (DocumentWindow *child : {table_.data(), input_.data(), watch_.data(), output_.data()}) {
-    if (child != nullptr) {
-      order.append(child);
-    }
-  }
-  if (order.isEmpty()) {
-    return;
-  }
-  DocumentWindow *active = activeChild();
-  const QRect area = mdi_->viewport()->rect();
-  const int count = int(order.size());
-  const int columns = count > 3 ? 2 : 1;
-  const int rows = (count + columns - 1) / columns;
-  for (int i = 0; i < count; ++i) {
-    DocumentWindow *child = order[i];
-    if (keepMaximized && child->isMaximized()) {
-      continue;
-    }
-    if (child->isMaximized() || child->isMinimized()) {
-      child->showNormal();
-    }
-    const int row = i / columns;
-    const int column = i % columns;
-    const int width = area.width() / columns;
-    const int height = area.height() / rows;
-    child->setGeometry(column * width, row * height, width, height);
-  }
-  if (active != nullptr) {
-    mdi_->setActiveSubWindow(active);
-  }
-}
+void MainWindow::activate(DocumentWindow *child) { windows_->activate(child); }
 
-void MainWindow::stackByPlace() {
-  QList<DocumentWindow *> order;
-  for (DocumentWindow *child : {table_.data(), input_.data(), watch_.data(), output_.data()}) {
-    if (child != nullptr) {
-      order.append(child);
-    }
-  }
-  // A maximized window stays in front of all.
-  std::stable_sort(order.begin(), order.end(), [](const QWidget *a, const QWidget *b) {
-    return std::tuple(a->isMaximized(), a->y(), a->x()) <
-           std::tuple(b->isMaximized(), b->y(), b->x());
-  });
-  if (order.isEmpty()) {
-    return;
-  }
-  // Activating a window moves the one that was active; so first the
-  // activation, with the focus (or the window that had it would come to
-  // the front again when the main window becomes active), then the order.
-  mdi_->setActiveSubWindow(order.back());
-  order.back()->widget()->setFocus();
-  for (DocumentWindow *child : order) {
-    child->raise();
-  }
-}
+void MainWindow::tileWindows(bool keepMaximized) { windows_->tile(keepMaximized); }
 
-void MainWindow::cascadeWindows() {
-  app_.state.arrangement = Arrangement::Cascaded;
-  DocumentWindow *active = activeChild();
-  QList<DocumentWindow *> order;
-  for (DocumentWindow *child : {table_.data(), input_.data(), watch_.data(), output_.data()}) {
-    if (child != nullptr && child != active) {
-      order.append(child);
-    }
-  }
-  if (active != nullptr) {
-    order.append(active); // in front, where no other window hides it
-  }
-  if (order.isEmpty()) {
-    return;
-  }
-  const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, order.front()) +
-                   style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, order.front());
-  const std::vector<QRect> rects = cascadeLayout(mdi_->viewport()->size(), int(order.size()), step);
-  for (qsizetype i = 0; i < order.size(); ++i) {
-    DocumentWindow *child = order[i];
-    if (child->isMaximized() || child->isMinimized()) {
-      child->showNormal();
-    }
-    child->setGeometry(rects[size_t(i)]);
-    child->raise();
-  }
-  if (active != nullptr) {
-    mdi_->setActiveSubWindow(active);
-  }
-}
+void MainWindow::cascadeWindows() { windows_->cascade(); }
+
+void MainWindow::stackByPlace() { windows_->stackByPlace(); }
