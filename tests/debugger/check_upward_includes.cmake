@@ -3,9 +3,9 @@
 # found; each of DOWNWARD must build.
 set(bad)
 foreach(probe IN LISTS UPWARD)
-  string(REPLACE "=" ";" parts "${probe}")
-  list(GET parts 0 target)
-  list(GET parts 1 header)
+  string(REPLACE "=" ";" target_and_header "${probe}")
+  list(GET target_and_header 0 target)
+  list(GET target_and_header 1 header)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target ${target}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   string(FIND "${output}" "${header}: No such file" missing)
