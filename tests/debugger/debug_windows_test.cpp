@@ -6,9 +6,7 @@
 #include "app/debug_commands.h"
 #include "editor/find_dialog.h"
 #include "editor/goto_dialog.h"
-#include "scripted_dialog_port.h"
-#include "scripted_message_port.h"
-#include "test_files.h"
+#include "session_fixture.h"
 #include "windows/add_watch_dialog.h"
 #include "windows/input_view.h"
 #include "windows/main_window.h"
@@ -33,31 +31,9 @@ const QByteArray kTable = "begin > store(s) 'q'\n"
                           "'a' > 'x'\n"
                           "'b' > out(s)\n";
 
-struct Fixture {
-  QTemporaryDir folder;
-  ScriptedMessagePort messages;
-  ScriptedDialogPort dialogs;
-  std::unique_ptr<Application> app;
-
-  explicit Fixture(const QByteArray &table = kTable, const QByteArray &input = "abab\n") {
-    writeText(path("table.vlt"), table);
-    writeText(path("input.txt"), input);
-    start();
-  }
-  QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
-  void start() {
-    app = std::make_unique<Application>(messages, dialogs);
-    QVERIFY(app->start({"-t", path("table.vlt"), "-o", path("out.txt"), path("input.txt")},
-                       path("zavevuve.ini"), folder.path()));
-  }
-  void restart() {
-    QVERIFY(frame().close());
-    app->writeSettings();
-    app.reset();
-    start();
-  }
-  MainWindow &frame() const { return *app->mainFrame(); }
-  EditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
+struct Fixture : SessionFixture {
+  explicit Fixture(const QByteArray &table = kTable, const QByteArray &input = "abab\n")
+      : SessionFixture(table, input) {}
   void caretToLine(int line) {
     EditView *table = view(WindowKind::Table);
     table->setTextCursor(QTextCursor(table->document()->findBlockByNumber(line - 1)));
@@ -162,7 +138,7 @@ private Q_SLOTS:
       return int(QDialog::Accepted);
     });
     f.frame().runCommand(CommandId::AddWatch);
-    f.restart();
+    f.exitAndStartAgain();
     QCOMPARE(f.app->context().breakpoints.lines(), (std::vector<int>{1, 3}));
     QCOMPARE(f.frame().watchDocument()->watches().stores(), QStringList{"s"});
     const IniFile profile(f.path("table.vdp"));

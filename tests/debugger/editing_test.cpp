@@ -8,9 +8,7 @@
 #include "editor/view_search.h"
 #include "platform/current_files.h"
 #include "platform/ini_file.h"
-#include "scripted_dialog_port.h"
-#include "scripted_message_port.h"
-#include "test_files.h"
+#include "session_fixture.h"
 #include "windows/add_watch_dialog.h"
 #include "windows/breakpoint_margin.h"
 #include "windows/cascade_layout.h"
@@ -37,28 +35,9 @@ namespace {
 
 const QByteArray kTable = "'a' > 'x'\n'b' > 'y'\n'c' > 'z'\n";
 
-struct Fixture {
-  QTemporaryDir folder;
-  ScriptedMessagePort messages;
-  ScriptedDialogPort dialogs;
-  std::unique_ptr<Application> app;
-
-  explicit Fixture(const QByteArray &table = kTable, const QByteArray &input = "a'b'c\n'abc'\n") {
-    writeText(path("table.vlt"), table);
-    writeText(path("input.txt"), input);
-    start();
-  }
-  QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
-  void start() {
-    app = std::make_unique<Application>(messages, dialogs);
-    QVERIFY(app->start({"-t", path("table.vlt"), "-o", path("out.txt"), path("input.txt")},
-                       path("zavevuve.ini"), folder.path()));
-    // Keys reach the window's shortcuts only in the active window.
-    QApplication::setActiveWindow(&frame());
-    QVERIFY(QTest::qWaitForWindowActive(&frame()));
-  }
-  MainWindow &frame() const { return *app->mainFrame(); }
-  EditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
+struct Fixture : SessionFixture {
+  explicit Fixture(const QByteArray &table = kTable, const QByteArray &input = "a'b'c\n'abc'\n")
+      : SessionFixture(table, input, Start::Activated) {}
   // Activates the window and puts the caret at the start of `line`.
   EditView *focus(WindowKind kind, int line = 1) {
     frame().mdiArea()->setActiveSubWindow(frame().childWindow(kind));
@@ -71,12 +50,6 @@ struct Fixture {
     QTextCursor cursor(edit->document());
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     edit->setTextCursor(cursor);
-  }
-  void exitAndStartAgain() {
-    QVERIFY(frame().close());
-    app->writeSettings();
-    app.reset();
-    start();
   }
   void addWatch(const char *name) {
     dialogs.dialogs.push_back([name](QDialog &dialog) {
