@@ -10,6 +10,15 @@
 
 namespace vel {
 
+// Fresh cells from the source's unread bytes, from `consumed` on, as the
+// window's refill takes them where every byte is a cell of its own (not
+// double-byte mode, no byte pushed back): up to `room` cells into `to`, in
+// UTF-8 mode a character begun before `room` completed past it (five more
+// cells at most). Stops where the source is used up or a character runs
+// past its end, which the refill's careful loop takes. Returns how many
+// cells, with `consumed` moved past the bytes used.
+int32_t takeSourceCells(const EngineState &s, int32_t &consumed, Cell *to, int32_t room);
+
 // Keeps at least windowMinimum cells ahead of the cursor while input lasts.
 void refillWindow(EngineState &s);
 inline void fillWindow(EngineState &s) {
