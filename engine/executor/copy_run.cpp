@@ -37,8 +37,13 @@ struct CopyStage {
   int32_t end = 0;         // the window's end: one past the last cell read
   int32_t windowFrom = -1; // where the last refill's window starts; -1: no refill yet
   int32_t passed = 0;      // the cells before this are in the ring
-  int32_t consumed = 0;    // the source's read position
+  int32_t consumed = 0;    // the source's read position: the bytes up to the window's end
   int64_t read = 0;        // cells read from the source
+  // While the source's bytes give one cell each (no byte text mode drops,
+  // not UTF-8 mode), the cells after the window's end are read ahead, up
+  // to readAhead, and each refill only counts them.
+  bool ahead = true;
+  int32_t readAhead = 0;
 };
 
 // How many positions the run may take: each counts one unit of work, and
@@ -67,12 +72,29 @@ void compactStage(EngineState &s, CopyStage &stage) {
   passStagedCells(s, stage);
   const int32_t keep = stage.windowFrom >= 0 ? stage.windowFrom : stage.at;
   std::memmove(stage.cells, stage.cells + keep,
-               sizeof(Cell) * static_cast<size_t>(stage.end - keep));
+               sizeof(Cell) * static_cast<size_t>(stage.readAhead - keep));
+  stage.readAhead -= keep;
   stage.end -= keep;
   stage.at -= keep;
   stage.passed -= keep;
   if (stage.windowFrom >= 0)
     stage.windowFrom -= keep;
+}
+
+// Reads the source's bytes after those read ahead into cells, as many as
+// the stage holds; where text mode drops one of them, reading ahead stops
+// for the rest of the run and each refill reads its own cells.
+void readSourceAhead(const EngineState &s, CopyStage &stage) {
+  const int32_t from = stage.consumed + (stage.readAhead - stage.end);
+  const int32_t n = std::min(CopyStage::kCells - stage.readAhead, s.inputLength - from);
+  if (n <= 0)
+    return;
+  if (takeSourceBytesAsCells(s, from, n, stage.cells + stage.readAhead)) {
+    stage.readAhead += n;
+    return;
+  }
+  stage.ahead = false;
+  stage.readAhead = stage.end;
 }
 
 // The refill the match loop makes at the cursor, when the source holds
@@ -83,6 +105,19 @@ bool refillStage(EngineState &s, CopyStage &stage) {
   const int32_t room = kWindowFreshCells - (stage.end - stage.at);
   if (stage.end + room + kMostCharacterCompletion > CopyStage::kCells)
     compactStage(s, stage);
+  if (stage.ahead && stage.readAhead - stage.end < room)
+    readSourceAhead(s, stage);
+  if (stage.ahead) {
+    // Each byte one cell: the refill reads `room` bytes, if the source
+    // holds them.
+    if (stage.readAhead - stage.end < room)
+      return false;
+    stage.consumed += room;
+    stage.read += room;
+    stage.end += room;
+    stage.windowFrom = stage.at;
+    return true;
+  }
   int32_t consumed = stage.consumed;
   const int32_t filled = takeSourceCells(s, consumed, stage.cells + stage.end, room);
   if (filled < room)
@@ -90,6 +125,7 @@ bool refillStage(EngineState &s, CopyStage &stage) {
   stage.consumed = consumed;
   stage.read += filled;
   stage.end += filled;
+  stage.readAhead = stage.end;
   stage.windowFrom = stage.at;
   return true;
 }
@@ -129,6 +165,8 @@ bool takeStagedPositions(EngineState &s, bool &atRefill) {
   std::memcpy(stage.cells, s.inputWindow.data() + s.inputCursor,
               sizeof(Cell) * static_cast<size_t>(ahead));
   stage.end = ahead;
+  stage.readAhead = ahead;
+  stage.ahead = !s.utf8;
   stage.consumed = s.inputConsumed;
   const int64_t allowed = copyRunAllowance(s);
   int64_t left = allowed;

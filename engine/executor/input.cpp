@@ -156,10 +156,10 @@ inline bool widenSixteen(const uint8_t *bytes, Cell *cells) {
   return true;
 }
 
-// Widens `blocks` blocks of sixteen bytes when none of their bytes is
-// dropped, as most text has none: one look for such bytes over them all,
-// then each block without a test. False, with nothing written, when some
-// byte is dropped.
+// Widens `blocks` blocks of sixteen bytes, as if none of their bytes were
+// dropped (most text has none), looking for such bytes on the way; false
+// when some byte is dropped, and the cells written are then to be made
+// again the careful way.
 inline bool widenKeptBlocks(const uint8_t *__restrict bytes, int32_t blocks,
                             Cell *__restrict cells) {
   if constexpr (std::endian::native != std::endian::little) {
@@ -170,15 +170,9 @@ inline bool widenKeptBlocks(const uint8_t *__restrict bytes, int32_t blocks,
       SixteenBytes block;
       std::memcpy(&block, bytes + 16 * b, sizeof block);
       dropped |= droppedOf(block);
-    }
-    if (anyByteSet(dropped))
-      return false;
-    for (int32_t b = 0; b < blocks; ++b) {
-      SixteenBytes block;
-      std::memcpy(&block, bytes + 16 * b, sizeof block);
       widenKeptSixteen(block, cells + 16 * b);
     }
-    return true;
+    return !anyByteSet(dropped);
   }
 }
 
@@ -289,6 +283,23 @@ int32_t takeSourceCells(const EngineState &s, int32_t &consumed, Cell *to, int32
   if (s.utf8 && fill >= limit)
     fill = takeCharactersToLimit(source, consumed, length, to, fill, room, s.binary);
   return fill;
+}
+
+bool takeSourceBytesAsCells(const EngineState &s, int32_t from, int32_t n, Cell *to) {
+  const auto *bytes = reinterpret_cast<const uint8_t *>(s.inputSource) + from;
+  if (s.binary) {
+    std::copy(bytes, bytes + n, to);
+    return true;
+  }
+  const int32_t blocks = n / 16;
+  if (!widenKeptBlocks(bytes, blocks, to) && blocks > 0)
+    return false;
+  uint8_t dropped = 0;
+  for (int32_t k = blocks * 16; k < n; ++k) {
+    dropped |= static_cast<uint8_t>(droppedTextByte(bytes[k]));
+    to[k] = textCellOf(bytes[k]);
+  }
+  return dropped == 0;
 }
 
 namespace {

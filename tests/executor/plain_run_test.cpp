@@ -721,11 +721,18 @@ TEST(PlainRuns, GroupsWithoutChangesGiveWhatTheSlowWayGives) {
     bytes += static_cast<char>((k * 131 + k / 7) % 256);
   const std::string text = mixedText(20000, 5);
   const std::string entered = "aaa ab" + text.substr(0, 3000) + "#" + text;
+  // Lines of 1024 bytes with CR LF ends: a carriage return to drop near
+  // the end of each piece of 1024 input bytes, where the blocks of sixteen
+  // bytes end, and lines of other lengths.
+  std::string lines;
+  for (int k = 0; k < 40; ++k)
+    lines += std::string(k < 20 ? 1022 : 990 + k % 17, static_cast<char>('a' + k % 26)) + "\r\n";
   const struct {
     std::string table;
     std::string input;
   } cases[] = {
       {"c nothing is changed\n", text},
+      {"c nothing is changed\n", lines},
       {"begin > binary\n", bytes},
       {"begin > utf8\n", text + "\xce"},
       {"begin > utf8\n", text + "\xe2\x82"},
@@ -750,7 +757,7 @@ TEST(PlainRuns, GroupsWithoutChangesGiveWhatTheSlowWayGives) {
       expectSameBothWays(table, input, area, interval);
     LoadedTable loaded(table);
     for (CallWay way : ways)
-      for (int32_t piece : {1, 7, 1024, 5000}) {
+      for (int32_t piece : {1, 7, 1000, 1024, 5000}) {
         SCOPED_TRACE(table + callWayName(way) + " pieces of " + std::to_string(piece));
         const ObservedRun fast = runWay(loaded, input, way, piece);
         setPlainRunsForTesting(false);
@@ -762,7 +769,7 @@ TEST(PlainRuns, GroupsWithoutChangesGiveWhatTheSlowWayGives) {
   }
   // Followed: the callbacks of the group before the switch, the queries
   // inside them, and none after it.
-  expectSameFollowedBothWays(cases[7].table, cases[7].input, 13, 997, Following{});
+  expectSameFollowedBothWays(cases[8].table, cases[8].input, 13, 997, Following{});
 }
 
 } // namespace
