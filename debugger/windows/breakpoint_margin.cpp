@@ -1,7 +1,7 @@
 // BreakpointMargin: paints one cell per visible table line, h/4 .. 3h/4
 // across and h/2 high from a quarter line below the line's top, where h is
-// the line height: a blue dot for a breakpoint, a yellow arrow pointing
-// right at the stop line.
+// the line height: a blue dot for a breakpoint (with a white centre when
+// it carries a condition), a yellow arrow pointing right at the stop line.
 #include "windows/breakpoint_margin.h"
 
 #include "resources/breakpoint_messages.h"
@@ -23,6 +23,19 @@ namespace {
 
 const QColor kDotColour(0, 0, 255);
 const QColor kArrowColour(255, 255, 0);
+const QColor kConditionCentre(255, 255, 255);
+
+// A breakpoint's dot in its cell; a condition shows as a white centre a
+// third of the dot across, so that the dot reads as a ring.
+void paintBreakpointDot(QPainter &painter, const QRect &cell, bool conditional) {
+  painter.setBrush(kDotColour);
+  painter.drawEllipse(cell);
+  if (conditional) {
+    const int inset = std::max(1, cell.width() / 3);
+    painter.setBrush(kConditionCentre);
+    painter.drawEllipse(cell.adjusted(inset, inset, -inset, -inset));
+  }
+}
 
 } // namespace
 
@@ -151,8 +164,8 @@ void BreakpointMargin::paintLine(QPainter &painter, int line, int top, int h) co
   const int t = top + h / 4;
   const int b = std::min(t + h / 2, rect().bottom());
   if (breakPoints_ != nullptr && breakPoints_->isSet(line)) {
-    painter.setBrush(kDotColour);
-    painter.drawEllipse(QRect(QPoint(h / 4, t), QPoint(3 * h / 4, b)));
+    paintBreakpointDot(painter, QRect(QPoint(h / 4, t), QPoint(3 * h / 4, b)),
+                       breakPoints_->condition(line) != nullptr);
   }
   if (line == stopLine()) {
     const int x0 = h / 4;
@@ -177,10 +190,24 @@ void BreakpointMargin::updateAccessibleText() {
       numbers.isEmpty()
           ? breakpointText(BreakpointText::MarginNone)
           : breakpointText(BreakpointText::MarginLines).arg(numbers.join(QStringLiteral(", ")));
+  description += conditionsDescription();
   if (stopLine() > 0) {
     description += u' ' + breakpointText(BreakpointText::MarginStop).arg(stopLine());
   }
   if (description != accessibleDescription()) {
     setAccessibleDescription(description);
   }
+}
+
+// " Conditions on lines 4, 9." for the breakpoints that carry one.
+QString BreakpointMargin::conditionsDescription() const {
+  if (breakPoints_ == nullptr || breakPoints_->conditions().empty()) {
+    return QString();
+  }
+  QStringList numbers;
+  for (const int line : breakPoints_->conditions().lines()) {
+    numbers.append(QString::number(line));
+  }
+  return u' ' +
+         breakpointText(BreakpointText::MarginConditions).arg(numbers.join(QStringLiteral(", ")));
 }

@@ -1,7 +1,7 @@
 // BreakpointMargin: the strip at the left of the table view that shows the
-// breakpoints (blue dots) and, while a run stands, the arrow of its stop
-// line (yellow). It paints, and reports a click on a line's cell (the view
-// toggles that line's breakpoint); the editor does everything else.
+// breakpoints (blue dots, ringed when they carry a condition) and, while a run stands, the arrow of
+// its stop line (yellow). It paints, and reports a click on a line's cell (the view toggles that
+// line's breakpoint); the editor does everything else.
 //
 // Wiring into a QPlainTextEdit subclass (setViewportMargins is protected,
 // so the view applies the margins the strip asks for):
@@ -64,6 +64,7 @@ private:
   int stopLine() const;
   void paintLine(class QPainter &painter, int line, int top, int h) const;
   void updateAccessibleText();
+  QString conditionsDescription() const;
 
   QPlainTextEdit &editor_;
   const Breakpoints *breakPoints_;

@@ -69,6 +69,8 @@ bool isDebugCommand(CommandId id) {
   case CommandId::NextError:
   case CommandId::PreviousError:
     return true;
+  case CommandId::BreakpointCondition:
+    return true;
   default:
     return false;
   }
