@@ -160,23 +160,39 @@ void BreakpointMargin::paintEvent(QPaintEvent *event) {
   }
 }
 
-void BreakpointMargin::paintLine(QPainter &painter, int line, int top, int h) const {
+// The cell of a line's dot and arrow: h/4 .. 3h/4 across, h/2 high from a
+// quarter line below the line's top (cut at the strip's bottom).
+BreakpointMargin::Cell BreakpointMargin::cellOf(int top, int h) const {
   const int t = top + h / 4;
-  const int b = std::min(t + h / 2, rect().bottom());
-  if (breakPoints_ != nullptr && breakPoints_->isSet(line)) {
-    paintBreakpointDot(painter, QRect(QPoint(h / 4, t), QPoint(3 * h / 4, b)),
-                       breakPoints_->condition(line) != nullptr);
+  return {h / 4, t, 3 * h / 4, std::min(t + h / 2, rect().bottom())};
+}
+
+void BreakpointMargin::paintLine(QPainter &painter, int line, int top, int h) const {
+  const Cell cell = cellOf(top, h);
+  paintBreakpoint(painter, line, cell);
+  paintStopArrow(painter, line, cell, h);
+}
+
+void BreakpointMargin::paintBreakpoint(QPainter &painter, int line, const Cell &cell) const {
+  if (breakPoints_ == nullptr || !breakPoints_->isSet(line)) {
+    return;
   }
-  if (line == stopLine()) {
-    const int x0 = h / 4;
-    const int k = h / 2;
-    const QPolygon arrow({QPoint(x0, t + k / 4), QPoint(x0 + k / 2, t + k / 4),
-                          QPoint(x0 + k / 2, t), QPoint(x0 + k, t + k / 2),
-                          QPoint(x0 + k / 2, t + k), QPoint(x0 + k / 2, t + 3 * k / 4),
-                          QPoint(x0, t + 3 * k / 4)});
-    painter.setBrush(kArrowColour);
-    painter.drawPolygon(arrow);
+  paintBreakpointDot(painter, QRect(QPoint(cell.left, cell.top), QPoint(cell.right, cell.bottom)),
+                     breakPoints_->condition(line) != nullptr);
+}
+
+void BreakpointMargin::paintStopArrow(QPainter &painter, int line, const Cell &cell, int h) const {
+  if (line != stopLine()) {
+    return;
   }
+  const int x0 = cell.left;
+  const int t = cell.top;
+  const int k = h / 2;
+  const QPolygon arrow({QPoint(x0, t + k / 4), QPoint(x0 + k / 2, t + k / 4), QPoint(x0 + k / 2, t),
+                        QPoint(x0 + k, t + k / 2), QPoint(x0 + k / 2, t + k),
+                        QPoint(x0 + k / 2, t + 3 * k / 4), QPoint(x0, t + 3 * k / 4)});
+  painter.setBrush(kArrowColour);
+  painter.drawPolygon(arrow);
 }
 
 void BreakpointMargin::updateAccessibleText() {

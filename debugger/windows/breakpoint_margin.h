@@ -19,6 +19,7 @@
 #include <functional>
 
 class Breakpoints;
+class QPainter;
 class QPlainTextEdit;
 class QTextBlock;
 
@@ -62,7 +63,14 @@ private:
   QTextBlock firstVisibleBlock() const;
   int lineTop(const QTextBlock &block) const;
   int stopLine() const;
-  void paintLine(class QPainter &painter, int line, int top, int h) const;
+  // Where a line's dot and arrow go, in the strip's coordinates.
+  struct Cell {
+    int left, top, right, bottom;
+  };
+  Cell cellOf(int lineTop, int h) const;
+  void paintLine(QPainter &painter, int line, int top, int h) const;
+  void paintBreakpoint(QPainter &painter, int line, const Cell &cell) const;
+  void paintStopArrow(QPainter &painter, int line, const Cell &cell, int h) const;
   void updateAccessibleText();
   QString conditionsDescription() const;
 

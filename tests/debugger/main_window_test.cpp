@@ -54,10 +54,10 @@ struct Fixture {
   }
 
   void openAll() {
-    frame->openWatchWindow();
-    frame->openOutputWindow();
-    frame->openInputWindow();
-    frame->openTableWindow(state.tablePath);
+    frame->windowOpener().openWatchWindow();
+    frame->windowOpener().openOutputWindow();
+    frame->windowOpener().openInputWindow();
+    frame->windowOpener().openTableWindow(state.tablePath);
     frame->tileWindows();
   }
 
