@@ -70,8 +70,8 @@ std::vector<MenuItem> debugMenu(MenuBarId bar) {
   if (bar == MenuBarId::Watch) {
     items.push_back({C::DeleteWatch});
   }
-  // Conditional breakpoints, after the menu's own items.
-  items.insert(items.end(), {kSeparator, {C::BreakpointCondition}});
+  // Stepping back and conditional breakpoints, after the menu's own items.
+  items.insert(items.end(), {kSeparator, {C::StepBack}, {C::BreakpointCondition}});
   return items;
 }
 

@@ -72,6 +72,7 @@ bool isDebugCommand(CommandId id) {
   case CommandId::PreviousError:
     return true;
   case CommandId::BreakpointCondition:
+  case CommandId::StepBack:
     return true;
   default:
     return false;
