@@ -42,6 +42,12 @@ std::vector<MenuItem> viewMenu(MenuBarId bar) {
     items.push_back({C::PreviousError});
     items.push_back(kSeparator);
   }
+  // The table window's margin.
+  if (bar == MenuBarId::Table) {
+    items.push_back({C::ViewLineNumbers});
+    items.push_back({C::ViewHitCounts});
+    items.push_back(kSeparator);
+  }
   const std::vector<MenuItem> rest{{C::SetTabStops},       {C::SetFont},
                                    {C::SetFontAllWindows}, {C::SetPrinterFont},
                                    {C::MirrorDisplayFont}, {C::WordWrap}};
@@ -70,6 +76,9 @@ std::vector<MenuItem> debugMenu(MenuBarId bar) {
   if (bar == MenuBarId::Watch) {
     items.push_back({C::DeleteWatch});
   }
+  // The hit counts in the table window's margin.
+  items.push_back(kSeparator);
+  items.push_back({C::ClearHitCounts});
   return items;
 }
 

@@ -117,6 +117,12 @@ struct Rules {
       return {true, c.toolbarVisible};
     case CommandId::ViewStatusBar:
       return {true, c.statusBarVisible};
+    case CommandId::ViewLineNumbers:
+      return {true, c.lineNumbersShown};
+    case CommandId::ViewHitCounts:
+      return {true, c.hitCountsShown};
+    case CommandId::ClearHitCounts:
+      return {c.hitCountsPresent, false};
     default:
       return {true, false};
     }

@@ -34,6 +34,10 @@ struct CommandContext {
   bool toolbarVisible = true;
   bool searchBoxHasFocus = false; // Cut, Copy and Paste go to the toolbar's search box
   bool statusBarVisible = true;
+  // The table window's margin.
+  bool lineNumbersShown = true;
+  bool hitCountsShown = false;
+  bool hitCountsPresent = false; // a line has a count or a never-matched mark
 };
 
 struct CommandState {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "session/animate_delay_setting.h"
+#include "session/hit_counts.h"
 #include "session/run_state.h"
 #include "session/table_names.h"
 #include "velora.h"
@@ -29,6 +30,7 @@ struct DebugRun {
   unsigned animateDelay = kDefaultAnimateDelay; // milliseconds between animated steps
   TableHandle tableHandle = nullptr;
   TableNames tableNames; // the store and switch names of the run's table
+  HitCounts hitCounts;   // the matches and reached lines of the last run, per line
   bool binaryTable = false;
   bool utf8Input = false;    // -u
   bool appendOutput = false; // -a

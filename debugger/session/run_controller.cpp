@@ -205,6 +205,7 @@ bool RunController::loadTable(const QByteArray &source) {
   }
   run_.tableHandle = handle;
   run_.tableNames = TableNames::fromTableText(source);
+  run_.hitCounts.startRun(source);
   run_.binaryTable = result == 1;
   if (run_.utf8Input) {
     VelSetUTF8Encoding(handle, 1);
@@ -296,6 +297,7 @@ void RunController::runLoop() {
       return;
     }
     if (result == 1) {
+      run_.hitCounts.finishRun();
       return;
     }
   }
@@ -309,6 +311,7 @@ void RunController::endOfPass(int unloadResult) {
   if (run_.stopLine != -1) {
     windows_.redrawMarginLine(run_.stopLine);
   }
+  windows_.redrawMarginLine(-1); // every visible line's count of the run
   windows_.refreshRunWindows();
   inputRefreshed_ = true;
   if (unloadResult != 0) {
@@ -409,6 +412,7 @@ void RunController::waitAnimateDelay() {
 }
 
 int RunController::onMatch(int line) {
+  run_.hitCounts.countMatch(line);
   if (run_.stepMode != StepMode::None || windows_.isBreakpoint(line) || line == run_.runToLine) {
     stopAtLine(line);
   }
@@ -419,6 +423,7 @@ int RunController::onMatch(int line) {
 }
 
 int RunController::onLine(int line) {
+  run_.hitCounts.countReach(line);
   const bool stepOrAnimate = run_.stepMode != StepMode::None && run_.stopInReplacement;
   if (stepOrAnimate || windows_.isBreakpoint(line) || line == run_.runToLine) {
     stopAtLine(line);

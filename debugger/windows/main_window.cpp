@@ -42,6 +42,8 @@ bool isCheckable(CommandId id) {
   case CommandId::SetPrinterFont:
   case CommandId::MirrorDisplayFont:
   case CommandId::WordWrap:
+  case CommandId::ViewLineNumbers:
+  case CommandId::ViewHitCounts:
     return true;
   default:
     return false;
@@ -112,6 +114,7 @@ MainWindow::MainWindow(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   createEditBar();
   printing_ = std::make_unique<ViewPrinting>(app_.state.pageSetup, app_.dialogs, this);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { onSubWindowActivated(); });
+  connect(this, &MainWindow::tableWindowOpened, this, [this] { setUpTableMargin(); });
   // Idle processing: whenever the event loop (nested ones included) is
   // about to wait, the command states are brought up to date.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -292,6 +295,7 @@ CommandContext MainWindow::commandContext() const {
   c.statusBarVisible = statusBar()->isVisible() || !isVisible();
   c.clipboardHasText =
       QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
+  describeMargin(c);
   if (contextExtension_) {
     contextExtension_(c);
   }
@@ -408,6 +412,11 @@ bool MainWindow::runWindowCommand(CommandId id) {
     return true;
   case CommandId::ViewToolbar:
     editBar_->setVisible(!editBar_->isVisible());
+    return true;
+  case CommandId::ViewLineNumbers:
+  case CommandId::ViewHitCounts:
+  case CommandId::ClearHitCounts:
+    runMarginCommand(id);
     return true;
   case CommandId::FocusSearchBox:
     editBar_->searchBox()->setFocus(Qt::ShortcutFocusReason);

@@ -144,7 +144,19 @@ private Q_SLOTS:
                                "-",
                                "&QuickWatch...\tShift+F9",
                                "&Delete Watch"};
-    QCOMPARE(f.menuTexts(QStringLiteral("&Debug")), expected);
+    // These come first, unchanged; what follows them are the commands added
+    // since (numbered above 33000), in blocks between separators.
+    const QStringList texts = f.menuTexts(QStringLiteral("&Debug"));
+    QCOMPARE(texts.mid(0, expected.size()), expected);
+    QVERIFY(texts.size() > expected.size());
+    const QList<QAction *> actions = f.frame->actions();
+    for (const QString &added : texts.mid(expected.size())) {
+      const auto command = std::find_if(actions.begin(), actions.end(),
+                                        [&](QAction *a) { return a->text() == added; });
+      QVERIFY2(added == u'-' || (command != actions.end() &&
+                                 (*command)->property("commandNumber").toInt() > 33000),
+               qPrintable(added));
+    }
   }
 
   // A key runs its command only while the command is enabled; the state is
