@@ -6,6 +6,7 @@
 
 #include "resources/breakpoint_messages.h"
 #include "session/breakpoints.h"
+#include "windows/margin_accessible.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -30,6 +31,7 @@ const QColor kArrowColour(255, 255, 0);
 BreakpointMargin::BreakpointMargin(QPlainTextEdit &editor, const Breakpoints *breakPoints,
                                    StopLineSource stopLine)
     : QWidget(&editor), editor_(editor), breakPoints_(breakPoints), stopLine_(std::move(stopLine)) {
+  MarginAccessible::install();
   setAccessibleName(breakpointText(BreakpointText::MarginName));
   editor.installEventFilter(this);
   connect(&editor, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {

@@ -4,6 +4,7 @@
 #include "session/hit_counts.h"
 #include "windows/breakpoint_margin.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -122,6 +123,11 @@ private Q_SLOTS:
     view.margin->redrawLines(3, 3);
     QCOMPARE(view.margin->accessibleDescription(),
              QStringLiteral("Breakpoints on lines 3, 40. Stopped at line 7."));
+    // A screen reader reads it as the margin's text.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(view.margin);
+    QVERIFY(accessible != nullptr && accessible->textInterface() != nullptr);
+    QCOMPARE(accessible->textInterface()->text(0, -1), view.margin->accessibleDescription());
+    QCOMPARE(accessible->textInterface()->text(0, 11), QStringLiteral("Breakpoints"));
   }
 
   // The columns right of the strip: line numbers and hit counts.
