@@ -72,6 +72,14 @@ void DebugCommands::run(CommandId id) {
   case CommandId::PreviousError:
     walkErrors(false);
     return;
+  case CommandId::InputInContext:
+    app_.state.inputInContext = !app_.state.inputInContext;
+    windows_.refreshInput();
+    return;
+  case CommandId::WatchAll:
+    app_.state.watchAll = !app_.state.watchAll;
+    windows_.refreshWatch();
+    return;
   default:
     controller_.command(id);
     return;
@@ -80,6 +88,8 @@ void DebugCommands::run(CommandId id) {
 
 void DebugCommands::describe(CommandContext &context) const {
   context.errorListEmpty = errors_.isEmpty();
+  context.inputInContext = app_.state.inputInContext;
+  context.watchAll = app_.state.watchAll;
   const DocumentWindow *active = frame_.activeChild();
   if (active != nullptr && active->kind() == WindowKind::Watch) {
     const WatchDocument *watch = frame_.watchDocument();

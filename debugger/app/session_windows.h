@@ -4,8 +4,10 @@
 #pragma once
 
 #include "session/compile_error_list.h"
+#include "session/input_context.h"
 #include "session/run_windows.h"
 
+class InputDocument;
 class MainWindow;
 struct AppContext;
 
@@ -39,16 +41,22 @@ public:
   void waitForEvents() override;
   void waitForEventsUntil(QDeadlineTimer deadline) override;
   void idle() override;
+  // The input and the watch window each, as refreshRunWindows does.
+  void refreshInput();
+  void refreshWatch();
 
 private:
   ErrorPlace placeInTable(int position) const;
   bool outputShowsListing() const;
-  void refreshInput();
   void refreshOutput();
-  void refreshWatch();
+  // The input window at a stop: the file around the run's position, or
+  // the engine's text when that is not one place of the file.
+  void showInputInContext(InputDocument &document);
+  void showEngineInput(InputDocument &document, const EngineInput &input);
 
   MainWindow &frame_;
   AppContext &app_;
   CompileErrorList &errors_;
   QString shownListing_; // the listing as the output window shows it
+  InputContext inputContext_;
 };

@@ -33,6 +33,7 @@ std::vector<MenuItem> editMenu() {
 
 std::vector<MenuItem> viewMenu(MenuBarId bar) {
   std::vector<MenuItem> items{{C::ViewToolbar}, {C::ViewStatusBar}};
+  items.push_back({C::InputInContext});
   if (bar == MenuBarId::NoChild) {
     return items;
   }
@@ -106,4 +107,9 @@ std::vector<MenuItem> tablePopupItems() {
           {C::Delete}};
 }
 
-std::vector<MenuItem> watchPopupItems() { return {{C::DeleteWatch}, {C::AddWatch}}; }
+std::vector<MenuItem> watchPopupItems() {
+  std::vector<MenuItem> items{{C::DeleteWatch}, {C::AddWatch}};
+  items.push_back(kSeparator);
+  items.push_back({C::WatchAll});
+  return items;
+}

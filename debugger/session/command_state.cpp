@@ -117,6 +117,10 @@ struct Rules {
       return {true, c.toolbarVisible};
     case CommandId::ViewStatusBar:
       return {true, c.statusBarVisible};
+    case CommandId::InputInContext:
+      return {true, c.inputInContext};
+    case CommandId::WatchAll:
+      return {true, c.watchAll};
     default:
       return {true, false};
     }

@@ -34,6 +34,9 @@ struct CommandContext {
   bool toolbarVisible = true;
   bool searchBoxHasFocus = false; // Cut, Copy and Paste go to the toolbar's search box
   bool statusBarVisible = true;
+  // What the input and watch windows show of a stop.
+  bool inputInContext = true;
+  bool watchAll = false;
 };
 
 struct CommandState {

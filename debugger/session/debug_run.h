@@ -34,6 +34,9 @@ struct DebugRun {
   bool appendOutput = false; // -a
   std::int64_t inputFileLength = 0;
   std::int64_t inputRead = 0;
+  std::int64_t inputFileRead = 0; // bytes of the file read (inputRead counts them as delivered)
+  std::int64_t inputLastReadStart = 0; // where the last piece read from the file began
+  bool inputEndGiven = false;          // the input filter has told the engine the input ended
   bool inputAtEnd = false;
   std::FILE *inputStream = nullptr;
   std::FILE *outputStream = nullptr;

@@ -242,6 +242,9 @@ bool RunController::openFilesAndRun() {
   }
   run_.inputFileLength = files_.inputLength();
   run_.inputRead = 0;
+  run_.inputFileRead = 0;
+  run_.inputLastReadStart = 0;
+  run_.inputEndGiven = false;
   run_.inputAtEnd = false;
   if (VelSetUpInputFilter(run_.tableHandle, inputFilter, 0) != 0) {
     error(text(StringId::InputFilterRefused));
@@ -452,6 +455,9 @@ int RunController::onInput(char *buffer, int capacity) {
     }
   }
   run_.inputRead += count;
+  run_.inputFileRead = files_.inputFileRead();
+  run_.inputLastReadStart = files_.lastReadStart();
+  run_.inputEndGiven = count == 0;
   showProgress();
   pump(false);
   return count;
