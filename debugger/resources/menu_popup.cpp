@@ -71,6 +71,8 @@ std::vector<MenuItem> debugMenu(MenuBarId bar) {
   if (bar == MenuBarId::Watch) {
     items.push_back({C::DeleteWatch});
   }
+  // Conditional breakpoints, after the menu's own items.
+  items.insert(items.end(), {kSeparator, {C::BreakpointCondition}});
   return items;
 }
 
@@ -97,6 +99,7 @@ std::vector<MenuPopup> menuBarLayout(MenuBarId bar) {
 
 std::vector<MenuItem> tablePopupItems() {
   return {{C::ToggleBreakpoint},
+          {C::BreakpointCondition},
           {C::PopupStepToCursor},
           {C::PopupQuickWatch},
           {C::AddToWatchWindow},
