@@ -70,6 +70,9 @@ std::vector<MenuItem> debugMenu(MenuBarId bar) {
   if (bar == MenuBarId::Watch) {
     items.push_back({C::DeleteWatch});
   }
+  // Checking the table without running it.
+  items.push_back(kSeparator);
+  items.push_back({C::CheckTable});
   return items;
 }
 

@@ -70,6 +70,7 @@ bool isDebugCommand(CommandId id) {
   case CommandId::AddToWatchWindow:
   case CommandId::NextError:
   case CommandId::PreviousError:
+  case CommandId::CheckTable:
     return true;
   default:
     return false;

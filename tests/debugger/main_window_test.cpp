@@ -144,7 +144,12 @@ private Q_SLOTS:
                                "-",
                                "&QuickWatch...\tShift+F9",
                                "&Delete Watch"};
-    QCOMPARE(f.menuTexts(QStringLiteral("&Debug")), expected);
+    // The menu's own items keep their order; the commands added to it
+    // come after them, behind a separator.
+    const QStringList shown = f.menuTexts(QStringLiteral("&Debug"));
+    QCOMPARE(shown.mid(0, expected.size()), expected);
+    QCOMPARE(shown.value(expected.size()), QStringLiteral("-"));
+    QVERIFY(shown.mid(expected.size()).contains(QStringLiteral("Chec&k Table\tCtrl+F7")));
   }
 
   // A key runs its command only while the command is enabled; the state is
@@ -170,6 +175,11 @@ private Q_SLOTS:
                                     << true << CommandId::AbortProcessing;
     QTest::newRow("F10 idle") << int(Qt::Key_F10) << 0 << RunState::Idle << true
                               << CommandId::SingleStepMatch;
+    // Check Table loads the table into the engine: never beside a run's.
+    QTest::newRow("Ctrl+F7 idle") << int(Qt::Key_F7) << int(Qt::ControlModifier) << RunState::Idle
+                                  << true << CommandId::CheckTable;
+    QTest::newRow("Ctrl+F7 while stopped") << int(Qt::Key_F7) << int(Qt::ControlModifier)
+                                           << RunState::Stopped << false << CommandId::CheckTable;
   }
   void keysRunOnlyEnabledCommands() {
     QFETCH(int, key);

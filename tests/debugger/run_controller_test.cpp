@@ -36,6 +36,7 @@ public:
   std::vector<int> stops;
   QStringList statusTexts;
   QStringList compileErrors;
+  QStringList compileWarnings;
   std::vector<CommandStates> statesAtStops;
   int pumps = 0;
   bool tableReadOnly = false;
@@ -58,6 +59,9 @@ public:
   void clearCompileErrors() override { compileErrors.clear(); }
   void addCompileError(const QString &message, int line, int column) override {
     compileErrors.append(QStringLiteral("%1:%2: %3").arg(line).arg(column).arg(message));
+  }
+  void addCompileWarning(const QString &message, int line, int column) override {
+    compileWarnings.append(QStringLiteral("%1:%2: %3").arg(line).arg(column).arg(message));
   }
   void listCompileErrors() override { ++listings; }
   void showStopLine(int line) override { stops.push_back(line); }
