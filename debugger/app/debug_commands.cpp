@@ -9,6 +9,7 @@
 #include "session/watch_name_pick.h"
 #include "session/watch_text.h"
 #include "windows/add_watch_dialog.h"
+#include "windows/breakpoint_condition_dialog.h"
 #include "windows/breakpoint_margin.h"
 #include "windows/breakpoints_dialog.h"
 #include "windows/main_window.h"
@@ -54,6 +55,11 @@ void DebugCommands::run(CommandId id) {
   case CommandId::ShowBreakpoints:
     showBreakpoints();
     return;
+  case CommandId::BreakpointCondition:
+    if (const TableView *view = frame_.tableView()) {
+      editBreakpointCondition(view->caretLine(), &frame_);
+    }
+    return;
   case CommandId::AddWatch:
     addWatch();
     return;
@@ -84,6 +90,7 @@ void DebugCommands::run(CommandId id) {
 
 void DebugCommands::describe(CommandContext &context) const {
   context.errorListEmpty = errors_.isEmpty();
+  context.stopNumber = app_.run.stopNumber;
   const DocumentWindow *active = frame_.activeChild();
   if (active != nullptr && active->kind() == WindowKind::Watch) {
     const WatchDocument *watch = frame_.watchDocument();
@@ -113,9 +120,22 @@ void DebugCommands::toggleBreakpoint(bool removeOnly) {
 
 void DebugCommands::showBreakpoints() {
   BreakpointsDialog dialog(app_.breakpoints, app_.messages, &frame_);
+  dialog.setConditionEditor([this, &dialog](int line) { editBreakpointCondition(line, &dialog); });
   app_.dialogs.run(dialog);
   if (TableView *view = frame_.tableView()) {
     view->margin()->redrawLines(-1, -1);
+  }
+}
+
+void DebugCommands::editBreakpointCondition(int line, QWidget *owner) {
+  BreakpointConditionDialog dialog(line, app_.breakpoints.condition(line), owner);
+  if (app_.dialogs.run(dialog) != QDialog::Accepted) {
+    return;
+  }
+  app_.breakpoints.setCondition(line, dialog.condition());
+  app_.breakpoints.set(line);
+  if (TableView *view = frame_.tableView()) {
+    view->margin()->redrawLines(line, line);
   }
 }
 

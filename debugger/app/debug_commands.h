@@ -34,6 +34,8 @@ public:
 private:
   void toggleBreakpoint(bool removeOnly);
   void showBreakpoints();
+  // The condition dialog for a line; accepting it leaves a breakpoint there.
+  void editBreakpointCondition(int line, QWidget *owner);
   void addWatch();
   void quickWatch();
   void addToWatchWindow();

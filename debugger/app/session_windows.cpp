@@ -67,6 +67,10 @@ int SessionWindows::tableCaretLine() const {
 
 bool SessionWindows::isBreakpoint(int line) const { return app_.breakpoints.isSet(line); }
 
+const BreakpointCondition *SessionWindows::breakpointCondition(int line) const {
+  return app_.breakpoints.condition(line);
+}
+
 bool SessionWindows::inputWindowOpen() const {
   return frame_.childWindow(WindowKind::Input) != nullptr;
 }

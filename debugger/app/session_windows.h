@@ -18,6 +18,7 @@ public:
   QByteArray tableText() const override;
   int tableCaretLine() const override;
   bool isBreakpoint(int line) const override;
+  const BreakpointCondition *breakpointCondition(int line) const override;
   bool inputWindowOpen() const override;
   bool inputWindowEmpty() const override;
   void activateInputWindow() override;

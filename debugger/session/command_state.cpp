@@ -73,6 +73,7 @@ struct Rules {
               false};
     case CommandId::ToggleBreakpoint:
     case CommandId::RemoveBreakpoint:
+    case CommandId::BreakpointCondition:
       return {c.tableWindowOpen, false};
     case CommandId::QuickWatch:
     case CommandId::PopupQuickWatch:

@@ -6,6 +6,8 @@
 #include <QDeadlineTimer>
 #include <QString>
 
+class BreakpointCondition;
+
 class RunWindows {
 public:
   virtual ~RunWindows() = default;
@@ -16,6 +18,8 @@ public:
   // The line holding the caret (or the selection start), from 1.
   virtual int tableCaretLine() const = 0;
   virtual bool isBreakpoint(int line) const = 0;
+  // The condition of the line's breakpoint; null when it stops at every hit.
+  virtual const BreakpointCondition *breakpointCondition(int) const { return nullptr; }
 
   virtual bool inputWindowOpen() const = 0;
   virtual bool inputWindowEmpty() const = 0;

@@ -72,6 +72,8 @@ bool isDebugCommand(CommandId id) {
   case CommandId::PreviousError:
   case CommandId::CheckTable:
     return true;
+  case CommandId::BreakpointCondition:
+    return true;
   default:
     return false;
   }

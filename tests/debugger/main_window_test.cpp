@@ -144,12 +144,16 @@ private Q_SLOTS:
                                "-",
                                "&QuickWatch...\tShift+F9",
                                "&Delete Watch"};
-    // The menu's own items keep their order; the commands added to it
-    // come after them, behind a separator.
-    const QStringList shown = f.menuTexts(QStringLiteral("&Debug"));
-    QCOMPARE(shown.mid(0, expected.size()), expected);
-    QCOMPARE(shown.value(expected.size()), QStringLiteral("-"));
-    QVERIFY(shown.mid(expected.size()).contains(QStringLiteral("Chec&k Table\tCtrl+F7")));
+    const QStringList texts = f.menuTexts(QStringLiteral("&Debug"));
+    QCOMPARE(texts.mid(0, expected.size()), expected);
+    // The commands added to the menu follow its own, each block after a
+    // separator.
+    const QStringList conditions{"-", "Breakpoint Co&ndition..."};
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(conditions.join(u'|')),
+             qPrintable(texts.join(u'|')));
+    const QStringList check{"-", "Chec&k Table\tCtrl+F7"};
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(check.join(u'|')),
+             qPrintable(texts.join(u'|')));
   }
 
   // A key runs its command only while the command is enabled; the state is
