@@ -73,6 +73,8 @@ std::vector<MenuItem> debugMenu(MenuBarId bar) {
   }
   // Conditional breakpoints, after the menu's own items.
   items.insert(items.end(), {kSeparator, {C::BreakpointCondition}});
+  // Checking the table without running it.
+  items.insert(items.end(), {kSeparator, {C::CheckTable}});
   return items;
 }
 

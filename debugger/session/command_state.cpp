@@ -46,6 +46,9 @@ struct Rules {
       return {true, animating() && c.stopInReplacement};
     case CommandId::AnimateMatch:
       return {true, animating() && !c.stopInReplacement};
+    case CommandId::CheckTable:
+      // The check loads the table into the engine: never beside a run's.
+      return {c.runState == RunState::Idle && c.tableWindowOpen, false};
     default:
       return windowState(id);
     }

@@ -6,6 +6,7 @@
 #include "resources/string_table.h"
 #include "session/breakpoint_condition.h"
 #include "session/run_windows.h"
+#include "session/table_check.h"
 #include "session/watch_queries.h"
 #include "velora.h"
 
@@ -180,12 +181,20 @@ bool RunController::runTable() {
   windows_.holdFileLoads(true);
   inputRefreshed_ = false;
   activeRun = this;
+  bool firstLoad = true;
   do {
     run_.setState(RunState::Loading);
     if (!loadTable(source)) {
       windows_.listCompileErrors();
       run_.runFailed = true;
       break;
+    }
+    if (firstLoad) {
+      // The table's warnings go to the error list; the run goes on.
+      for (const TableFinding &warning : TableCheck::lintWarnings(source)) {
+        windows_.addCompileWarning(warning.message, warning.line, warning.byteColumn);
+      }
+      firstLoad = false;
     }
     if (!openFilesAndRun()) {
       break;

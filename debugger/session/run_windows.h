@@ -41,6 +41,8 @@ public:
 
   virtual void clearCompileErrors() = 0;
   virtual void addCompileError(const QString &message, int line, int byteColumn) = 0;
+  // A warning of the lint about the table the run loaded, into the same list.
+  virtual void addCompileWarning(const QString &message, int line, int byteColumn) = 0;
   virtual void listCompileErrors() = 0;
 
   // A stop: the caret at the start of the line and the margin redrawn.

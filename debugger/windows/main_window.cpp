@@ -74,6 +74,7 @@ bool isDebugCommand(CommandId id) {
   case CommandId::PreviousError:
   case CommandId::InputInContext:
   case CommandId::WatchAll:
+  case CommandId::CheckTable:
     return true;
   case CommandId::BreakpointCondition:
     return true;

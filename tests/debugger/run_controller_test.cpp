@@ -41,6 +41,7 @@ public:
   QStringList stopInputs; // the engine's input at each stop (the match and what follows)
   QStringList statusTexts;
   QStringList compileErrors;
+  QStringList compileWarnings;
   std::vector<CommandStates> statesAtStops;
   int pumps = 0;
   bool tableReadOnly = false;
@@ -67,6 +68,9 @@ public:
   void clearCompileErrors() override { compileErrors.clear(); }
   void addCompileError(const QString &message, int line, int column) override {
     compileErrors.append(QStringLiteral("%1:%2: %3").arg(line).arg(column).arg(message));
+  }
+  void addCompileWarning(const QString &message, int line, int column) override {
+    compileWarnings.append(QStringLiteral("%1:%2: %3").arg(line).arg(column).arg(message));
   }
   void listCompileErrors() override { ++listings; }
   void showStopLine(int line) override {
