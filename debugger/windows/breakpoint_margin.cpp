@@ -1,7 +1,7 @@
 // BreakpointMargin: paints one cell per visible table line, h/4 .. 3h/4
 // across and h/2 high from a quarter line below the line's top, where h is
-// the line height: a blue dot for a breakpoint, a yellow arrow pointing
-// right at the stop line.
+// the line height: a blue dot for a breakpoint (with a white centre when
+// it carries a condition), a yellow arrow pointing right at the stop line.
 #include "windows/breakpoint_margin.h"
 
 #include "resources/breakpoint_messages.h"
@@ -25,6 +25,19 @@ namespace {
 
 const QColor kDotColour(0, 0, 255);
 const QColor kArrowColour(255, 255, 0);
+const QColor kConditionCentre(255, 255, 255);
+
+// A breakpoint's dot in its cell; a condition shows as a white centre a
+// third of the dot across, so that the dot reads as a ring.
+void paintBreakpointDot(QPainter &painter, const QRect &cell, bool conditional) {
+  painter.setBrush(kDotColour);
+  painter.drawEllipse(cell);
+  if (conditional) {
+    const int inset = std::max(1, cell.width() / 3);
+    painter.setBrush(kConditionCentre);
+    painter.drawEllipse(cell.adjusted(inset, inset, -inset, -inset));
+  }
+}
 
 } // namespace
 
@@ -218,8 +231,8 @@ void BreakpointMargin::paintBreakpoint(QPainter &painter, int line, const Cell &
   if (breakPoints_ == nullptr || !breakPoints_->isSet(line)) {
     return;
   }
-  painter.setBrush(kDotColour);
-  painter.drawEllipse(QRect(QPoint(cell.left, cell.top), QPoint(cell.right, cell.bottom)));
+  paintBreakpointDot(painter, QRect(QPoint(cell.left, cell.top), QPoint(cell.right, cell.bottom)),
+                     breakPoints_->condition(line) != nullptr);
 }
 
 void BreakpointMargin::paintStopArrow(QPainter &painter, int line, const Cell &cell, int h) const {
@@ -247,6 +260,7 @@ void BreakpointMargin::updateAccessibleText() {
       numbers.isEmpty()
           ? breakpointText(BreakpointText::MarginNone)
           : breakpointText(BreakpointText::MarginLines).arg(numbers.join(QStringLiteral(", ")));
+  description += conditionsDescription();
   if (stopLine() > 0) {
     description += u' ' + breakpointText(BreakpointText::MarginStop).arg(stopLine());
   }
@@ -258,4 +272,17 @@ void BreakpointMargin::updateAccessibleText() {
   if (description != accessibleDescription()) {
     setAccessibleDescription(description);
   }
+}
+
+// " Conditions on lines 4, 9." for the breakpoints that carry one.
+QString BreakpointMargin::conditionsDescription() const {
+  if (breakPoints_ == nullptr || breakPoints_->conditions().empty()) {
+    return QString();
+  }
+  QStringList numbers;
+  for (const int line : breakPoints_->conditions().lines()) {
+    numbers.append(QString::number(line));
+  }
+  return u' ' +
+         breakpointText(BreakpointText::MarginConditions).arg(numbers.join(QStringLiteral(", ")));
 }

@@ -1,9 +1,9 @@
 // BreakpointMargin: the strip at the left of the table view that shows the
-// breakpoints (blue dots) and, while a run stands, the arrow of its stop
-// line (yellow); right of it, when shown, the line numbers and the hit
-// counts (MarginTextColumns). It paints, gives a count's tool tip, and
-// reports a click beside a line (the view toggles that line's breakpoint);
-// the editor does everything else.
+// breakpoints (blue dots, ringed when they carry a condition) and, while a
+// run stands, the arrow of its stop line (yellow); right of it, when shown,
+// the line numbers and the hit counts (MarginTextColumns). It paints, gives
+// a count's tool tip, and reports a click beside a line (the view toggles
+// that line's breakpoint); the editor does everything else.
 //
 // Wiring into a QPlainTextEdit subclass (setViewportMargins is protected,
 // so the view applies the margins the strip asks for):
@@ -90,6 +90,7 @@ private:
   void paintBreakpoint(QPainter &painter, int line, const Cell &cell) const;
   void paintStopArrow(QPainter &painter, int line, const Cell &cell, int h) const;
   void updateAccessibleText();
+  QString conditionsDescription() const;
 
   QPlainTextEdit &editor_;
   const Breakpoints *breakPoints_;

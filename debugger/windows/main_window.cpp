@@ -42,6 +42,8 @@ bool isCheckable(CommandId id) {
   case CommandId::SetPrinterFont:
   case CommandId::MirrorDisplayFont:
   case CommandId::WordWrap:
+  case CommandId::InputInContext:
+  case CommandId::WatchAll:
   case CommandId::ViewLineNumbers:
   case CommandId::ViewHitCounts:
     return true;
@@ -72,6 +74,11 @@ bool isDebugCommand(CommandId id) {
   case CommandId::AddToWatchWindow:
   case CommandId::NextError:
   case CommandId::PreviousError:
+  case CommandId::InputInContext:
+  case CommandId::WatchAll:
+  case CommandId::CheckTable:
+    return true;
+  case CommandId::BreakpointCondition:
     return true;
   default:
     return false;
@@ -565,6 +572,17 @@ bool MainWindow::event(QEvent *event) {
 void MainWindow::setMessageText(const QString &message) {
   status_.setMessage(message);
   panes_[0]->setText(status_.shown());
+}
+
+void MainWindow::setInputPosition(const QString &position) {
+  if (inputPositionPane_ == nullptr) {
+    inputPositionPane_ = new QLabel(this);
+    inputPositionPane_->setAccessibleDescription(QStringLiteral("Input position"));
+    inputPositionPane_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->insertPermanentWidget(1, inputPositionPane_); // after the message pane
+  }
+  inputPositionPane_->setText(position);
+  inputPositionPane_->setVisible(!position.isEmpty());
 }
 
 void MainWindow::setRunStatus(const QString &status) {

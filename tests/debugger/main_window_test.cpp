@@ -144,19 +144,19 @@ private Q_SLOTS:
                                "-",
                                "&QuickWatch...\tShift+F9",
                                "&Delete Watch"};
-    // These come first, unchanged; what follows them are the commands added
-    // since (numbered above 33000), in blocks between separators.
     const QStringList texts = f.menuTexts(QStringLiteral("&Debug"));
     QCOMPARE(texts.mid(0, expected.size()), expected);
-    QVERIFY(texts.size() > expected.size());
-    const QList<QAction *> actions = f.frame->actions();
-    for (const QString &added : texts.mid(expected.size())) {
-      const auto command = std::find_if(actions.begin(), actions.end(),
-                                        [&](QAction *a) { return a->text() == added; });
-      QVERIFY2(added == u'-' || (command != actions.end() &&
-                                 (*command)->property("commandNumber").toInt() > 33000),
-               qPrintable(added));
-    }
+    // The commands added to the menu follow its own, each block after a
+    // separator.
+    const QStringList conditions{"-", "Breakpoint Co&ndition..."};
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(conditions.join(u'|')),
+             qPrintable(texts.join(u'|')));
+    const QStringList check{"-", "Chec&k Table\tCtrl+F7"};
+    const QStringList hitCounts{"-", "Clear &Hit Counts"};
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(hitCounts.join(u'|')),
+             qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(check.join(u'|')),
+             qPrintable(texts.join(u'|')));
   }
 
   // A key runs its command only while the command is enabled; the state is
@@ -182,6 +182,11 @@ private Q_SLOTS:
                                     << true << CommandId::AbortProcessing;
     QTest::newRow("F10 idle") << int(Qt::Key_F10) << 0 << RunState::Idle << true
                               << CommandId::SingleStepMatch;
+    // Check Table loads the table into the engine: never beside a run's.
+    QTest::newRow("Ctrl+F7 idle") << int(Qt::Key_F7) << int(Qt::ControlModifier) << RunState::Idle
+                                  << true << CommandId::CheckTable;
+    QTest::newRow("Ctrl+F7 while stopped") << int(Qt::Key_F7) << int(Qt::ControlModifier)
+                                           << RunState::Stopped << false << CommandId::CheckTable;
   }
   void keysRunOnlyEnabledCommands() {
     QFETCH(int, key);
