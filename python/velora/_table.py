@@ -213,7 +213,9 @@ class Table:
 
     def convert(self, data, *, progress=None, limit=None):
         """Runs the table over `data`: str in, str out (UTF-8); bytes in,
-        bytes out.
+        bytes out. Any buffer of one block (bytearray, memoryview, an mmap
+        of a file) is read where it lies, without a copy, and cannot be
+        resized or closed until the call returns.
 
         `progress`, when given, is called with the share of the input read
         (0.0 to 1.0) as the run goes on. `limit` stops a table that has done
