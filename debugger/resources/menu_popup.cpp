@@ -33,6 +33,7 @@ std::vector<MenuItem> editMenu() {
 
 std::vector<MenuItem> viewMenu(MenuBarId bar) {
   std::vector<MenuItem> items{{C::ViewToolbar}, {C::ViewStatusBar}};
+  items.push_back({C::InputInContext});
   if (bar == MenuBarId::NoChild) {
     return items;
   }
@@ -70,6 +71,10 @@ std::vector<MenuItem> debugMenu(MenuBarId bar) {
   if (bar == MenuBarId::Watch) {
     items.push_back({C::DeleteWatch});
   }
+  // Conditional breakpoints, after the menu's own items.
+  items.insert(items.end(), {kSeparator, {C::BreakpointCondition}});
+  // Checking the table without running it.
+  items.insert(items.end(), {kSeparator, {C::CheckTable}});
   return items;
 }
 
@@ -96,6 +101,7 @@ std::vector<MenuPopup> menuBarLayout(MenuBarId bar) {
 
 std::vector<MenuItem> tablePopupItems() {
   return {{C::ToggleBreakpoint},
+          {C::BreakpointCondition},
           {C::PopupStepToCursor},
           {C::PopupQuickWatch},
           {C::AddToWatchWindow},
@@ -106,4 +112,9 @@ std::vector<MenuItem> tablePopupItems() {
           {C::Delete}};
 }
 
-std::vector<MenuItem> watchPopupItems() { return {{C::DeleteWatch}, {C::AddWatch}}; }
+std::vector<MenuItem> watchPopupItems() {
+  std::vector<MenuItem> items{{C::DeleteWatch}, {C::AddWatch}};
+  items.push_back(kSeparator);
+  items.push_back({C::WatchAll});
+  return items;
+}

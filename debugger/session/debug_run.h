@@ -24,6 +24,7 @@ struct DebugRun {
   bool stopInReplacement = true; // steps also stop at new replacement lines
   int runToLine = -1;            // one-shot target of Run to Cursor
   int stopLine = -1;             // table line of the last stop
+  int stopNumber = 0;            // stops of this run so far, the current one included
   RunRequests requests;
   bool runFailed = false;                       // no completion message
   unsigned animateDelay = kDefaultAnimateDelay; // milliseconds between animated steps
@@ -34,6 +35,9 @@ struct DebugRun {
   bool appendOutput = false; // -a
   std::int64_t inputFileLength = 0;
   std::int64_t inputRead = 0;
+  std::int64_t inputFileRead = 0; // bytes of the file read (inputRead counts them as delivered)
+  std::int64_t inputLastReadStart = 0; // where the last piece read from the file began
+  bool inputEndGiven = false;          // the input filter has told the engine the input ended
   bool inputAtEnd = false;
   std::FILE *inputStream = nullptr;
   std::FILE *outputStream = nullptr;
