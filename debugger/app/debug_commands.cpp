@@ -5,6 +5,7 @@
 #include "resources/string_table.h"
 #include "session/command_state.h"
 #include "session/delete_watch_decision.h"
+#include "session/table_check.h"
 #include "session/watch_name_pick.h"
 #include "session/watch_text.h"
 #include "windows/add_watch_dialog.h"
@@ -78,6 +79,17 @@ void DebugCommands::run(CommandId id) {
   case CommandId::PreviousError:
     walkErrors(false);
     return;
+  case CommandId::CheckTable:
+    checkTable();
+    return;
+  case CommandId::InputInContext:
+    app_.state.inputInContext = !app_.state.inputInContext;
+    windows_.refreshInput();
+    return;
+  case CommandId::WatchAll:
+    app_.state.watchAll = !app_.state.watchAll;
+    windows_.refreshWatch();
+    return;
   default:
     controller_.command(id);
     return;
@@ -86,6 +98,8 @@ void DebugCommands::run(CommandId id) {
 
 void DebugCommands::describe(CommandContext &context) const {
   context.errorListEmpty = errors_.isEmpty();
+  context.inputInContext = app_.state.inputInContext;
+  context.watchAll = app_.state.watchAll;
   context.stopNumber = app_.run.stopNumber;
   const DocumentWindow *active = frame_.activeChild();
   if (active != nullptr && active->kind() == WindowKind::Watch) {
@@ -214,10 +228,29 @@ void DebugCommands::deleteWatch() {
 
 void DebugCommands::showErrorInTable(int position) {
   DocumentWindow *table = frame_.childWindow(WindowKind::Table);
+  if (position < 0) {
+    return; // about the whole table: the caret stays where it is
+  }
   QTextCursor cursor(table->view()->document());
   cursor.setPosition(std::clamp(position, 0, table->view()->document()->characterCount() - 1));
   table->view()->setTextCursor(cursor);
   table->view()->ensureCursorVisible();
+}
+
+void DebugCommands::checkTable() {
+  if (!windows_.tableWindowExists()) {
+    return;
+  }
+  const TableCheck check = TableCheck::of(windows_.tableText());
+  windows_.clearCompileErrors();
+  for (const TableFinding &finding : check.findings()) {
+    windows_.addFinding(finding);
+  }
+  if (!errors_.isEmpty()) {
+    windows_.showOutputWindow();
+    windows_.listCompileErrors();
+  }
+  frame_.setMessageText(check.summary());
 }
 
 void DebugCommands::walkErrors(bool forward) {
@@ -236,7 +269,10 @@ void DebugCommands::walkErrors(bool forward) {
 
 void DebugCommands::goToListedError(int listingLine) {
   DocumentWindow *table = frame_.childWindow(WindowKind::Table);
-  const std::optional<CompileError> entry = errors_.entryAtListingLine(listingLine);
+  // Only the listing's lines stand for entries: a double click in the
+  // output file's text selects a word, as in any window.
+  const std::optional<CompileError> entry =
+      windows_.outputShowsListing() ? errors_.entryAtListingLine(listingLine) : std::nullopt;
   if (table == nullptr || !entry) {
     return;
   }

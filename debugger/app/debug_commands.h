@@ -40,6 +40,8 @@ private:
   void quickWatch();
   void addToWatchWindow();
   void deleteWatch();
+  // Check Table: the table's errors and warnings listed, without a run.
+  void checkTable();
   void walkErrors(bool forward);
   void showErrorInTable(int position);
   void addWatchAndShow(const QString &name, WatchKind kind);

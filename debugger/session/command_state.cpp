@@ -50,6 +50,9 @@ struct Rules {
       return {!steppingBack(), animating() && !c.stopInReplacement};
     case CommandId::StepBack:
       return {stopped() && c.stopNumber > 1, false};
+    case CommandId::CheckTable:
+      // The check loads the table into the engine: never beside a run's.
+      return {c.runState == RunState::Idle && c.tableWindowOpen, false};
     default:
       return windowState(id);
     }
@@ -122,6 +125,16 @@ struct Rules {
       return {true, c.toolbarVisible};
     case CommandId::ViewStatusBar:
       return {true, c.statusBarVisible};
+    case CommandId::InputInContext:
+      return {true, c.inputInContext};
+    case CommandId::WatchAll:
+      return {true, c.watchAll};
+    case CommandId::ViewLineNumbers:
+      return {true, c.lineNumbersShown};
+    case CommandId::ViewHitCounts:
+      return {true, c.hitCountsShown};
+    case CommandId::ClearHitCounts:
+      return {c.hitCountsPresent, false};
     default:
       return {true, false};
     }

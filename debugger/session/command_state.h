@@ -35,6 +35,13 @@ struct CommandContext {
   bool toolbarVisible = true;
   bool searchBoxHasFocus = false; // Cut, Copy and Paste go to the toolbar's search box
   bool statusBarVisible = true;
+  // What the input and watch windows show of a stop.
+  bool inputInContext = true;
+  bool watchAll = false;
+  // The table window's margin.
+  bool lineNumbersShown = true;
+  bool hitCountsShown = false;
+  bool hitCountsPresent = false; // a line has a count or a never-matched mark
 };
 
 struct CommandState {

@@ -6,6 +6,7 @@
 #include "resources/string_table.h"
 #include "session/breakpoint_condition.h"
 #include "session/run_windows.h"
+#include "session/table_check.h"
 #include "session/watch_queries.h"
 #include "velora.h"
 
@@ -208,12 +209,20 @@ bool RunController::runTable() {
   windows_.holdFileLoads(true);
   inputRefreshed_ = false;
   activeRun = this;
+  bool firstLoad = true;
   do {
     run_.setState(RunState::Loading);
     if (!loadTable(source)) {
       windows_.listCompileErrors();
       run_.runFailed = true;
       break;
+    }
+    if (firstLoad) {
+      // The table's warnings go to the error list; the run goes on.
+      for (const TableFinding &warning : TableCheck::lintWarnings(source)) {
+        windows_.addCompileWarning(warning.message, warning.line, warning.byteColumn);
+      }
+      firstLoad = false;
     }
     if (!openFilesAndRun()) {
       break;
@@ -235,6 +244,7 @@ bool RunController::loadTable(const QByteArray &source) {
   }
   run_.tableHandle = handle;
   run_.tableNames = TableNames::fromTableText(source);
+  run_.hitCounts.startRun(source);
   run_.binaryTable = result == 1;
   if (run_.utf8Input) {
     VelSetUTF8Encoding(handle, 1);
@@ -272,6 +282,9 @@ bool RunController::openFilesAndRun() {
   }
   run_.inputFileLength = files_.inputLength();
   run_.inputRead = 0;
+  run_.inputFileRead = 0;
+  run_.inputLastReadStart = 0;
+  run_.inputEndGiven = false;
   run_.inputAtEnd = false;
   const bool steppingBack = stepBackTo_ != 0;
   if (steppingBack) {
@@ -346,6 +359,7 @@ void RunController::runLoop() {
       return;
     }
     if (result == 1) {
+      run_.hitCounts.finishRun();
       return;
     }
   }
@@ -365,6 +379,7 @@ void RunController::endOfPass(int unloadResult) {
   if (run_.stopLine != -1) {
     windows_.redrawMarginLine(run_.stopLine);
   }
+  windows_.redrawMarginLine(-1); // every visible line's count of the run
   windows_.refreshRunWindows();
   inputRefreshed_ = true;
   if (unloadResult != 0) {
@@ -533,6 +548,7 @@ void RunController::arriveBack(int line) {
 }
 
 int RunController::onMatch(int line) {
+  run_.hitCounts.countMatch(line);
   ++callbacks_;
   if (run_.state() == RunState::SteppingBack) {
     return replay(line, true);
@@ -548,6 +564,7 @@ int RunController::onMatch(int line) {
 }
 
 int RunController::onLine(int line) {
+  run_.hitCounts.countReach(line);
   ++callbacks_;
   if (run_.state() == RunState::SteppingBack) {
     return replay(line, true);
@@ -597,6 +614,9 @@ int RunController::onInput(char *buffer, int capacity) {
     }
   }
   run_.inputRead += count;
+  run_.inputFileRead = files_.inputFileRead();
+  run_.inputLastReadStart = files_.lastReadStart();
+  run_.inputEndGiven = count == 0;
   if (run_.state() != RunState::SteppingBack) {
     showProgress();
   }

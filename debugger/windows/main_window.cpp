@@ -42,6 +42,10 @@ bool isCheckable(CommandId id) {
   case CommandId::SetPrinterFont:
   case CommandId::MirrorDisplayFont:
   case CommandId::WordWrap:
+  case CommandId::InputInContext:
+  case CommandId::WatchAll:
+  case CommandId::ViewLineNumbers:
+  case CommandId::ViewHitCounts:
     return true;
   default:
     return false;
@@ -70,6 +74,9 @@ bool isDebugCommand(CommandId id) {
   case CommandId::AddToWatchWindow:
   case CommandId::NextError:
   case CommandId::PreviousError:
+  case CommandId::InputInContext:
+  case CommandId::WatchAll:
+  case CommandId::CheckTable:
     return true;
   case CommandId::BreakpointCondition:
   case CommandId::StepBack:
@@ -115,6 +122,7 @@ MainWindow::MainWindow(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   createEditBar();
   printing_ = std::make_unique<ViewPrinting>(app_.state.pageSetup, app_.dialogs, this);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { onSubWindowActivated(); });
+  connect(this, &MainWindow::tableWindowOpened, this, [this] { setUpTableMargin(); });
   // Idle processing: whenever the event loop (nested ones included) is
   // about to wait, the command states are brought up to date.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -295,6 +303,7 @@ CommandContext MainWindow::commandContext() const {
   c.statusBarVisible = statusBar()->isVisible() || !isVisible();
   c.clipboardHasText =
       QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
+  describeMargin(c);
   if (contextExtension_) {
     contextExtension_(c);
   }
@@ -411,6 +420,11 @@ bool MainWindow::runWindowCommand(CommandId id) {
     return true;
   case CommandId::ViewToolbar:
     editBar_->setVisible(!editBar_->isVisible());
+    return true;
+  case CommandId::ViewLineNumbers:
+  case CommandId::ViewHitCounts:
+  case CommandId::ClearHitCounts:
+    runMarginCommand(id);
     return true;
   case CommandId::FocusSearchBox:
     editBar_->searchBox()->setFocus(Qt::ShortcutFocusReason);
@@ -559,6 +573,17 @@ bool MainWindow::event(QEvent *event) {
 void MainWindow::setMessageText(const QString &message) {
   status_.setMessage(message);
   panes_[0]->setText(status_.shown());
+}
+
+void MainWindow::setInputPosition(const QString &position) {
+  if (inputPositionPane_ == nullptr) {
+    inputPositionPane_ = new QLabel(this);
+    inputPositionPane_->setAccessibleDescription(QStringLiteral("Input position"));
+    inputPositionPane_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->insertPermanentWidget(1, inputPositionPane_); // after the message pane
+  }
+  inputPositionPane_->setText(position);
+  inputPositionPane_->setVisible(!position.isEmpty());
 }
 
 void MainWindow::setRunStatus(const QString &status) {

@@ -151,6 +151,12 @@ private Q_SLOTS:
     const QStringList added{"-", "Step Bac&k\tShift+F8", "Breakpoint Co&ndition..."};
     QVERIFY2(texts.mid(expected.size()).join(u'|').contains(added.join(u'|')),
              qPrintable(texts.join(u'|')));
+    const QStringList check{"-", "Chec&k Table\tCtrl+F7"};
+    const QStringList hitCounts{"-", "Clear &Hit Counts"};
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(hitCounts.join(u'|')),
+             qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(check.join(u'|')),
+             qPrintable(texts.join(u'|')));
   }
 
   // A key runs its command only while the command is enabled; the state is
@@ -176,6 +182,11 @@ private Q_SLOTS:
                                     << true << CommandId::AbortProcessing;
     QTest::newRow("F10 idle") << int(Qt::Key_F10) << 0 << RunState::Idle << true
                               << CommandId::SingleStepMatch;
+    // Check Table loads the table into the engine: never beside a run's.
+    QTest::newRow("Ctrl+F7 idle") << int(Qt::Key_F7) << int(Qt::ControlModifier) << RunState::Idle
+                                  << true << CommandId::CheckTable;
+    QTest::newRow("Ctrl+F7 while stopped") << int(Qt::Key_F7) << int(Qt::ControlModifier)
+                                           << RunState::Stopped << false << CommandId::CheckTable;
   }
   void keysRunOnlyEnabledCommands() {
     QFETCH(int, key);
