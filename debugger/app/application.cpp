@@ -16,6 +16,7 @@
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
+const QString kSyntaxHighlighting = QStringLiteral("SyntaxHighlighting");
 
 } // namespace
 
@@ -57,6 +58,8 @@ bool Application::start(const QStringList &arguments, const QString &settingsPat
   run_.stopInReplacement =
       settings_.readInt(kSettings, QStringLiteral("SingleStepReplacement"), 1) != 0;
   animateDelayRead_ = readAnimateDelay(settings_);
+  syntaxHighlightingRead_ = settings_.readInt(kSettings, kSyntaxHighlighting, 1) != 0;
+  state_.syntaxHighlighting = syntaxHighlightingRead_;
   run_.animateDelay = animateDelayRead_.value_or(kDefaultAnimateDelay);
 
   mainFrame_ = std::make_unique<MainWindow>(context_);
@@ -139,6 +142,9 @@ void Application::writeSettings() {
   settings_.writeInt(kSettings, QStringLiteral("SingleStepReplacement"),
                      run_.stopInReplacement ? 1 : 0);
   writeAnimateDelay(settings_, run_.animateDelay, animateDelayRead_);
+  if (state_.syntaxHighlighting != syntaxHighlightingRead_) {
+    settings_.writeInt(kSettings, kSyntaxHighlighting, state_.syntaxHighlighting ? 1 : 0);
+  }
   if (mainFrame_) {
     mainFrame_->releaseExitSettings();
   }

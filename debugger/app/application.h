@@ -40,6 +40,7 @@ private:
   AppState state_;
   DebugRun run_;
   std::optional<unsigned> animateDelayRead_; // none when the settings held no usable delay
+  bool syntaxHighlightingRead_ = true;       // "SyntaxHighlighting" as the settings held it
   Breakpoints breakpoints_;
   AppContext context_;
   std::unique_ptr<MainWindow> mainFrame_;

@@ -46,6 +46,8 @@ std::vector<MenuItem> viewMenu(MenuBarId bar) {
                                    {C::SetFontAllWindows}, {C::SetPrinterFont},
                                    {C::MirrorDisplayFont}, {C::WordWrap}};
   items.insert(items.end(), rest.begin(), rest.end());
+  items.push_back(kSeparator);
+  items.push_back({C::ViewSyntaxHighlighting});
   return items;
 }
 

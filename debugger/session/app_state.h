@@ -20,7 +20,8 @@ struct AppState {
   bool noCompletionMessage = false; // -n
   int showState = 3;                // "ShowCmd": 3 maximized, 1 normal
   Arrangement arrangement = Arrangement::Tiled;
-  QStringList recentFiles; // tables opened or saved, newest first
-  QString profilePath;     // the open table's profile; empty for a new table
-  PageSetup pageSetup;     // the print header and footer, section "PageSetup"
+  QStringList recentFiles;        // tables opened or saved, newest first
+  QString profilePath;            // the open table's profile; empty for a new table
+  PageSetup pageSetup;            // the print header and footer, section "PageSetup"
+  bool syntaxHighlighting = true; // "SyntaxHighlighting" in "Settings"
 };

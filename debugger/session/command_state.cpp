@@ -117,6 +117,8 @@ struct Rules {
       return {true, c.toolbarVisible};
     case CommandId::ViewStatusBar:
       return {true, c.statusBarVisible};
+    case CommandId::ViewSyntaxHighlighting:
+      return {true, c.syntaxHighlighting};
     default:
       return {true, false};
     }

@@ -34,6 +34,7 @@ struct CommandContext {
   bool toolbarVisible = true;
   bool searchBoxHasFocus = false; // Cut, Copy and Paste go to the toolbar's search box
   bool statusBarVisible = true;
+  bool syntaxHighlighting = true; // the table window shows its text in colours
 };
 
 struct CommandState {

@@ -47,6 +47,22 @@ LineTracker *TableView::startLineTracking() {
   return tracker_;
 }
 
+void TableView::setSyntaxHighlighting(bool on) {
+  if (on) {
+    setTableSyntax(TableColours::forPalette(palette()));
+  } else if (showsTableSyntax()) {
+    setTableSyntax(std::nullopt);
+  }
+}
+
+void TableView::changeEvent(QEvent *event) {
+  EditView::changeEvent(event);
+  // The desktop changed between light and dark: the colours follow.
+  if (event->type() == QEvent::PaletteChange && showsTableSyntax()) {
+    setTableSyntax(TableColours::forPalette(palette()));
+  }
+}
+
 void TableView::contextMenuEvent(QContextMenuEvent *event) {
   if (!textCursor().hasSelection()) {
     setTextCursor(cursorForPosition(event->pos()));

@@ -20,6 +20,9 @@ public:
   // Breakpoints (and compile-error positions) follow the edits from now
   // on; called once the table's text is in the view.
   LineTracker *startLineTracking();
+  // The text in the table language's colours (following the palette,
+  // light or dark), or plain.
+  void setSyntaxHighlighting(bool on);
 
 Q_SIGNALS:
   // The right mouse button asks for the table window's popup menu.
@@ -27,6 +30,7 @@ Q_SIGNALS:
 
 protected:
   void contextMenuEvent(QContextMenuEvent *event) override;
+  void changeEvent(QEvent *event) override;
 
 private:
   Breakpoints &breakPoints_;
