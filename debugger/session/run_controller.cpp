@@ -180,6 +180,8 @@ bool RunController::runTable() {
   activeRun = this;
   do {
     run_.setState(RunState::Loading);
+    run_.matchesReported = 0;
+    run_.lastMatchOutput.clear();
     if (!loadTable(source)) {
       windows_.listCompileErrors();
       run_.runFailed = true;
@@ -409,6 +411,8 @@ void RunController::waitAnimateDelay() {
 }
 
 int RunController::onMatch(int line) {
+  ++run_.matchesReported;
+  run_.atMatch = true;
   if (run_.stepMode != StepMode::None || windows_.isBreakpoint(line) || line == run_.runToLine) {
     stopAtLine(line);
   }
@@ -419,6 +423,7 @@ int RunController::onMatch(int line) {
 }
 
 int RunController::onLine(int line) {
+  run_.atMatch = false;
   const bool stepOrAnimate = run_.stepMode != StepMode::None && run_.stopInReplacement;
   if (stepOrAnimate || windows_.isBreakpoint(line) || line == run_.runToLine) {
     stopAtLine(line);

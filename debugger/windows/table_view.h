@@ -23,6 +23,10 @@ public:
   // The text in the table language's colours (following the palette,
   // light or dark), or plain.
   void setSyntaxHighlighting(bool on);
+  // While a run stands still: the QuickWatch line of the store or switch
+  // name under a point of the viewport, shown as its tool tip; empty
+  // elsewhere and at other times.
+  QString valueTipAt(const QPoint &viewportPosition) const;
 
 Q_SIGNALS:
   // The right mouse button asks for the table window's popup menu.
@@ -31,8 +35,10 @@ Q_SIGNALS:
 protected:
   void contextMenuEvent(QContextMenuEvent *event) override;
   void changeEvent(QEvent *event) override;
+  bool viewportEvent(QEvent *event) override;
 
 private:
+  const DebugRun &run_;
   Breakpoints &breakPoints_;
   BreakpointMargin *margin_;
   LineTracker *tracker_ = nullptr;
