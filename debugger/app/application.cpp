@@ -75,6 +75,7 @@ bool Application::start(const QStringList &arguments, const QString &settingsPat
 
 bool Application::openWindows(const ChildWindowStates &states) {
   MainWindow &frame = *mainFrame_;
+  WindowOpener &opener = frame.windowOpener();
   const std::optional<WindowPlacement> placement =
       parsePlacement(settings_.readString(kSettings, QStringLiteral("MainWindowPos")));
   if (placement && placement->normal.isValid()) {
@@ -92,15 +93,15 @@ bool Application::openWindows(const ChildWindowStates &states) {
   // no place of its own yet are they tiled.
   bool allPlaced = true;
   if (states.watch != 20) {
-    allPlaced = frame.applySavedPlacement(frame.openWatchWindow()) && allPlaced;
+    allPlaced = frame.applySavedPlacement(opener.openWatchWindow()) && allPlaced;
   }
   if (states.output != 20) {
-    allPlaced = frame.applySavedPlacement(frame.openOutputWindow()) && allPlaced;
+    allPlaced = frame.applySavedPlacement(opener.openOutputWindow()) && allPlaced;
   }
   if (states.input != 20) {
-    allPlaced = frame.applySavedPlacement(frame.openInputWindow()) && allPlaced;
+    allPlaced = frame.applySavedPlacement(opener.openInputWindow()) && allPlaced;
   }
-  DocumentWindow *table = frame.openTableWindow(state_.tablePath);
+  DocumentWindow *table = opener.openTableWindow(state_.tablePath);
   if (table == nullptr) {
     frame.runCommand(CommandId::OpenVelTable);
     table = frame.childWindow(WindowKind::Table);

@@ -34,10 +34,14 @@ public:
 private:
   void toggleBreakpoint(bool removeOnly);
   void showBreakpoints();
+  // The condition dialog for a line; accepting it leaves a breakpoint there.
+  void editBreakpointCondition(int line, QWidget *owner);
   void addWatch();
   void quickWatch();
   void addToWatchWindow();
   void deleteWatch();
+  // Check Table: the table's errors and warnings listed, without a run.
+  void checkTable();
   void walkErrors(bool forward);
   void showErrorInTable(int position);
   void addWatchAndShow(const QString &name, WatchKind kind);

@@ -69,6 +69,10 @@ int SessionWindows::tableCaretLine() const {
 
 bool SessionWindows::isBreakpoint(int line) const { return app_.breakpoints.isSet(line); }
 
+const BreakpointCondition *SessionWindows::breakpointCondition(int line) const {
+  return app_.breakpoints.condition(line);
+}
+
 bool SessionWindows::inputWindowOpen() const {
   return frame_.childWindow(WindowKind::Input) != nullptr;
 }
@@ -131,6 +135,17 @@ void SessionWindows::holdFileLoads(bool hold) {
   }
 }
 
+void SessionWindows::showOutputWindow() {
+  if (frame_.childWindow(WindowKind::Output) != nullptr) {
+    return;
+  }
+  DocumentWindow *active = frame_.activeChild();
+  frame_.runCommand(CommandId::WindowOutput);
+  if (active != nullptr) {
+    frame_.mdiArea()->setActiveSubWindow(active);
+  }
+}
+
 void SessionWindows::showRunWindows() {
   DocumentWindow *active = frame_.activeChild();
   for (CommandId id : {CommandId::WindowInput, CommandId::WindowChangeFile, CommandId::WindowOutput,
@@ -173,21 +188,43 @@ ErrorPlace SessionWindows::placeInTable(int position) const {
   return {block.blockNumber() + 1, byteColumn(block.text(), position - block.position(), latin1)};
 }
 
-void SessionWindows::addCompileError(const QString &message, int line, int byteColumn) {
+int SessionWindows::positionInTable(int line, int byteColumn) const {
   const DocumentWindow *table = frame_.childWindow(WindowKind::Table);
   if (table == nullptr) {
-    return;
+    return -1;
   }
   const EditView *view = table->view();
-  int position = 0;
   if (view->fileEncoding() == FileText::Encoding::Latin1) {
     // One byte is one character: the column is the offset in the line.
     const QTextBlock block = view->document()->findBlockByNumber(std::max(0, line - 1));
-    position = block.position() + std::clamp(byteColumn, 0, std::max(0, block.length() - 1));
-  } else {
-    position = errorPosition(view->viewText(), line, byteColumn);
+    return block.position() + std::clamp(byteColumn, 0, std::max(0, block.length() - 1));
   }
-  errors_.append(message, line, position);
+  return errorPosition(view->viewText(), line, byteColumn);
+}
+
+void SessionWindows::addCompileError(const QString &message, int line, int byteColumn) {
+  const int position = positionInTable(line, byteColumn);
+  if (position >= 0) {
+    errors_.append(message, line, position);
+  }
+}
+
+void SessionWindows::addCompileWarning(const QString &message, int line, int byteColumn) {
+  const int position = positionInTable(line, byteColumn);
+  if (position >= 0) {
+    errors_.append(message, line, position, Severity::Warning);
+  }
+}
+
+void SessionWindows::addFinding(const TableFinding &finding) {
+  if (finding.line == 0) {
+    errors_.appendWithoutPlace(finding.message, finding.severity);
+    return;
+  }
+  const int position = positionInTable(finding.line, finding.byteColumn);
+  if (position >= 0) {
+    errors_.append(finding.message, finding.line, position, finding.severity);
+  }
 }
 
 void SessionWindows::listCompileErrors() {

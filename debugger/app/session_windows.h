@@ -5,6 +5,7 @@
 
 #include "session/compile_error_list.h"
 #include "session/run_windows.h"
+#include "session/table_check.h"
 
 class MainWindow;
 struct AppContext;
@@ -17,6 +18,7 @@ public:
   QByteArray tableText() const override;
   int tableCaretLine() const override;
   bool isBreakpoint(int line) const override;
+  const BreakpointCondition *breakpointCondition(int line) const override;
   bool inputWindowOpen() const override;
   bool inputWindowEmpty() const override;
   void activateInputWindow() override;
@@ -27,7 +29,15 @@ public:
   void showRunWindows() override;
   void clearCompileErrors() override;
   void addCompileError(const QString &message, int line, int byteColumn) override;
+  void addCompileWarning(const QString &message, int line, int byteColumn) override;
+  // What Check Table found, into the error list.
+  void addFinding(const TableFinding &finding);
   void listCompileErrors() override;
+  // Whether the output window shows the listing of the error list now.
+  bool outputShowsListing() const;
+  // Opens the output window when it is closed, as the Output command does,
+  // leaving the active window active.
+  void showOutputWindow();
   // Lists the errors again when the output window shows their listing, so
   // that its lines and columns follow an edit of the table.
   void relistCompileErrors();
@@ -42,7 +52,9 @@ public:
 
 private:
   ErrorPlace placeInTable(int position) const;
-  bool outputShowsListing() const;
+  // The character index in the table window's text of byte `byteColumn`
+  // (from 0) of line `line` (from 1); -1 without a table window.
+  int positionInTable(int line, int byteColumn) const;
   void refreshInput();
   void refreshOutput();
   void refreshWatch();

@@ -72,6 +72,10 @@ std::vector<MenuItem> debugMenu(MenuBarId bar) {
   if (bar == MenuBarId::Watch) {
     items.push_back({C::DeleteWatch});
   }
+  // Conditional breakpoints, after the menu's own items.
+  items.insert(items.end(), {kSeparator, {C::BreakpointCondition}});
+  // Checking the table without running it.
+  items.insert(items.end(), {kSeparator, {C::CheckTable}});
   return items;
 }
 
@@ -98,6 +102,7 @@ std::vector<MenuPopup> menuBarLayout(MenuBarId bar) {
 
 std::vector<MenuItem> tablePopupItems() {
   return {{C::ToggleBreakpoint},
+          {C::BreakpointCondition},
           {C::PopupStepToCursor},
           {C::PopupQuickWatch},
           {C::AddToWatchWindow},

@@ -46,6 +46,9 @@ struct Rules {
       return {true, animating() && c.stopInReplacement};
     case CommandId::AnimateMatch:
       return {true, animating() && !c.stopInReplacement};
+    case CommandId::CheckTable:
+      // The check loads the table into the engine: never beside a run's.
+      return {c.runState == RunState::Idle && c.tableWindowOpen, false};
     default:
       return windowState(id);
     }
@@ -70,6 +73,7 @@ struct Rules {
               false};
     case CommandId::ToggleBreakpoint:
     case CommandId::RemoveBreakpoint:
+    case CommandId::BreakpointCondition:
       return {c.tableWindowOpen, false};
     case CommandId::QuickWatch:
     case CommandId::PopupQuickWatch:

@@ -15,6 +15,7 @@ struct CommandContext {
   RunState runState = RunState::Idle;
   StepMode stepMode = StepMode::None;
   bool stopInReplacement = true;
+  int stopNumber = 0; // the stop the run stands at, counted from 1 in the run
   // The active child window and its view.
   WindowKind activeKind = WindowKind::None;
   bool activeModified = false;

@@ -25,6 +25,7 @@ struct DebugRun {
   bool stopInReplacement = true; // steps also stop at new replacement lines
   int runToLine = -1;            // one-shot target of Run to Cursor
   int stopLine = -1;             // table line of the last stop
+  int stopNumber = 0;            // stops of this run so far, the current one included
   RunRequests requests;
   bool runFailed = false;                       // no completion message
   unsigned animateDelay = kDefaultAnimateDelay; // milliseconds between animated steps

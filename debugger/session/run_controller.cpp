@@ -4,7 +4,10 @@
 #include "platform/dialog_port.h"
 #include "platform/message_port.h"
 #include "resources/string_table.h"
+#include "session/breakpoint_condition.h"
 #include "session/run_windows.h"
+#include "session/table_check.h"
+#include "session/watch_queries.h"
 #include "velora.h"
 
 #include <QDeadlineTimer>
@@ -178,6 +181,7 @@ bool RunController::runTable() {
   windows_.holdFileLoads(true);
   inputRefreshed_ = false;
   activeRun = this;
+  bool firstLoad = true;
   do {
     run_.setState(RunState::Loading);
     run_.matchesReported = 0;
@@ -186,6 +190,13 @@ bool RunController::runTable() {
       windows_.listCompileErrors();
       run_.runFailed = true;
       break;
+    }
+    if (firstLoad) {
+      // The table's warnings go to the error list; the run goes on.
+      for (const TableFinding &warning : TableCheck::lintWarnings(source)) {
+        windows_.addCompileWarning(warning.message, warning.line, warning.byteColumn);
+      }
+      firstLoad = false;
     }
     if (!openFilesAndRun()) {
       break;
@@ -254,6 +265,7 @@ bool RunController::openFilesAndRun() {
   run_.stopLine = -1;
   breakRequested_ = false;
   outputFailed_ = false;
+  hits_.clear();
   VelSetDebugCallbacks(run_.tableHandle, matchCallback, lineCallback);
   VelSetProgressCallback(run_.tableHandle, progressCallback, 0);
   sincePump_.start();
@@ -359,7 +371,24 @@ void RunController::setStatus(const QString &status) {
   windows_.setStatusText(status);
 }
 
-void RunController::stopAtLine(int line) {
+// Whether a breakpoint on the line stops the run at this callback: the
+// hit is counted, then the breakpoint's condition asked (through the
+// engine's queries, valid inside the callback).
+bool RunController::breakpointStops(int line) {
+  if (!windows_.isBreakpoint(line)) {
+    return false;
+  }
+  const int hit = ++hits_[line];
+  const BreakpointCondition *condition = windows_.breakpointCondition(line);
+  if (condition == nullptr) {
+    return true;
+  }
+  EngineWatchQueries engine(run_.tableHandle, &run_.tableNames, !run_.binaryTable);
+  engine.answerWholeStores();
+  return condition->holds(engine, hit);
+}
+
+void RunController::stopAtLine(int line, bool atBreakpoint) {
   run_.runToLine = -1;
   run_.stopLine = line;
   breakRequested_ = false;
@@ -373,7 +402,7 @@ void RunController::stopAtLine(int line) {
       return; // the callback ends the engine call
     }
     // Break during the delay ends the animation: the run stops here.
-    if (run_.stepMode == StepMode::Animate && !windows_.isBreakpoint(line)) {
+    if (run_.stepMode == StepMode::Animate && !atBreakpoint) {
       return;
     }
   }
@@ -413,8 +442,9 @@ void RunController::waitAnimateDelay() {
 int RunController::onMatch(int line) {
   ++run_.matchesReported;
   run_.atMatch = true;
-  if (run_.stepMode != StepMode::None || windows_.isBreakpoint(line) || line == run_.runToLine) {
-    stopAtLine(line);
+  const bool atBreakpoint = breakpointStops(line);
+  if (run_.stepMode != StepMode::None || atBreakpoint || line == run_.runToLine) {
+    stopAtLine(line, atBreakpoint);
   }
   if (pump(false)) {
     return 0;
@@ -425,8 +455,9 @@ int RunController::onMatch(int line) {
 int RunController::onLine(int line) {
   run_.atMatch = false;
   const bool stepOrAnimate = run_.stepMode != StepMode::None && run_.stopInReplacement;
-  if (stepOrAnimate || windows_.isBreakpoint(line) || line == run_.runToLine) {
-    stopAtLine(line);
+  const bool atBreakpoint = breakpointStops(line);
+  if (stepOrAnimate || atBreakpoint || line == run_.runToLine) {
+    stopAtLine(line, atBreakpoint);
     if (pump(true)) {
       return 0;
     }
@@ -442,7 +473,7 @@ int RunController::onProgress(int line) {
     return 0;
   }
   if (breakRequested_ && line >= 1 && !run_.requests.quit && !run_.requests.abort) {
-    stopAtLine(line);
+    stopAtLine(line, false);
   }
   return run_.requests.quit || run_.requests.abort ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <unordered_map>
 
 class MessagePort;
 class RunWindows;
@@ -57,7 +58,8 @@ private:
   void runLoop();
   void endOfPass(int unloadResult);
   bool finish();
-  void stopAtLine(int line);
+  bool breakpointStops(int line);
+  void stopAtLine(int line, bool atBreakpoint);
   void waitAnimateDelay();
   bool pump(bool always);
   void showProgress();
@@ -74,6 +76,7 @@ private:
   qint64 pumpIntervalMs_ = 10;
   unsigned callsSincePump_ = 0;
   QString lastProgress_;
+  std::unordered_map<int, int> hits_; // hits of each breakpoint line in this pass
   bool breakRequested_ = false;
   bool quitPending_ = false;
   bool inputRefreshed_ = false;

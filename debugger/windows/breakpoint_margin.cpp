@@ -1,7 +1,7 @@
 // BreakpointMargin: paints one cell per visible table line, h/4 .. 3h/4
 // across and h/2 high from a quarter line below the line's top, where h is
-// the line height: a blue dot for a breakpoint, a yellow arrow pointing
-// right at the stop line.
+// the line height: a blue dot for a breakpoint (with a white centre when
+// it carries a condition), a yellow arrow pointing right at the stop line.
 #include "windows/breakpoint_margin.h"
 
 #include "resources/breakpoint_messages.h"
@@ -23,6 +23,19 @@ namespace {
 
 const QColor kDotColour(0, 0, 255);
 const QColor kArrowColour(255, 255, 0);
+const QColor kConditionCentre(255, 255, 255);
+
+// A breakpoint's dot in its cell; a condition shows as a white centre a
+// third of the dot across, so that the dot reads as a ring.
+void paintBreakpointDot(QPainter &painter, const QRect &cell, bool conditional) {
+  painter.setBrush(kDotColour);
+  painter.drawEllipse(cell);
+  if (conditional) {
+    const int inset = std::max(1, cell.width() / 3);
+    painter.setBrush(kConditionCentre);
+    painter.drawEllipse(cell.adjusted(inset, inset, -inset, -inset));
+  }
+}
 
 } // namespace
 
@@ -147,23 +160,39 @@ void BreakpointMargin::paintEvent(QPaintEvent *event) {
   }
 }
 
-void BreakpointMargin::paintLine(QPainter &painter, int line, int top, int h) const {
+// The cell of a line's dot and arrow: h/4 .. 3h/4 across, h/2 high from a
+// quarter line below the line's top (cut at the strip's bottom).
+BreakpointMargin::Cell BreakpointMargin::cellOf(int top, int h) const {
   const int t = top + h / 4;
-  const int b = std::min(t + h / 2, rect().bottom());
-  if (breakPoints_ != nullptr && breakPoints_->isSet(line)) {
-    painter.setBrush(kDotColour);
-    painter.drawEllipse(QRect(QPoint(h / 4, t), QPoint(3 * h / 4, b)));
+  return {h / 4, t, 3 * h / 4, std::min(t + h / 2, rect().bottom())};
+}
+
+void BreakpointMargin::paintLine(QPainter &painter, int line, int top, int h) const {
+  const Cell cell = cellOf(top, h);
+  paintBreakpoint(painter, line, cell);
+  paintStopArrow(painter, line, cell, h);
+}
+
+void BreakpointMargin::paintBreakpoint(QPainter &painter, int line, const Cell &cell) const {
+  if (breakPoints_ == nullptr || !breakPoints_->isSet(line)) {
+    return;
   }
-  if (line == stopLine()) {
-    const int x0 = h / 4;
-    const int k = h / 2;
-    const QPolygon arrow({QPoint(x0, t + k / 4), QPoint(x0 + k / 2, t + k / 4),
-                          QPoint(x0 + k / 2, t), QPoint(x0 + k, t + k / 2),
-                          QPoint(x0 + k / 2, t + k), QPoint(x0 + k / 2, t + 3 * k / 4),
-                          QPoint(x0, t + 3 * k / 4)});
-    painter.setBrush(kArrowColour);
-    painter.drawPolygon(arrow);
+  paintBreakpointDot(painter, QRect(QPoint(cell.left, cell.top), QPoint(cell.right, cell.bottom)),
+                     breakPoints_->condition(line) != nullptr);
+}
+
+void BreakpointMargin::paintStopArrow(QPainter &painter, int line, const Cell &cell, int h) const {
+  if (line != stopLine()) {
+    return;
   }
+  const int x0 = cell.left;
+  const int t = cell.top;
+  const int k = h / 2;
+  const QPolygon arrow({QPoint(x0, t + k / 4), QPoint(x0 + k / 2, t + k / 4), QPoint(x0 + k / 2, t),
+                        QPoint(x0 + k, t + k / 2), QPoint(x0 + k / 2, t + k),
+                        QPoint(x0 + k / 2, t + 3 * k / 4), QPoint(x0, t + 3 * k / 4)});
+  painter.setBrush(kArrowColour);
+  painter.drawPolygon(arrow);
 }
 
 void BreakpointMargin::updateAccessibleText() {
@@ -177,10 +206,24 @@ void BreakpointMargin::updateAccessibleText() {
       numbers.isEmpty()
           ? breakpointText(BreakpointText::MarginNone)
           : breakpointText(BreakpointText::MarginLines).arg(numbers.join(QStringLiteral(", ")));
+  description += conditionsDescription();
   if (stopLine() > 0) {
     description += u' ' + breakpointText(BreakpointText::MarginStop).arg(stopLine());
   }
   if (description != accessibleDescription()) {
     setAccessibleDescription(description);
   }
+}
+
+// " Conditions on lines 4, 9." for the breakpoints that carry one.
+QString BreakpointMargin::conditionsDescription() const {
+  if (breakPoints_ == nullptr || breakPoints_->conditions().empty()) {
+    return QString();
+  }
+  QStringList numbers;
+  for (const int line : breakPoints_->conditions().lines()) {
+    numbers.append(QString::number(line));
+  }
+  return u' ' +
+         breakpointText(BreakpointText::MarginConditions).arg(numbers.join(QStringLiteral(", ")));
 }

@@ -1,7 +1,7 @@
 // BreakpointMargin: the strip at the left of the table view that shows the
-// breakpoints (blue dots) and, while a run stands, the arrow of its stop
-// line (yellow). It paints, and reports a click on a line's cell (the view
-// toggles that line's breakpoint); the editor does everything else.
+// breakpoints (blue dots, ringed when they carry a condition) and, while a run stands, the arrow of
+// its stop line (yellow). It paints, and reports a click on a line's cell (the view toggles that
+// line's breakpoint); the editor does everything else.
 //
 // Wiring into a QPlainTextEdit subclass (setViewportMargins is protected,
 // so the view applies the margins the strip asks for):
@@ -19,6 +19,7 @@
 #include <functional>
 
 class Breakpoints;
+class QPainter;
 class QPlainTextEdit;
 class QTextBlock;
 
@@ -62,8 +63,16 @@ private:
   QTextBlock firstVisibleBlock() const;
   int lineTop(const QTextBlock &block) const;
   int stopLine() const;
-  void paintLine(class QPainter &painter, int line, int top, int h) const;
+  // Where a line's dot and arrow go, in the strip's coordinates.
+  struct Cell {
+    int left, top, right, bottom;
+  };
+  Cell cellOf(int lineTop, int h) const;
+  void paintLine(QPainter &painter, int line, int top, int h) const;
+  void paintBreakpoint(QPainter &painter, int line, const Cell &cell) const;
+  void paintStopArrow(QPainter &painter, int line, const Cell &cell, int h) const;
   void updateAccessibleText();
+  QString conditionsDescription() const;
 
   QPlainTextEdit &editor_;
   const Breakpoints *breakPoints_;

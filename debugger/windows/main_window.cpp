@@ -1,7 +1,6 @@
-// MainWindow: actions, menus, the status bar, idle processing, command
-// dispatch and the toolbar. The document windows are in
-// main_window_windows.cpp, the file commands and closing in
-// main_window_files.cpp.
+// MainWindow: actions, menus and popups, the status bar, idle processing,
+// command dispatch and the toolbar. Saving, closing and the window
+// commands are in main_window_files.cpp.
 #include "windows/main_window.h"
 
 #include "editor/find_replace.h"
@@ -13,8 +12,10 @@
 #include "windows/file_commands.h"
 #include "windows/input_view.h"
 #include "windows/output_view.h"
+#include "windows/table_profile.h"
 #include "windows/table_view.h"
 #include "windows/watch_view.h"
+#include "windows/window_opener.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
@@ -69,6 +71,9 @@ bool isDebugCommand(CommandId id) {
   case CommandId::AddToWatchWindow:
   case CommandId::NextError:
   case CommandId::PreviousError:
+  case CommandId::CheckTable:
+    return true;
+  case CommandId::BreakpointCondition:
     return true;
   default:
     return false;
@@ -100,6 +105,8 @@ MainWindow::MainWindow(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   mdi_->setAccessibleName(QStringLiteral("Document windows"));
   setCentralWidget(mdi_);
   windows_ = std::make_unique<DocumentWindows>(*mdi_, app_.settings, app_.state);
+  profile_ = std::make_unique<TableProfile>(app_, *windows_);
+  opener_ = std::make_unique<WindowOpener>(app_, *windows_, *profile_, *this);
   files_ = std::make_unique<FileCommands>(*this, app_);
   createActions();
   createStatusBar();
@@ -221,6 +228,25 @@ void MainWindow::fillRecentFiles(QMenu *fileMenu) {
   }
 }
 
+QMenu *MainWindow::createPopup(const std::vector<MenuItem> &items, QWidget *parent) {
+  updateCommandStates();
+  auto *menu = new QMenu(parent);
+  for (const MenuItem &item : items) {
+    if (item.separator) {
+      menu->addSeparator();
+    } else {
+      menu->addAction(action(item.command));
+    }
+  }
+  return menu;
+}
+
+void MainWindow::showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition) {
+  QMenu *menu = createPopup(items, this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(globalPosition);
+}
+
 void MainWindow::setDebugCommandHandler(std::function<void(CommandId)> handler) {
   debugCommandHandler_ = std::move(handler);
 }
@@ -249,6 +275,18 @@ TableView *MainWindow::tableView() const {
 WatchDocument *MainWindow::watchDocument() const {
   return windows_->watch() ? qobject_cast<WatchDocument *>(windows_->watch()->document()) : nullptr;
 }
+
+bool MainWindow::applySavedPlacement(DocumentWindow *child) {
+  return windows_->applySavedPlacement(child);
+}
+
+void MainWindow::activate(DocumentWindow *child) { windows_->activate(child); }
+
+void MainWindow::tileWindows(bool keepMaximized) { windows_->tile(keepMaximized); }
+
+void MainWindow::cascadeWindows() { windows_->cascade(); }
+
+void MainWindow::stackByPlace() { windows_->stackByPlace(); }
 
 bool MainWindow::debugRunning() const { return app_.run.active() && !closingDuringRun_; }
 

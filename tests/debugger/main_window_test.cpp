@@ -54,10 +54,10 @@ struct Fixture {
   }
 
   void openAll() {
-    frame->openWatchWindow();
-    frame->openOutputWindow();
-    frame->openInputWindow();
-    frame->openTableWindow(state.tablePath);
+    frame->windowOpener().openWatchWindow();
+    frame->windowOpener().openOutputWindow();
+    frame->windowOpener().openInputWindow();
+    frame->windowOpener().openTableWindow(state.tablePath);
     frame->tileWindows();
   }
 
@@ -144,7 +144,16 @@ private Q_SLOTS:
                                "-",
                                "&QuickWatch...\tShift+F9",
                                "&Delete Watch"};
-    QCOMPARE(f.menuTexts(QStringLiteral("&Debug")), expected);
+    const QStringList texts = f.menuTexts(QStringLiteral("&Debug"));
+    QCOMPARE(texts.mid(0, expected.size()), expected);
+    // The commands added to the menu follow its own, each block after a
+    // separator.
+    const QStringList conditions{"-", "Breakpoint Co&ndition..."};
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(conditions.join(u'|')),
+             qPrintable(texts.join(u'|')));
+    const QStringList check{"-", "Chec&k Table\tCtrl+F7"};
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(check.join(u'|')),
+             qPrintable(texts.join(u'|')));
   }
 
   // A key runs its command only while the command is enabled; the state is
@@ -170,6 +179,11 @@ private Q_SLOTS:
                                     << true << CommandId::AbortProcessing;
     QTest::newRow("F10 idle") << int(Qt::Key_F10) << 0 << RunState::Idle << true
                               << CommandId::SingleStepMatch;
+    // Check Table loads the table into the engine: never beside a run's.
+    QTest::newRow("Ctrl+F7 idle") << int(Qt::Key_F7) << int(Qt::ControlModifier) << RunState::Idle
+                                  << true << CommandId::CheckTable;
+    QTest::newRow("Ctrl+F7 while stopped") << int(Qt::Key_F7) << int(Qt::ControlModifier)
+                                           << RunState::Stopped << false << CommandId::CheckTable;
   }
   void keysRunOnlyEnabledCommands() {
     QFETCH(int, key);

@@ -5,10 +5,12 @@
 #include "run_state_walk.h"
 #include "scripted_dialog_port.h"
 #include "scripted_message_port.h"
+#include "session/breakpoint_condition.h"
 #include "session/command_state.h"
 #include "session/run_controller.h"
 #include "session/run_windows.h"
 #include "test_files.h"
+#include "velora.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -26,6 +29,7 @@ public:
   DebugRun *run = nullptr;
   QByteArray table;
   std::set<int> breakpoints;
+  std::map<int, BreakpointCondition> conditions;
   int caretLine = 1;
   std::deque<CommandId> atStops;   // one command at each stop
   std::function<void(int)> atPump; // called with the number of the pump
@@ -34,8 +38,10 @@ public:
   std::function<void(int)> atDelay;
   int delayWaits = 0;
   std::vector<int> stops;
+  QStringList stopInputs; // the engine's input at each stop (the match and what follows)
   QStringList statusTexts;
   QStringList compileErrors;
+  QStringList compileWarnings;
   std::vector<CommandStates> statesAtStops;
   int pumps = 0;
   bool tableReadOnly = false;
@@ -47,6 +53,10 @@ public:
   QByteArray tableText() const override { return table; }
   int tableCaretLine() const override { return caretLine; }
   bool isBreakpoint(int line) const override { return breakpoints.count(line) != 0; }
+  const BreakpointCondition *breakpointCondition(int line) const override {
+    const auto found = conditions.find(line);
+    return found == conditions.end() ? nullptr : &found->second;
+  }
   bool inputWindowOpen() const override { return false; }
   bool inputWindowEmpty() const override { return false; }
   void activateInputWindow() override {}
@@ -59,8 +69,16 @@ public:
   void addCompileError(const QString &message, int line, int column) override {
     compileErrors.append(QStringLiteral("%1:%2: %3").arg(line).arg(column).arg(message));
   }
+  void addCompileWarning(const QString &message, int line, int column) override {
+    compileWarnings.append(QStringLiteral("%1:%2: %3").arg(line).arg(column).arg(message));
+  }
   void listCompileErrors() override { ++listings; }
-  void showStopLine(int line) override { stops.push_back(line); }
+  void showStopLine(int line) override {
+    stops.push_back(line);
+    char input[64] = {};
+    VelQueryInput(run->tableHandle, input, sizeof input - 1);
+    stopInputs.append(QString::fromLatin1(input));
+  }
   void redrawMarginLine(int) override {}
   void refreshRunWindows() override {}
   void setStatusText(const QString &text) override {
@@ -132,14 +150,24 @@ struct Fixture {
 const QByteArray kTwoLineReplacement = "'a' > 'x'\n      'y'\n'b' > 'z'\n";
 const QByteArray kBeginSection = "begin > store(s) 'q'\n        endstore\n'a' > 'x'\n";
 
+// Line 4 matches each d; between them the store s grows and the switch
+// loud goes on and off again.
+const QByteArray kStoreAndSwitch = "'a' > append(s) 'a' endstore 'x'\n"
+                                   "'b' > set(loud) 'y'\n"
+                                   "'c' > clear(loud) 'z'\n"
+                                   "'d' > 'w'\n";
+const QByteArray kFiveDs = "dadbdadcd";
+
 using C = CommandId;
 using Stops = std::vector<int>;
 using Commands = std::vector<CommandId>;
+using Condition = BreakpointCondition;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Stops)
 Q_DECLARE_METATYPE(Commands)
+Q_DECLARE_METATYPE(std::optional<BreakpointCondition>)
 
 class RunControllerTest : public QObject {
   Q_OBJECT
@@ -204,6 +232,53 @@ private Q_SLOTS:
     QVERIFY(!f.windows.tableReadOnly);
     QVERIFY(f.windows.statusTexts.contains(QStringLiteral("Break at line %1").arg(stops.front())));
     QCOMPARE(f.windows.statusTexts.last(), QString());
+  }
+
+  // A conditional breakpoint on the line of the d's stops at the d's where
+  // the condition holds and at no other: at the d's, s holds "", "a",
+  // "a", "aa", "aa" and loud is off, off, on, on, off.
+  void conditionalBreakpointsStopWhereTheyHold_data() {
+    QTest::addColumn<std::optional<BreakpointCondition>>("condition");
+    QTest::addColumn<Stops>("ds"); // which of the five d's, from 1
+    QTest::newRow("no condition") << std::optional<Condition>() << Stops{1, 2, 3, 4, 5};
+    QTest::newRow("store equals") << std::optional(Condition::storeEquals("s", "a")) << Stops{2, 3};
+    QTest::newRow("store contains")
+        << std::optional(Condition::storeContains("s", "aa")) << Stops{4, 5};
+    QTest::newRow("switch on") << std::optional(Condition::switchOn("loud")) << Stops{3, 4};
+    QTest::newRow("switch off") << std::optional(Condition::switchOff("loud")) << Stops{1, 2, 5};
+    QTest::newRow("after hits") << std::optional(Condition::afterHits(3)) << Stops{4, 5};
+    QTest::newRow("a store the table lacks")
+        << std::optional(Condition::storeContains("t", "")) << Stops{};
+  }
+  void conditionalBreakpointsStopWhereTheyHold() {
+    QFETCH(std::optional<BreakpointCondition>, condition);
+    QFETCH(Stops, ds);
+    Fixture f(kStoreAndSwitch, kFiveDs);
+    f.windows.breakpoints = {4};
+    if (condition) {
+      f.windows.conditions.insert_or_assign(4, *condition);
+    }
+    f.windows.atStops = std::deque<CommandId>(ds.size(), C::Go);
+    f.controller.command(C::Go);
+    QStringList expected;
+    for (const int d : ds) {
+      expected.append(QString::fromLatin1(kFiveDs.mid(kFiveDs.size() - (2 * (5 - d) + 1))));
+    }
+    QCOMPARE(f.windows.stopInputs, expected);
+    QCOMPARE(f.output(), QByteArray("wxwywxwzw"));
+  }
+
+  // The hits count from the start of each run: a second run stops where
+  // the first did.
+  void hitsCountFromTheStartOfEachRun() {
+    Fixture f(kStoreAndSwitch, kFiveDs);
+    f.windows.breakpoints = {4};
+    f.windows.conditions.insert_or_assign(4, Condition::afterHits(4));
+    f.windows.atStops = {C::Go};
+    f.controller.command(C::Go);
+    f.windows.atStops = {C::Go};
+    f.controller.command(C::Go);
+    QCOMPARE(f.windows.stopInputs, (QStringList{"d", "d"}));
   }
 
   // A Run to Cursor target never reached stays for the next Go; a step
