@@ -125,15 +125,17 @@ LineState TableTokenizer::tokenize(QStringView line, LineState before,
   }
   scanLine(line, tokens);
   const bool change = wedgeAt_ >= 0;
-  // A line of nothing but group(...) opens the group of the changes below.
-  if (!change && groupWords_ > 0 && otherWords_ == 0) {
+  // A line of nothing but group(...) opens the group of the changes below;
+  // the begin section ends before it.
+  const bool header = !change && groupWords_ > 0 && otherWords_ == 0;
+  if (header) {
     for (TableToken &token : tokens) {
       if (token.kind == TokenClass::Keyword) {
         token.kind = TokenClass::GroupHeader;
       }
     }
   }
-  const bool inBegin = change ? beginOnSearchSide_ : before == LineState::BeginSection;
+  const bool inBegin = change ? beginOnSearchSide_ : before == LineState::BeginSection && !header;
   if (inBeginSection) {
     *inBeginSection = inBegin;
   }

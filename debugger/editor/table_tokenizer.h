@@ -5,9 +5,9 @@
 // that what the table window colours is what the engine will compile.
 //
 // A line's meaning can depend on the lines before it: the begin section
-// runs from the begin line to the first line that starts a change, and
-// nothing after the font keyword is compiled. That is the state a line
-// passes to the next (LineState).
+// runs from the begin line to the first group header or line that starts a
+// change, and nothing after the font keyword is compiled. That is the state
+// a line passes to the next (LineState).
 //
 // Entry point: TableTokenizer::tokenize, one line at a time.
 #pragma once
@@ -41,7 +41,7 @@ struct TableToken {
 
 enum class LineState : uint8_t {
   Table = 0,        // changes, or lines before any change
-  BeginSection = 1, // the begin line and the lines after it up to the first change
+  BeginSection = 1, // the begin line and the lines after it up to a header or change
   AfterFont = 2,    // nothing more is compiled
 };
 

@@ -183,10 +183,10 @@ private Q_SLOTS:
   void stateCarriedFromLineToLine_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("states");
-    QTest::newRow("begin section up to the first change")
+    QTest::newRow("begin section up to a group header or the first change")
         << QStringList{"c heading", "begin > utf8", "  store(x) 'a'", "c in begin", "group(main)",
                        "'a' > 'b'", "  'more'",     "'c' > font",     "'d' > 'e'"}
-        << "TBBBBTTFF";
+        << "TBBBTTTFF";
     QTest::newRow("begin without a wedge opens nothing")
         << QStringList{"begin", "'a'", "'b' > 'c'"} << "TTT";
     QTest::newRow("begin on the replacement side opens nothing")
