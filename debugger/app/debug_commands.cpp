@@ -82,6 +82,14 @@ void DebugCommands::run(CommandId id) {
   case CommandId::CheckTable:
     checkTable();
     return;
+  case CommandId::InputInContext:
+    app_.state.inputInContext = !app_.state.inputInContext;
+    windows_.refreshInput();
+    return;
+  case CommandId::WatchAll:
+    app_.state.watchAll = !app_.state.watchAll;
+    windows_.refreshWatch();
+    return;
   default:
     controller_.command(id);
     return;
@@ -90,6 +98,8 @@ void DebugCommands::run(CommandId id) {
 
 void DebugCommands::describe(CommandContext &context) const {
   context.errorListEmpty = errors_.isEmpty();
+  context.inputInContext = app_.state.inputInContext;
+  context.watchAll = app_.state.watchAll;
   context.stopNumber = app_.run.stopNumber;
   const DocumentWindow *active = frame_.activeChild();
   if (active != nullptr && active->kind() == WindowKind::Watch) {

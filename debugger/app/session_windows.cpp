@@ -290,27 +290,63 @@ void SessionWindows::refreshWatch() {
 
 void SessionWindows::refreshInput() {
   InputDocument *document = frame_.inputDocument();
+  if (!app_.run.active()) {
+    inputContext_.reset();
+    frame_.setInputPosition(QString());
+    if (document != nullptr) {
+      document->refreshFromFile(app_.state.inputPath, app_.dialogs);
+    }
+    return;
+  }
   if (document == nullptr) {
     return;
   }
-  EditView *view = document->view();
-  if (!app_.run.active()) {
-    document->refreshFromFile(app_.state.inputPath, app_.dialogs);
+  document->showingEngineInput();
+  if (app_.state.inputInContext) {
+    showInputInContext(*document);
     return;
   }
-  document->showingEngineInput();
+  frame_.setInputPosition(QString());
+  document->leaveContext();
   char buffer[kQueryBytes + 1] = {};
   const int matched = std::max(0, int(VelQueryInput(app_.run.tableHandle, buffer, kQueryBytes)));
+  showEngineInput(*document, {QByteArray(buffer), matched});
+}
+
+void SessionWindows::showInputInContext(InputDocument &document) {
+  const EngineInput input = queryEngineInput(app_.run.tableHandle);
+  const std::optional<InputContext::Stop> stop =
+      inputContext_.locate(input, app_.run.inputFileRead, app_.run.inputLastReadStart,
+                           app_.run.inputEndGiven, !app_.run.binaryTable, app_.state.inputPath);
+  if (!stop) {
+    frame_.setInputPosition(QString());
+    document.leaveContext();
+    showEngineInput(document, input);
+    document.view()->setNote(text(StringId::InputNotFileText));
+    return;
+  }
+  QString note = stop->part.whole() ? QString() : inputPartNote(*stop, app_.state.inputPath);
+  if (stop->span.uncertain) {
+    note +=
+        (note.isEmpty() ? QString() : QStringLiteral(" ")) + text(StringId::InputPlaceUncertain);
+  }
+  document.showInContext(*stop, note);
+  frame_.setInputPosition(inputPositionText(*stop));
+}
+
+// The engine's text as it holds it, the match selected.
+void SessionWindows::showEngineInput(InputDocument &document, const EngineInput &input) {
+  EditView *view = document.view();
   view->setUpdatesEnabled(false);
-  view->setFileBytes(QByteArray(buffer));
+  view->setFileBytes(input.text);
   const QString shown = view->viewText();
   QTextCursor cursor(view->document());
-  cursor.setPosition(
-      charactersInBytes(shown, matched, view->fileEncoding() == FileText::Encoding::Latin1),
-      QTextCursor::KeepAnchor);
+  cursor.setPosition(charactersInBytes(shown, input.matchedBytes,
+                                       view->fileEncoding() == FileText::Encoding::Latin1),
+                     QTextCursor::KeepAnchor);
   view->setTextCursor(cursor);
   view->setUpdatesEnabled(true);
-  document->setModified(false);
+  document.setModified(false);
 }
 
 void SessionWindows::refreshOutput() {

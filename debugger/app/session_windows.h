@@ -4,9 +4,11 @@
 #pragma once
 
 #include "session/compile_error_list.h"
+#include "session/input_context.h"
 #include "session/run_windows.h"
 #include "session/table_check.h"
 
+class InputDocument;
 class MainWindow;
 struct AppContext;
 
@@ -49,18 +51,24 @@ public:
   void waitForEvents() override;
   void waitForEventsUntil(QDeadlineTimer deadline) override;
   void idle() override;
+  // The input and the watch window each, as refreshRunWindows does.
+  void refreshInput();
+  void refreshWatch();
 
 private:
   ErrorPlace placeInTable(int position) const;
   // The character index in the table window's text of byte `byteColumn`
   // (from 0) of line `line` (from 1); -1 without a table window.
   int positionInTable(int line, int byteColumn) const;
-  void refreshInput();
   void refreshOutput();
-  void refreshWatch();
+  // The input window at a stop: the file around the run's position, or
+  // the engine's text when that is not one place of the file.
+  void showInputInContext(InputDocument &document);
+  void showEngineInput(InputDocument &document, const EngineInput &input);
 
   MainWindow &frame_;
   AppContext &app_;
   CompileErrorList &errors_;
   QString shownListing_; // the listing as the output window shows it
+  InputContext inputContext_;
 };

@@ -115,8 +115,15 @@ void FileTextEdit::partNowFrom(const QString &path) {
   }
 }
 
+void FileTextEdit::setNote(const QString &note) {
+  if (note != note_) {
+    note_ = note;
+    showPartNote();
+  }
+}
+
 void FileTextEdit::showPartNote() {
-  if (!part_) {
+  if (!part_ && note_.isEmpty()) {
     if (!partNote_->isHidden()) {
       // Only the note's room is given back: views below set margins of
       // their own (the breakpoint strip) and never show a part.
@@ -126,8 +133,12 @@ void FileTextEdit::showPartNote() {
     }
     return;
   }
-  partNote_->setText(partNoteAddition_.isEmpty() ? partNotice(*part_)
-                                                 : partNotice(*part_) + u' ' + partNoteAddition_);
+  if (!note_.isEmpty()) {
+    partNote_->setText(note_);
+  } else {
+    partNote_->setText(partNoteAddition_.isEmpty() ? partNotice(*part_)
+                                                   : partNotice(*part_) + u' ' + partNoteAddition_);
+  }
   // The note spans the text's width: the vertical scroll bar beside it
   // keeps the window's whole height.
   const QRect area = contentsRect();
@@ -140,7 +151,7 @@ void FileTextEdit::showPartNote() {
 
 void FileTextEdit::resizeEvent(QResizeEvent *event) {
   QPlainTextEdit::resizeEvent(event);
-  if (part_) {
+  if (part_ || !note_.isEmpty()) {
     showPartNote(); // the note's height follows the window's width
   }
 }

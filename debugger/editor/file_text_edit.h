@@ -40,6 +40,9 @@ public:
   // what the window's own commands do with the file, added to it.
   QLabel *partNote() const { return partNote_; }
   void setPartNoteAddition(const QString &addition) { partNoteAddition_ = addition; }
+  // A line of the caller's in place of the part note (empty: none), for a
+  // text that is some other part of a file than its first lines.
+  void setNote(const QString &note);
   // The same as setFileBytes for a big file, in pieces between the
   // window's events (see StepwiseTextLoader): the window is read-only
   // while the text comes in, takes the read-only state asked for meanwhile
@@ -150,4 +153,5 @@ private:
   std::optional<FilePart> part_;
   QLabel *partNote_;
   QString partNoteAddition_;
+  QString note_;
 };

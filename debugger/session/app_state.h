@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/page_setup.h"
+#include "session/margin_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,8 +21,13 @@ struct AppState {
   bool noCompletionMessage = false; // -n
   int showState = 3;                // "ShowCmd": 3 maximized, 1 normal
   Arrangement arrangement = Arrangement::Tiled;
-  QStringList recentFiles;        // tables opened or saved, newest first
-  QString profilePath;            // the open table's profile; empty for a new table
-  PageSetup pageSetup;            // the print header and footer, section "PageSetup"
+  QStringList recentFiles; // tables opened or saved, newest first
+  QString profilePath;     // the open table's profile; empty for a new table
+  PageSetup pageSetup;     // the print header and footer, section "PageSetup"
+  // What a stop shows: the input file around the run's position
+  // ("InputInContext"), every store and switch of the table ("WatchAll").
+  bool inputInContext = true;
+  bool watchAll = false;
+  MarginSettings margin;          // the table window's line numbers and hit counts shown
   bool syntaxHighlighting = true; // "SyntaxHighlighting" in "Settings"
 };

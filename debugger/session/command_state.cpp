@@ -123,6 +123,16 @@ struct Rules {
       return {true, c.statusBarVisible};
     case CommandId::ViewSyntaxHighlighting:
       return {true, c.syntaxHighlighting};
+    case CommandId::InputInContext:
+      return {true, c.inputInContext};
+    case CommandId::WatchAll:
+      return {true, c.watchAll};
+    case CommandId::ViewLineNumbers:
+      return {true, c.lineNumbersShown};
+    case CommandId::ViewHitCounts:
+      return {true, c.hitCountsShown};
+    case CommandId::ClearHitCounts:
+      return {c.hitCountsPresent, false};
     default:
       return {true, false};
     }

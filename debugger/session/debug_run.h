@@ -3,6 +3,7 @@
 #pragma once
 
 #include "session/animate_delay_setting.h"
+#include "session/hit_counts.h"
 #include "session/last_match_output.h"
 #include "session/run_state.h"
 #include "session/table_names.h"
@@ -31,11 +32,15 @@ struct DebugRun {
   unsigned animateDelay = kDefaultAnimateDelay; // milliseconds between animated steps
   TableHandle tableHandle = nullptr;
   TableNames tableNames; // the store and switch names of the run's table
+  HitCounts hitCounts;   // the matches and reached lines of the last run, per line
   bool binaryTable = false;
   bool utf8Input = false;    // -u
   bool appendOutput = false; // -a
   std::int64_t inputFileLength = 0;
   std::int64_t inputRead = 0;
+  std::int64_t inputFileRead = 0; // bytes of the file read (inputRead counts them as delivered)
+  std::int64_t inputLastReadStart = 0; // where the last piece read from the file began
+  bool inputEndGiven = false;          // the input filter has told the engine the input ended
   bool inputAtEnd = false;
   std::FILE *inputStream = nullptr;
   std::FILE *outputStream = nullptr;

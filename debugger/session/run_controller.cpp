@@ -218,6 +218,7 @@ bool RunController::loadTable(const QByteArray &source) {
   }
   run_.tableHandle = handle;
   run_.tableNames = TableNames::fromTableText(source);
+  run_.hitCounts.startRun(source);
   run_.binaryTable = result == 1;
   if (run_.utf8Input) {
     VelSetUTF8Encoding(handle, 1);
@@ -255,6 +256,9 @@ bool RunController::openFilesAndRun() {
   }
   run_.inputFileLength = files_.inputLength();
   run_.inputRead = 0;
+  run_.inputFileRead = 0;
+  run_.inputLastReadStart = 0;
+  run_.inputEndGiven = false;
   run_.inputAtEnd = false;
   if (VelSetUpInputFilter(run_.tableHandle, inputFilter, 0) != 0) {
     error(text(StringId::InputFilterRefused));
@@ -310,6 +314,7 @@ void RunController::runLoop() {
       return;
     }
     if (result == 1) {
+      run_.hitCounts.finishRun();
       return;
     }
   }
@@ -323,6 +328,7 @@ void RunController::endOfPass(int unloadResult) {
   if (run_.stopLine != -1) {
     windows_.redrawMarginLine(run_.stopLine);
   }
+  windows_.redrawMarginLine(-1); // every visible line's count of the run
   windows_.refreshRunWindows();
   inputRefreshed_ = true;
   if (unloadResult != 0) {
@@ -442,6 +448,7 @@ void RunController::waitAnimateDelay() {
 int RunController::onMatch(int line) {
   ++run_.matchesReported;
   run_.atMatch = true;
+  run_.hitCounts.countMatch(line);
   const bool atBreakpoint = breakpointStops(line);
   if (run_.stepMode != StepMode::None || atBreakpoint || line == run_.runToLine) {
     stopAtLine(line, atBreakpoint);
@@ -454,6 +461,7 @@ int RunController::onMatch(int line) {
 
 int RunController::onLine(int line) {
   run_.atMatch = false;
+  run_.hitCounts.countReach(line);
   const bool stepOrAnimate = run_.stepMode != StepMode::None && run_.stopInReplacement;
   const bool atBreakpoint = breakpointStops(line);
   if (stepOrAnimate || atBreakpoint || line == run_.runToLine) {
@@ -488,6 +496,9 @@ int RunController::onInput(char *buffer, int capacity) {
     }
   }
   run_.inputRead += count;
+  run_.inputFileRead = files_.inputFileRead();
+  run_.inputLastReadStart = files_.lastReadStart();
+  run_.inputEndGiven = count == 0;
   showProgress();
   pump(false);
   return count;

@@ -43,6 +43,10 @@ bool isCheckable(CommandId id) {
   case CommandId::MirrorDisplayFont:
   case CommandId::WordWrap:
   case CommandId::ViewSyntaxHighlighting:
+  case CommandId::InputInContext:
+  case CommandId::WatchAll:
+  case CommandId::ViewLineNumbers:
+  case CommandId::ViewHitCounts:
     return true;
   default:
     return false;
@@ -71,6 +75,8 @@ bool isDebugCommand(CommandId id) {
   case CommandId::AddToWatchWindow:
   case CommandId::NextError:
   case CommandId::PreviousError:
+  case CommandId::InputInContext:
+  case CommandId::WatchAll:
   case CommandId::CheckTable:
     return true;
   case CommandId::BreakpointCondition:
@@ -122,6 +128,7 @@ MainWindow::MainWindow(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
       view->setSyntaxHighlighting(app_.state.syntaxHighlighting);
     }
   });
+  connect(this, &MainWindow::tableWindowOpened, this, [this] { setUpTableMargin(); });
   // Idle processing: whenever the event loop (nested ones included) is
   // about to wait, the command states are brought up to date.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -303,6 +310,7 @@ CommandContext MainWindow::commandContext() const {
   c.syntaxHighlighting = app_.state.syntaxHighlighting;
   c.clipboardHasText =
       QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
+  describeMargin(c);
   if (contextExtension_) {
     contextExtension_(c);
   }
@@ -425,6 +433,11 @@ bool MainWindow::runWindowCommand(CommandId id) {
     if (TableView *view = tableView()) {
       view->setSyntaxHighlighting(app_.state.syntaxHighlighting);
     }
+    return true;
+  case CommandId::ViewLineNumbers:
+  case CommandId::ViewHitCounts:
+  case CommandId::ClearHitCounts:
+    runMarginCommand(id);
     return true;
   case CommandId::FocusSearchBox:
     editBar_->searchBox()->setFocus(Qt::ShortcutFocusReason);
@@ -573,6 +586,17 @@ bool MainWindow::event(QEvent *event) {
 void MainWindow::setMessageText(const QString &message) {
   status_.setMessage(message);
   panes_[0]->setText(status_.shown());
+}
+
+void MainWindow::setInputPosition(const QString &position) {
+  if (inputPositionPane_ == nullptr) {
+    inputPositionPane_ = new QLabel(this);
+    inputPositionPane_->setAccessibleDescription(QStringLiteral("Input position"));
+    inputPositionPane_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->insertPermanentWidget(1, inputPositionPane_); // after the message pane
+  }
+  inputPositionPane_->setText(position);
+  inputPositionPane_->setVisible(!position.isEmpty());
 }
 
 void MainWindow::setRunStatus(const QString &status) {

@@ -105,6 +105,10 @@ public:
   // (after saying why).
   bool saveDocument(DocumentWindow &child, bool askForName = false);
   void setRunStatus(const QString &status);
+  // The status bar's input position pane: where in the input file the
+  // match of a stop is; empty (and hidden) otherwise.
+  void setInputPosition(const QString &position);
+  QLabel *inputPositionPane() const { return inputPositionPane_; }
   void setPrompt(const QString &prompt);
   QString messageText() const;
 
@@ -150,6 +154,11 @@ private:
   void writeLayoutSettings();
   void createEditBar();
   bool routeToSearchBox(CommandId id);
+  // The table window's margin: the columns the settings show, and the hit
+  // counts kept with their lines while the table is edited.
+  void setUpTableMargin();
+  void describeMargin(CommandContext &context) const;
+  void runMarginCommand(CommandId id);
 
   // Commands.
   void onWindowInput();
@@ -165,6 +174,7 @@ private:
   CommandStates states_{};
   MenuBarId menuBar_ = MenuBarId::NoChild;
   std::array<QLabel *, 5> panes_{};
+  QLabel *inputPositionPane_ = nullptr;
   StatusMessage status_;
   std::unique_ptr<DocumentWindows> windows_;
   std::unique_ptr<TableProfile> profile_;

@@ -27,6 +27,7 @@ public:
   // name under a point of the viewport, shown as its tool tip; empty
   // elsewhere and at other times.
   QString valueTipAt(const QPoint &viewportPosition) const;
+  LineTracker *lineTracker() const { return tracker_; }
 
 Q_SIGNALS:
   // The right mouse button asks for the table window's popup menu.

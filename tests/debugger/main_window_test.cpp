@@ -152,6 +152,9 @@ private Q_SLOTS:
     QVERIFY2(texts.mid(expected.size()).join(u'|').contains(conditions.join(u'|')),
              qPrintable(texts.join(u'|')));
     const QStringList check{"-", "Chec&k Table\tCtrl+F7"};
+    const QStringList hitCounts{"-", "Clear &Hit Counts"};
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(hitCounts.join(u'|')),
+             qPrintable(texts.join(u'|')));
     QVERIFY2(texts.mid(expected.size()).join(u'|').contains(check.join(u'|')),
              qPrintable(texts.join(u'|')));
   }

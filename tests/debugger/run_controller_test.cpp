@@ -377,6 +377,31 @@ private Q_SLOTS:
     QCOMPARE(f.messages.texts().size(), 1); // the completion message alone
   }
 
+  // A run counts the matches and reached lines its callbacks report; a
+  // restart counts from nothing again, and only a run that used up its
+  // input marks the change that never matched.
+  void countsTheHitsOfARun_data() {
+    QTest::addColumn<Commands>("atStops");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("to the end") << Commands{C::Go, C::Go} << true;
+    QTest::newRow("restarted") << Commands{C::Restart, C::Go, C::Go} << true;
+    QTest::newRow("aborted") << Commands{C::AbortProcessing} << false;
+  }
+  void countsTheHitsOfARun() {
+    QFETCH(Commands, atStops);
+    QFETCH(bool, finished);
+    Fixture f(kTwoLineReplacement + "'q' > 'Q'\n", "aab");
+    f.windows.breakpoints = {3};
+    f.windows.atStops = {atStops.begin(), atStops.end()};
+    f.controller.command(C::Go);
+    QCOMPARE(f.run.hitCounts.matches(1), std::uint64_t(2));
+    QCOMPARE(f.run.hitCounts.reaches(2), std::uint64_t(2));
+    QCOMPARE(f.run.hitCounts.matches(3), std::uint64_t(1));
+    QCOMPARE(f.run.hitCounts.finished(), finished);
+    QCOMPARE(f.run.hitCounts.neverMatched(4), finished);
+    QVERIFY(!f.run.hitCounts.neverMatched(3));
+  }
+
   void animateWaitsOnlyAtBreakpoints() {
     Fixture f(kTwoLineReplacement, "abab");
     f.windows.breakpoints = {3};
