@@ -78,8 +78,8 @@ std::vector<MenuItem> debugMenu(MenuBarId bar) {
   if (bar == MenuBarId::Watch) {
     items.push_back({C::DeleteWatch});
   }
-  // Conditional breakpoints, after the menu's own items.
-  items.insert(items.end(), {kSeparator, {C::BreakpointCondition}});
+  // Stepping back and conditional breakpoints, after the menu's own items.
+  items.insert(items.end(), {kSeparator, {C::StepBack}, {C::BreakpointCondition}});
   // Checking the table without running it.
   items.insert(items.end(), {kSeparator, {C::CheckTable}});
   // The hit counts in the table window's margin.

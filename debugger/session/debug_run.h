@@ -17,8 +17,12 @@ struct DebugRun {
   // Changes the state; a change isAllowedTransition refuses is a fault
   // of the caller (an assertion in a debug build).
   void setState(RunState next);
-  // Between loading the run's table and unloading it (stopped included).
-  bool active() const { return state_ == RunState::Running || state_ == RunState::Stopped; }
+  // Between loading the run's table and unloading it (stopped and
+  // stepping back included).
+  bool active() const {
+    return state_ == RunState::Running || state_ == RunState::Stopped ||
+           state_ == RunState::SteppingBack;
+  }
   bool stopped() const { return state_ == RunState::Stopped; }
   bool animating() const { return active() && stepMode == StepMode::Animate; }
 

@@ -80,6 +80,7 @@ bool isDebugCommand(CommandId id) {
   case CommandId::CheckTable:
     return true;
   case CommandId::BreakpointCondition:
+  case CommandId::StepBack:
     return true;
   default:
     return false;
