@@ -54,6 +54,7 @@ bool Application::start(const QStringList &arguments, const QString &settingsPat
   run_.utf8Input = commandLine.utf8Input;
   state_.recentFiles = readRecentFiles(settings_);
   state_.pageSetup.load(settings_);
+  state_.margin.load(settings_);
   run_.stopInReplacement =
       settings_.readInt(kSettings, QStringLiteral("SingleStepReplacement"), 1) != 0;
   animateDelayRead_ = readAnimateDelay(settings_);
@@ -136,6 +137,7 @@ void Application::writeSettings() {
   // together, in one write.
   settings_.beginUpdate();
   state_.pageSetup.saveChanges(settings_);
+  state_.margin.saveChanges(settings_);
   writeRecentFiles(settings_, state_.recentFiles);
   settings_.writeString(kSettings, QStringLiteral("InputFile"), state_.inputPath);
   settings_.writeString(kSettings, QStringLiteral("OutputFile"), state_.outputPath);

@@ -38,6 +38,10 @@ struct CommandContext {
   // What the input and watch windows show of a stop.
   bool inputInContext = true;
   bool watchAll = false;
+  // The table window's margin.
+  bool lineNumbersShown = true;
+  bool hitCountsShown = false;
+  bool hitCountsPresent = false; // a line has a count or a never-matched mark
 };
 
 struct CommandState {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "session/animate_delay_setting.h"
+#include "session/hit_counts.h"
 #include "session/run_state.h"
 #include "session/table_names.h"
 #include "velora.h"
@@ -15,8 +16,12 @@ struct DebugRun {
   // Changes the state; a change isAllowedTransition refuses is a fault
   // of the caller (an assertion in a debug build).
   void setState(RunState next);
-  // Between loading the run's table and unloading it (stopped included).
-  bool active() const { return state_ == RunState::Running || state_ == RunState::Stopped; }
+  // Between loading the run's table and unloading it (stopped and
+  // stepping back included).
+  bool active() const {
+    return state_ == RunState::Running || state_ == RunState::Stopped ||
+           state_ == RunState::SteppingBack;
+  }
   bool stopped() const { return state_ == RunState::Stopped; }
   bool animating() const { return active() && stepMode == StepMode::Animate; }
 
@@ -30,6 +35,7 @@ struct DebugRun {
   unsigned animateDelay = kDefaultAnimateDelay; // milliseconds between animated steps
   TableHandle tableHandle = nullptr;
   TableNames tableNames; // the store and switch names of the run's table
+  HitCounts hitCounts;   // the matches and reached lines of the last run, per line
   bool binaryTable = false;
   bool utf8Input = false;    // -u
   bool appendOutput = false; // -a

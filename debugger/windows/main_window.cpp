@@ -44,6 +44,8 @@ bool isCheckable(CommandId id) {
   case CommandId::WordWrap:
   case CommandId::InputInContext:
   case CommandId::WatchAll:
+  case CommandId::ViewLineNumbers:
+  case CommandId::ViewHitCounts:
     return true;
   default:
     return false;
@@ -77,6 +79,7 @@ bool isDebugCommand(CommandId id) {
   case CommandId::CheckTable:
     return true;
   case CommandId::BreakpointCondition:
+  case CommandId::StepBack:
     return true;
   default:
     return false;
@@ -119,6 +122,7 @@ MainWindow::MainWindow(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   createEditBar();
   printing_ = std::make_unique<ViewPrinting>(app_.state.pageSetup, app_.dialogs, this);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { onSubWindowActivated(); });
+  connect(this, &MainWindow::tableWindowOpened, this, [this] { setUpTableMargin(); });
   // Idle processing: whenever the event loop (nested ones included) is
   // about to wait, the command states are brought up to date.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -299,6 +303,7 @@ CommandContext MainWindow::commandContext() const {
   c.statusBarVisible = statusBar()->isVisible() || !isVisible();
   c.clipboardHasText =
       QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
+  describeMargin(c);
   if (contextExtension_) {
     contextExtension_(c);
   }
@@ -415,6 +420,11 @@ bool MainWindow::runWindowCommand(CommandId id) {
     return true;
   case CommandId::ViewToolbar:
     editBar_->setVisible(!editBar_->isVisible());
+    return true;
+  case CommandId::ViewLineNumbers:
+  case CommandId::ViewHitCounts:
+  case CommandId::ClearHitCounts:
+    runMarginCommand(id);
     return true;
   case CommandId::FocusSearchBox:
     editBar_->searchBox()->setFocus(Qt::ShortcutFocusReason);

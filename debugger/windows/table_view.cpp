@@ -35,6 +35,7 @@ TableView::TableView(EditServices &services, Breakpoints &breakPoints, const Deb
     }
     margin_->redrawLines(line, line);
   });
+  margin_->setHitCounts(&run.hitCounts);
   margin_->layOut();
 }
 

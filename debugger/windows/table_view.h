@@ -20,6 +20,7 @@ public:
   // Breakpoints (and compile-error positions) follow the edits from now
   // on; called once the table's text is in the view.
   LineTracker *startLineTracking();
+  LineTracker *lineTracker() const { return tracker_; }
 
 Q_SIGNALS:
   // The right mouse button asks for the table window's popup menu.

@@ -148,10 +148,13 @@ private Q_SLOTS:
     QCOMPARE(texts.mid(0, expected.size()), expected);
     // The commands added to the menu follow its own, each block after a
     // separator.
-    const QStringList conditions{"-", "Breakpoint Co&ndition..."};
-    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(conditions.join(u'|')),
+    const QStringList added{"-", "Step Bac&k\tShift+F8", "Breakpoint Co&ndition..."};
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(added.join(u'|')),
              qPrintable(texts.join(u'|')));
     const QStringList check{"-", "Chec&k Table\tCtrl+F7"};
+    const QStringList hitCounts{"-", "Clear &Hit Counts"};
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(hitCounts.join(u'|')),
+             qPrintable(texts.join(u'|')));
     QVERIFY2(texts.mid(expected.size()).join(u'|').contains(check.join(u'|')),
              qPrintable(texts.join(u'|')));
   }
