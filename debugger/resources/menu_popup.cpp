@@ -43,10 +43,11 @@ std::vector<MenuItem> viewMenu(MenuBarId bar) {
     items.push_back({C::PreviousError});
     items.push_back(kSeparator);
   }
-  // The table window's margin.
+  // The table window's margin and colours.
   if (bar == MenuBarId::Table) {
     items.push_back({C::ViewLineNumbers});
     items.push_back({C::ViewHitCounts});
+    items.push_back({C::ViewSyntaxHighlighting});
     items.push_back(kSeparator);
   }
   const std::vector<MenuItem> rest{{C::SetTabStops},       {C::SetFont},

@@ -125,6 +125,8 @@ struct Rules {
       return {true, c.toolbarVisible};
     case CommandId::ViewStatusBar:
       return {true, c.statusBarVisible};
+    case CommandId::ViewSyntaxHighlighting:
+      return {true, c.syntaxHighlighting};
     case CommandId::InputInContext:
       return {true, c.inputInContext};
     case CommandId::WatchAll:

@@ -4,6 +4,7 @@
 
 #include "session/animate_delay_setting.h"
 #include "session/hit_counts.h"
+#include "session/last_match_output.h"
 #include "session/run_state.h"
 #include "session/table_names.h"
 #include "velora.h"
@@ -47,6 +48,12 @@ struct DebugRun {
   bool inputAtEnd = false;
   std::FILE *inputStream = nullptr;
   std::FILE *outputStream = nullptr;
+  // What the output window marks at a stop: the matches reported so far,
+  // whether the last report was a match (else a new line), and the output
+  // the last match produced.
+  std::int64_t matchesReported = 0;
+  bool atMatch = false;
+  LastMatchOutput lastMatchOutput;
 
 private:
   RunState state_ = RunState::Idle;

@@ -212,6 +212,8 @@ bool RunController::runTable() {
   bool firstLoad = true;
   do {
     run_.setState(RunState::Loading);
+    run_.matchesReported = 0;
+    run_.lastMatchOutput.clear();
     if (!loadTable(source)) {
       windows_.listCompileErrors();
       run_.runFailed = true;
@@ -548,6 +550,8 @@ void RunController::arriveBack(int line) {
 }
 
 int RunController::onMatch(int line) {
+  ++run_.matchesReported;
+  run_.atMatch = true;
   run_.hitCounts.countMatch(line);
   ++callbacks_;
   if (run_.state() == RunState::SteppingBack) {
@@ -564,6 +568,7 @@ int RunController::onMatch(int line) {
 }
 
 int RunController::onLine(int line) {
+  run_.atMatch = false;
   run_.hitCounts.countReach(line);
   ++callbacks_;
   if (run_.state() == RunState::SteppingBack) {
