@@ -3,6 +3,7 @@
 #pragma once
 
 #include "session/animate_delay_setting.h"
+#include "session/call_chain.h"
 #include "session/run_state.h"
 #include "session/table_names.h"
 #include "velora.h"
@@ -29,7 +30,10 @@ struct DebugRun {
   bool runFailed = false;                       // no completion message
   unsigned animateDelay = kDefaultAnimateDelay; // milliseconds between animated steps
   TableHandle tableHandle = nullptr;
-  TableNames tableNames; // the store and switch names of the run's table
+  TableNames tableNames;     // the store and switch names of the run's table
+  TableOutline tableOutline; // its groups and defines
+  CallChain callChain;       // the change and the do's that led to the current line
+  int stopsShown = 0;        // stops of this run whose windows were refreshed
   bool binaryTable = false;
   bool utf8Input = false;    // -u
   bool appendOutput = false; // -a

@@ -216,6 +216,9 @@ bool RunController::loadTable(const QByteArray &source) {
   }
   run_.tableHandle = handle;
   run_.tableNames = TableNames::fromTableText(source);
+  run_.tableOutline = TableOutline::fromTableText(source);
+  run_.callChain.clear();
+  run_.stopsShown = 0;
   run_.binaryTable = result == 1;
   if (run_.utf8Input) {
     VelSetUTF8Encoding(handle, 1);
@@ -394,6 +397,7 @@ void RunController::stopAtLine(int line, bool atBreakpoint) {
   run_.stopLine = line;
   breakRequested_ = false;
   if (!run_.requests.quit) {
+    ++run_.stopsShown;
     windows_.showStopLine(line);
     windows_.refreshRunWindows();
   }
@@ -441,6 +445,7 @@ void RunController::waitAnimateDelay() {
 }
 
 int RunController::onMatch(int line) {
+  run_.callChain.enterChange(line, run_.tableOutline);
   const bool atBreakpoint = breakpointStops(line);
   if (run_.stepMode != StepMode::None || atBreakpoint || line == run_.runToLine) {
     stopAtLine(line, atBreakpoint);
@@ -452,6 +457,7 @@ int RunController::onMatch(int line) {
 }
 
 int RunController::onLine(int line) {
+  run_.callChain.reachLine(line, run_.tableOutline);
   const bool stepOrAnimate = run_.stepMode != StepMode::None && run_.stopInReplacement;
   const bool atBreakpoint = breakpointStops(line);
   if (stepOrAnimate || atBreakpoint || line == run_.runToLine) {
