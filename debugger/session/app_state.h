@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/page_setup.h"
+#include "session/margin_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,4 +28,6 @@ struct AppState {
   // ("InputInContext"), every store and switch of the table ("WatchAll").
   bool inputInContext = true;
   bool watchAll = false;
+  MarginSettings margin;          // the table window's line numbers and hit counts shown
+  bool syntaxHighlighting = true; // "SyntaxHighlighting" in "Settings"
 };

@@ -35,9 +35,14 @@ struct CommandContext {
   bool toolbarVisible = true;
   bool searchBoxHasFocus = false; // Cut, Copy and Paste go to the toolbar's search box
   bool statusBarVisible = true;
+  bool syntaxHighlighting = true; // the table window shows its text in colours
   // What the input and watch windows show of a stop.
   bool inputInContext = true;
   bool watchAll = false;
+  // The table window's margin.
+  bool lineNumbersShown = true;
+  bool hitCountsShown = false;
+  bool hitCountsPresent = false; // a line has a count or a never-matched mark
 };
 
 struct CommandState {

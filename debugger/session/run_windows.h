@@ -47,6 +47,7 @@ public:
 
   // A stop: the caret at the start of the line and the margin redrawn.
   virtual void showStopLine(int line) = 0;
+  // -1: every visible line.
   virtual void redrawMarginLine(int line) = 0;
   // The watch, input and output windows that are open, from the engine
   // while `running`, from the files otherwise.

@@ -6,6 +6,7 @@
 
 #include "resources/breakpoint_messages.h"
 #include "session/breakpoints.h"
+#include "windows/margin_accessible.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -17,6 +18,7 @@
 #include <QPolygon>
 #include <QStyleHints>
 #include <QTextBlock>
+#include <QToolTip>
 #include <algorithm>
 
 namespace {
@@ -42,6 +44,7 @@ void paintBreakpointDot(QPainter &painter, const QRect &cell, bool conditional) 
 BreakpointMargin::BreakpointMargin(QPlainTextEdit &editor, const Breakpoints *breakPoints,
                                    StopLineSource stopLine)
     : QWidget(&editor), editor_(editor), breakPoints_(breakPoints), stopLine_(std::move(stopLine)) {
+  MarginAccessible::install();
   setAccessibleName(breakpointText(BreakpointText::MarginName));
   editor.installEventFilter(this);
   connect(&editor, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {
@@ -51,6 +54,12 @@ BreakpointMargin::BreakpointMargin(QPlainTextEdit &editor, const Breakpoints *br
       update(0, rect.y(), width(), rect.height());
     }
   });
+  // The line numbers' column widens when the table gets another digit.
+  connect(editor.document(), &QTextDocument::blockCountChanged, this, [this](int lines) {
+    if (columns_.measure(editor_.font(), lines)) {
+      layOut();
+    }
+  });
   updateAccessibleText();
 }
 
@@ -58,16 +67,28 @@ int BreakpointMargin::lineHeight(const QPlainTextEdit &editor) {
   return QFontMetrics(editor.font()).height();
 }
 
-QMargins BreakpointMargin::viewportMarginsFor(const QPlainTextEdit &editor) {
-  return QMargins(lineHeight(editor) + 2, 1, 1, 1);
+QMargins BreakpointMargin::viewportMargins() const {
+  return QMargins(stripWidth() + columns_.width(), 1, 1, 1);
+}
+
+void BreakpointMargin::setColumns(const MarginColumns &shown) {
+  columns_.setShown(shown);
+  layOut();
+}
+
+void BreakpointMargin::setHitCounts(const HitCounts *counts) {
+  columns_.setHitCounts(counts);
+  update();
 }
 
 void BreakpointMargin::layOut() {
-  const QMargins margins = viewportMarginsFor(editor_);
+  columns_.measure(editor_.font(), editor_.document()->blockCount());
+  const QMargins margins = viewportMargins();
   Q_EMIT viewportMarginsChanged(margins);
   const QRect viewport = editor_.viewport()->geometry();
   setGeometry(editor_.contentsRect().left(), viewport.top(), margins.left(), viewport.height());
   update();
+  updateAccessibleText();
 }
 
 bool BreakpointMargin::eventFilter(QObject *watched, QEvent *event) {
@@ -89,6 +110,15 @@ int BreakpointMargin::lineTop(const QTextBlock &block) const {
 }
 
 int BreakpointMargin::stopLine() const { return stopLine_ ? stopLine_() : -1; }
+
+int BreakpointMargin::lastVisibleLine() const {
+  QTextBlock last = firstVisibleBlock();
+  for (QTextBlock block = last; block.isValid() && lineTop(block) < height();
+       block = block.next()) {
+    last = block;
+  }
+  return last.blockNumber() + 1;
+}
 
 void BreakpointMargin::redrawLines(int first, int last) {
   updateAccessibleText();
@@ -145,6 +175,29 @@ void BreakpointMargin::mousePressEvent(QMouseEvent *event) {
 
 void BreakpointMargin::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
 
+QString BreakpointMargin::toolTipAt(const QPoint &point) const {
+  if (!columns_.onCounts(point.x() - stripWidth())) {
+    return QString();
+  }
+  const int line = lineAt(point.y());
+  return line > 0 ? columns_.toolTip(line) : QString();
+}
+
+bool BreakpointMargin::event(QEvent *event) {
+  if (event->type() != QEvent::ToolTip) {
+    return QWidget::event(event);
+  }
+  const auto *help = static_cast<QHelpEvent *>(event);
+  const QString tip = toolTipAt(help->pos());
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), tip, this);
+  }
+  return true;
+}
+
 void BreakpointMargin::paintEvent(QPaintEvent *event) {
   updateAccessibleText();
   QPainter painter(this);
@@ -171,6 +224,7 @@ void BreakpointMargin::paintLine(QPainter &painter, int line, int top, int h) co
   const Cell cell = cellOf(top, h);
   paintBreakpoint(painter, line, cell);
   paintStopArrow(painter, line, cell, h);
+  columns_.paint(painter, editor_.palette(), stripWidth(), line, top, h, line == stopLine());
 }
 
 void BreakpointMargin::paintBreakpoint(QPainter &painter, int line, const Cell &cell) const {
@@ -209,6 +263,11 @@ void BreakpointMargin::updateAccessibleText() {
   description += conditionsDescription();
   if (stopLine() > 0) {
     description += u' ' + breakpointText(BreakpointText::MarginStop).arg(stopLine());
+  }
+  const QString columns =
+      columns_.description(firstVisibleBlock().blockNumber() + 1, lastVisibleLine());
+  if (!columns.isEmpty()) {
+    description += u' ' + columns;
   }
   if (description != accessibleDescription()) {
     setAccessibleDescription(description);

@@ -157,6 +157,11 @@ private:
   void writeLayoutSettings();
   void createEditBar();
   bool routeToSearchBox(CommandId id);
+  // The table window's margin: the columns the settings show, and the hit
+  // counts kept with their lines while the table is edited.
+  void setUpTableMargin();
+  void describeMargin(CommandContext &context) const;
+  void runMarginCommand(CommandId id);
 
   // Commands.
   void onWindowInput();
