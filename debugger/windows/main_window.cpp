@@ -304,6 +304,7 @@ CommandContext MainWindow::commandContext() const {
   c.runState = closingDuringRun_ ? RunState::Idle : app_.run.state();
   c.stepMode = app_.run.stepMode;
   c.stopInReplacement = app_.run.stopInReplacement;
+  c.stopNumber = app_.run.stopNumber;
   c.tableWindowOpen = windows_->table() != nullptr;
   c.toolbarVisible = editBar_->isVisible() || !isVisible();
   c.searchBoxHasFocus = editBar_->searchBox()->hasFocus();
