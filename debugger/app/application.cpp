@@ -16,6 +16,7 @@
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
+const QString kSyntaxHighlighting = QStringLiteral("SyntaxHighlighting");
 
 } // namespace
 
@@ -54,9 +55,15 @@ bool Application::start(const QStringList &arguments, const QString &settingsPat
   run_.utf8Input = commandLine.utf8Input;
   state_.recentFiles = readRecentFiles(settings_);
   state_.pageSetup.load(settings_);
+  state_.margin.load(settings_);
   run_.stopInReplacement =
       settings_.readInt(kSettings, QStringLiteral("SingleStepReplacement"), 1) != 0;
   animateDelayRead_ = readAnimateDelay(settings_);
+  syntaxHighlightingRead_ = settings_.readInt(kSettings, kSyntaxHighlighting, 1) != 0;
+  state_.syntaxHighlighting = syntaxHighlightingRead_;
+  state_.inputInContext = settings_.readInt(kSettings, QStringLiteral("InputInContext"), 1) != 0;
+  state_.watchAll = settings_.readInt(kSettings, QStringLiteral("WatchAll"), 0) != 0;
+  viewChoicesRead_ = {state_.inputInContext, state_.watchAll};
   run_.animateDelay = animateDelayRead_.value_or(kDefaultAnimateDelay);
 
   mainFrame_ = std::make_unique<MainWindow>(context_);
@@ -67,11 +74,14 @@ bool Application::start(const QStringList &arguments, const QString &settingsPat
       [commands](CommandContext &context) { commands->describe(context); });
   QObject::connect(mainFrame_.get(), &MainWindow::outputLineDoubleClicked, commands,
                    &DebugCommands::goToListedError);
+  QObject::connect(mainFrame_.get(), &MainWindow::watchLineDoubleClicked, commands,
+                   &DebugCommands::goToCallChainLine);
   return openWindows(states);
 }
 
 bool Application::openWindows(const ChildWindowStates &states) {
   MainWindow &frame = *mainFrame_;
+  WindowOpener &opener = frame.windowOpener();
   const std::optional<WindowPlacement> placement =
       parsePlacement(settings_.readString(kSettings, QStringLiteral("MainWindowPos")));
   if (placement && placement->normal.isValid()) {
@@ -89,15 +99,15 @@ bool Application::openWindows(const ChildWindowStates &states) {
   // no place of its own yet are they tiled.
   bool allPlaced = true;
   if (states.watch != 20) {
-    allPlaced = frame.applySavedPlacement(frame.openWatchWindow()) && allPlaced;
+    allPlaced = frame.applySavedPlacement(opener.openWatchWindow()) && allPlaced;
   }
   if (states.output != 20) {
-    allPlaced = frame.applySavedPlacement(frame.openOutputWindow()) && allPlaced;
+    allPlaced = frame.applySavedPlacement(opener.openOutputWindow()) && allPlaced;
   }
   if (states.input != 20) {
-    allPlaced = frame.applySavedPlacement(frame.openInputWindow()) && allPlaced;
+    allPlaced = frame.applySavedPlacement(opener.openInputWindow()) && allPlaced;
   }
-  DocumentWindow *table = frame.openTableWindow(state_.tablePath);
+  DocumentWindow *table = opener.openTableWindow(state_.tablePath);
   if (table == nullptr) {
     frame.runCommand(CommandId::OpenVelTable);
     table = frame.childWindow(WindowKind::Table);
@@ -132,6 +142,7 @@ void Application::writeSettings() {
   // together, in one write.
   settings_.beginUpdate();
   state_.pageSetup.saveChanges(settings_);
+  state_.margin.saveChanges(settings_);
   writeRecentFiles(settings_, state_.recentFiles);
   settings_.writeString(kSettings, QStringLiteral("InputFile"), state_.inputPath);
   settings_.writeString(kSettings, QStringLiteral("OutputFile"), state_.outputPath);
@@ -139,6 +150,17 @@ void Application::writeSettings() {
   settings_.writeInt(kSettings, QStringLiteral("SingleStepReplacement"),
                      run_.stopInReplacement ? 1 : 0);
   writeAnimateDelay(settings_, run_.animateDelay, animateDelayRead_);
+  if (state_.syntaxHighlighting != syntaxHighlightingRead_) {
+    settings_.writeInt(kSettings, kSyntaxHighlighting, state_.syntaxHighlighting ? 1 : 0);
+  }
+  // Written only when changed, so a settings file gains these keys only
+  // once the user has made the choice.
+  if (state_.inputInContext != viewChoicesRead_.first) {
+    settings_.writeInt(kSettings, QStringLiteral("InputInContext"), state_.inputInContext ? 1 : 0);
+  }
+  if (state_.watchAll != viewChoicesRead_.second) {
+    settings_.writeInt(kSettings, QStringLiteral("WatchAll"), state_.watchAll ? 1 : 0);
+  }
   if (mainFrame_) {
     mainFrame_->releaseExitSettings();
   }

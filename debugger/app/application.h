@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class MainWindow;
 class DebugCommands;
@@ -40,6 +41,8 @@ private:
   AppState state_;
   DebugRun run_;
   std::optional<unsigned> animateDelayRead_; // none when the settings held no usable delay
+  bool syntaxHighlightingRead_ = true;       // "SyntaxHighlighting" as the settings held it
+  std::pair<bool, bool> viewChoicesRead_{true, false}; // InputInContext, WatchAll as read
   Breakpoints breakpoints_;
   AppContext context_;
   std::unique_ptr<MainWindow> mainFrame_;

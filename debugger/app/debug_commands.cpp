@@ -5,9 +5,12 @@
 #include "resources/string_table.h"
 #include "session/command_state.h"
 #include "session/delete_watch_decision.h"
+#include "session/table_check.h"
 #include "session/watch_name_pick.h"
+#include "session/watch_sections.h"
 #include "session/watch_text.h"
 #include "windows/add_watch_dialog.h"
+#include "windows/breakpoint_condition_dialog.h"
 #include "windows/breakpoint_margin.h"
 #include "windows/breakpoints_dialog.h"
 #include "windows/main_window.h"
@@ -53,6 +56,11 @@ void DebugCommands::run(CommandId id) {
   case CommandId::ShowBreakpoints:
     showBreakpoints();
     return;
+  case CommandId::BreakpointCondition:
+    if (const TableView *view = frame_.tableView()) {
+      editBreakpointCondition(view->caretLine(), &frame_);
+    }
+    return;
   case CommandId::AddWatch:
     addWatch();
     return;
@@ -72,6 +80,20 @@ void DebugCommands::run(CommandId id) {
   case CommandId::PreviousError:
     walkErrors(false);
     return;
+  case CommandId::CheckTable:
+    checkTable();
+    return;
+  case CommandId::InputInContext:
+    app_.state.inputInContext = !app_.state.inputInContext;
+    windows_.refreshInput();
+    return;
+  case CommandId::WatchAll:
+    app_.state.watchAll = !app_.state.watchAll;
+    if (WatchDocument *watch = frame_.watchDocument()) {
+      watch->setWatchAll(app_.state.watchAll);
+    }
+    windows_.refreshWatch();
+    return;
   default:
     controller_.command(id);
     return;
@@ -80,6 +102,8 @@ void DebugCommands::run(CommandId id) {
 
 void DebugCommands::describe(CommandContext &context) const {
   context.errorListEmpty = errors_.isEmpty();
+  context.inputInContext = app_.state.inputInContext;
+  context.watchAll = app_.state.watchAll;
   const DocumentWindow *active = frame_.activeChild();
   if (active != nullptr && active->kind() == WindowKind::Watch) {
     const WatchDocument *watch = frame_.watchDocument();
@@ -109,9 +133,22 @@ void DebugCommands::toggleBreakpoint(bool removeOnly) {
 
 void DebugCommands::showBreakpoints() {
   BreakpointsDialog dialog(app_.breakpoints, app_.messages, &frame_);
+  dialog.setConditionEditor([this, &dialog](int line) { editBreakpointCondition(line, &dialog); });
   app_.dialogs.run(dialog);
   if (TableView *view = frame_.tableView()) {
     view->margin()->redrawLines(-1, -1);
+  }
+}
+
+void DebugCommands::editBreakpointCondition(int line, QWidget *owner) {
+  BreakpointConditionDialog dialog(line, app_.breakpoints.condition(line), owner);
+  if (app_.dialogs.run(dialog) != QDialog::Accepted) {
+    return;
+  }
+  app_.breakpoints.setCondition(line, dialog.condition());
+  app_.breakpoints.set(line);
+  if (TableView *view = frame_.tableView()) {
+    view->margin()->redrawLines(line, line);
   }
 }
 
@@ -189,15 +226,54 @@ void DebugCommands::deleteWatch() {
     return;
   }
   view->deleteLine(line + 1);
+  watch->markChangedLines();
   watch->setModified(false);
+}
+
+void DebugCommands::goToCallChainLine(int watchLine) {
+  const WatchDocument *watch = frame_.watchDocument();
+  DocumentWindow *table = frame_.childWindow(WindowKind::Table);
+  if (watch == nullptr || table == nullptr) {
+    return;
+  }
+  const std::optional<int> line =
+      callChainTarget(watch->view()->viewText().split(u'\n'), watchLine);
+  const QTextBlock block =
+      line ? table->view()->document()->findBlockByNumber(*line - 1) : QTextBlock();
+  if (!block.isValid()) {
+    return;
+  }
+  table->view()->setTextCursor(QTextCursor(block));
+  table->view()->centerCursor();
+  frame_.mdiArea()->setActiveSubWindow(table);
+  table->view()->setFocus();
 }
 
 void DebugCommands::showErrorInTable(int position) {
   DocumentWindow *table = frame_.childWindow(WindowKind::Table);
+  if (position < 0) {
+    return; // about the whole table: the caret stays where it is
+  }
   QTextCursor cursor(table->view()->document());
   cursor.setPosition(std::clamp(position, 0, table->view()->document()->characterCount() - 1));
   table->view()->setTextCursor(cursor);
   table->view()->ensureCursorVisible();
+}
+
+void DebugCommands::checkTable() {
+  if (!windows_.tableWindowExists()) {
+    return;
+  }
+  const TableCheck check = TableCheck::of(windows_.tableText());
+  windows_.clearCompileErrors();
+  for (const TableFinding &finding : check.findings()) {
+    windows_.addFinding(finding);
+  }
+  if (!errors_.isEmpty()) {
+    windows_.showOutputWindow();
+    windows_.listCompileErrors();
+  }
+  frame_.setMessageText(check.summary());
 }
 
 void DebugCommands::walkErrors(bool forward) {
@@ -216,7 +292,10 @@ void DebugCommands::walkErrors(bool forward) {
 
 void DebugCommands::goToListedError(int listingLine) {
   DocumentWindow *table = frame_.childWindow(WindowKind::Table);
-  const std::optional<CompileError> entry = errors_.entryAtListingLine(listingLine);
+  // Only the listing's lines stand for entries: a double click in the
+  // output file's text selects a word, as in any window.
+  const std::optional<CompileError> entry =
+      windows_.outputShowsListing() ? errors_.entryAtListingLine(listingLine) : std::nullopt;
   if (table == nullptr || !entry) {
     return;
   }

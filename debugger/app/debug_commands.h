@@ -30,14 +30,21 @@ public:
 
   // A double click on the output window's listing line (from 1).
   void goToListedError(int listingLine);
+  // A double click on a line (from 0) of the watch window: a line of the
+  // call chain goes to its table line.
+  void goToCallChainLine(int watchLine);
 
 private:
   void toggleBreakpoint(bool removeOnly);
   void showBreakpoints();
+  // The condition dialog for a line; accepting it leaves a breakpoint there.
+  void editBreakpointCondition(int line, QWidget *owner);
   void addWatch();
   void quickWatch();
   void addToWatchWindow();
   void deleteWatch();
+  // Check Table: the table's errors and warnings listed, without a run.
+  void checkTable();
   void walkErrors(bool forward);
   void showErrorInTable(int position);
   void addWatchAndShow(const QString &name, WatchKind kind);

@@ -24,6 +24,8 @@ namespace {
 
 // The engine's queries answer at most this many bytes (and a terminator).
 constexpr int kQueryBytes = 1024;
+// The whole pending output: its 19,999 cells make at most two bytes each.
+constexpr int kPendingOutputBytes = 2 * 19999 + 1;
 
 // The characters that the first `bytes` bytes of `text`'s file form cover
 // (UTF-8, with a byte mark for one byte; or one byte per character).
@@ -66,6 +68,10 @@ int SessionWindows::tableCaretLine() const {
 }
 
 bool SessionWindows::isBreakpoint(int line) const { return app_.breakpoints.isSet(line); }
+
+const BreakpointCondition *SessionWindows::breakpointCondition(int line) const {
+  return app_.breakpoints.condition(line);
+}
 
 bool SessionWindows::inputWindowOpen() const {
   return frame_.childWindow(WindowKind::Input) != nullptr;
@@ -129,6 +135,17 @@ void SessionWindows::holdFileLoads(bool hold) {
   }
 }
 
+void SessionWindows::showOutputWindow() {
+  if (frame_.childWindow(WindowKind::Output) != nullptr) {
+    return;
+  }
+  DocumentWindow *active = frame_.activeChild();
+  frame_.runCommand(CommandId::WindowOutput);
+  if (active != nullptr) {
+    frame_.mdiArea()->setActiveSubWindow(active);
+  }
+}
+
 void SessionWindows::showRunWindows() {
   DocumentWindow *active = frame_.activeChild();
   for (CommandId id : {CommandId::WindowInput, CommandId::WindowChangeFile, CommandId::WindowOutput,
@@ -171,21 +188,43 @@ ErrorPlace SessionWindows::placeInTable(int position) const {
   return {block.blockNumber() + 1, byteColumn(block.text(), position - block.position(), latin1)};
 }
 
-void SessionWindows::addCompileError(const QString &message, int line, int byteColumn) {
+int SessionWindows::positionInTable(int line, int byteColumn) const {
   const DocumentWindow *table = frame_.childWindow(WindowKind::Table);
   if (table == nullptr) {
-    return;
+    return -1;
   }
   const EditView *view = table->view();
-  int position = 0;
   if (view->fileEncoding() == FileText::Encoding::Latin1) {
     // One byte is one character: the column is the offset in the line.
     const QTextBlock block = view->document()->findBlockByNumber(std::max(0, line - 1));
-    position = block.position() + std::clamp(byteColumn, 0, std::max(0, block.length() - 1));
-  } else {
-    position = errorPosition(view->viewText(), line, byteColumn);
+    return block.position() + std::clamp(byteColumn, 0, std::max(0, block.length() - 1));
   }
-  errors_.append(message, line, position);
+  return errorPosition(view->viewText(), line, byteColumn);
+}
+
+void SessionWindows::addCompileError(const QString &message, int line, int byteColumn) {
+  const int position = positionInTable(line, byteColumn);
+  if (position >= 0) {
+    errors_.append(message, line, position);
+  }
+}
+
+void SessionWindows::addCompileWarning(const QString &message, int line, int byteColumn) {
+  const int position = positionInTable(line, byteColumn);
+  if (position >= 0) {
+    errors_.append(message, line, position, Severity::Warning);
+  }
+}
+
+void SessionWindows::addFinding(const TableFinding &finding) {
+  if (finding.line == 0) {
+    errors_.appendWithoutPlace(finding.message, finding.severity);
+    return;
+  }
+  const int position = positionInTable(finding.line, finding.byteColumn);
+  if (position >= 0) {
+    errors_.append(finding.message, finding.line, position, finding.severity);
+  }
 }
 
 void SessionWindows::listCompileErrors() {
@@ -251,27 +290,63 @@ void SessionWindows::refreshWatch() {
 
 void SessionWindows::refreshInput() {
   InputDocument *document = frame_.inputDocument();
+  if (!app_.run.active()) {
+    inputContext_.reset();
+    frame_.setInputPosition(QString());
+    if (document != nullptr) {
+      document->refreshFromFile(app_.state.inputPath, app_.dialogs);
+    }
+    return;
+  }
   if (document == nullptr) {
     return;
   }
-  EditView *view = document->view();
-  if (!app_.run.active()) {
-    document->refreshFromFile(app_.state.inputPath, app_.dialogs);
+  document->showingEngineInput();
+  if (app_.state.inputInContext) {
+    showInputInContext(*document);
     return;
   }
-  document->showingEngineInput();
+  frame_.setInputPosition(QString());
+  document->leaveContext();
   char buffer[kQueryBytes + 1] = {};
   const int matched = std::max(0, int(VelQueryInput(app_.run.tableHandle, buffer, kQueryBytes)));
+  showEngineInput(*document, {QByteArray(buffer), matched});
+}
+
+void SessionWindows::showInputInContext(InputDocument &document) {
+  const EngineInput input = queryEngineInput(app_.run.tableHandle);
+  const std::optional<InputContext::Stop> stop =
+      inputContext_.locate(input, app_.run.inputFileRead, app_.run.inputLastReadStart,
+                           app_.run.inputEndGiven, !app_.run.binaryTable, app_.state.inputPath);
+  if (!stop) {
+    frame_.setInputPosition(QString());
+    document.leaveContext();
+    showEngineInput(document, input);
+    document.view()->setNote(text(StringId::InputNotFileText));
+    return;
+  }
+  QString note = stop->part.whole() ? QString() : inputPartNote(*stop, app_.state.inputPath);
+  if (stop->span.uncertain) {
+    note +=
+        (note.isEmpty() ? QString() : QStringLiteral(" ")) + text(StringId::InputPlaceUncertain);
+  }
+  document.showInContext(*stop, note);
+  frame_.setInputPosition(inputPositionText(*stop));
+}
+
+// The engine's text as it holds it, the match selected.
+void SessionWindows::showEngineInput(InputDocument &document, const EngineInput &input) {
+  EditView *view = document.view();
   view->setUpdatesEnabled(false);
-  view->setFileBytes(QByteArray(buffer));
+  view->setFileBytes(input.text);
   const QString shown = view->viewText();
   QTextCursor cursor(view->document());
-  cursor.setPosition(
-      charactersInBytes(shown, matched, view->fileEncoding() == FileText::Encoding::Latin1),
-      QTextCursor::KeepAnchor);
+  cursor.setPosition(charactersInBytes(shown, input.matchedBytes,
+                                       view->fileEncoding() == FileText::Encoding::Latin1),
+                     QTextCursor::KeepAnchor);
   view->setTextCursor(cursor);
   view->setUpdatesEnabled(true);
-  document->setModified(false);
+  document.setModified(false);
 }
 
 void SessionWindows::refreshOutput() {
@@ -294,11 +369,26 @@ void SessionWindows::refreshOutput() {
   // The text shown before the run (the last output file, perhaps many
   // megabytes) is set aside rather than freed during the stop.
   view->parkFileText();
-  char buffer[kQueryBytes + 1] = {};
-  VelQueryOutput(app_.run.tableHandle, buffer, kQueryBytes);
+  // The whole pending output, to find what the last match added; the
+  // window shows its last kQueryBytes bytes, as the query would give them.
+  QByteArray pending(kPendingOutputBytes, '\0');
+  pending.truncate(std::max(
+      0, int(VelQueryOutput(app_.run.tableHandle, pending.data(), kPendingOutputBytes - 1))));
+  const QByteArray shown = pending.right(kQueryBytes);
+  const std::optional<LastMatchOutput::Range> produced =
+      app_.run.lastMatchOutput.stop(app_.run.matchesReported, app_.run.atMatch, pending);
   view->setUpdatesEnabled(false);
-  view->setFileBytes(QByteArray(buffer));
+  view->setFileBytes(shown);
   view->moveCursor(QTextCursor::End);
+  // What the last match produced is selected, from its start to the end.
+  const qsizetype start = produced ? produced->start - (pending.size() - shown.size()) : -1;
+  if (produced && produced->length > 0 && start + produced->length == shown.size()) {
+    const int from = int(decodeFileText(shown.left(std::max<qsizetype>(start, 0))).text.size());
+    QTextCursor cursor = view->textCursor();
+    cursor.setPosition(from);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    view->setTextCursor(cursor);
+  }
   view->setUpdatesEnabled(true);
   document->setModified(false);
 }

@@ -8,6 +8,7 @@
 #include "editor/file_part.h"
 #include "editor/file_text.h"
 #include "editor/stepwise_text_loader.h"
+#include "editor/table_colours.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -39,6 +40,9 @@ public:
   // what the window's own commands do with the file, added to it.
   QLabel *partNote() const { return partNote_; }
   void setPartNoteAddition(const QString &addition) { partNoteAddition_ = addition; }
+  // A line of the caller's in place of the part note (empty: none), for a
+  // text that is some other part of a file than its first lines.
+  void setNote(const QString &note);
   // The same as setFileBytes for a big file, in pieces between the
   // window's events (see StepwiseTextLoader): the window is read-only
   // while the text comes in, takes the read-only state asked for meanwhile
@@ -94,6 +98,10 @@ public:
   bool restoreParkedText();
   void dropParkedText();
 
+  // The text shown in the table language's colours, or (nothing) plain.
+  void setTableSyntax(std::optional<TableColours> colours);
+  bool showsTableSyntax() const { return syntax_.has_value(); }
+
   // Hides QPlainTextEdit::setReadOnly: read-only keeps the caret moving by
   // keys (Qt::TextSelectableByKeyboard). During a load the state asked for
   // is kept for its end. A part of a file stays read-only: no edit of it
@@ -124,6 +132,11 @@ private:
   int tabQuarters_ = 32;
   int tabWidth_ = 0;
   void takeForm(const FileText &form);
+  // Gives the document the highlighter its byte marks and table syntax
+  // need, or takes it away when they need none.
+  void updateHighlighter(bool rehighlight);
+  bool byteMarks_ = false;
+  std::optional<TableColours> syntax_;
   // A load begins: read-only until it ends, with the state asked for kept.
   void startLoading();
   void endLoading();
@@ -140,4 +153,5 @@ private:
   std::optional<FilePart> part_;
   QLabel *partNote_;
   QString partNoteAddition_;
+  QString note_;
 };

@@ -27,6 +27,8 @@ int32_t showEngineMessage(const char *text, const char *caption, int32_t style) 
 
 } // namespace
 
+MessagePort *engineMessagePort() { return enginePort; }
+
 void routeEngineMessageBoxes(MessagePort *port) {
   enginePort = port;
   VelSetMessageBoxHandler(port ? showEngineMessage : nullptr);

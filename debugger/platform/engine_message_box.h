@@ -7,3 +7,5 @@ class MessagePort;
 // Routes the engine's boxes to `port`; null gives them back to the
 // engine's default.
 void routeEngineMessageBoxes(MessagePort *port);
+// Where the engine's boxes go now; null for the engine's default.
+MessagePort *engineMessagePort();

@@ -33,6 +33,7 @@ std::vector<MenuItem> editMenu() {
 
 std::vector<MenuItem> viewMenu(MenuBarId bar) {
   std::vector<MenuItem> items{{C::ViewToolbar}, {C::ViewStatusBar}};
+  items.push_back({C::InputInContext});
   if (bar == MenuBarId::NoChild) {
     return items;
   }
@@ -40,6 +41,13 @@ std::vector<MenuItem> viewMenu(MenuBarId bar) {
   if (bar == MenuBarId::Table) {
     items.push_back({C::NextError});
     items.push_back({C::PreviousError});
+    items.push_back(kSeparator);
+  }
+  // The table window's margin and colours.
+  if (bar == MenuBarId::Table) {
+    items.push_back({C::ViewLineNumbers});
+    items.push_back({C::ViewHitCounts});
+    items.push_back({C::ViewSyntaxHighlighting});
     items.push_back(kSeparator);
   }
   const std::vector<MenuItem> rest{{C::SetTabStops},       {C::SetFont},
@@ -70,6 +78,13 @@ std::vector<MenuItem> debugMenu(MenuBarId bar) {
   if (bar == MenuBarId::Watch) {
     items.push_back({C::DeleteWatch});
   }
+  // Stepping back and conditional breakpoints, after the menu's own items.
+  items.insert(items.end(), {kSeparator, {C::StepBack}, {C::BreakpointCondition}});
+  // Checking the table without running it.
+  items.insert(items.end(), {kSeparator, {C::CheckTable}});
+  // The hit counts in the table window's margin.
+  items.push_back(kSeparator);
+  items.push_back({C::ClearHitCounts});
   return items;
 }
 
@@ -96,6 +111,7 @@ std::vector<MenuPopup> menuBarLayout(MenuBarId bar) {
 
 std::vector<MenuItem> tablePopupItems() {
   return {{C::ToggleBreakpoint},
+          {C::BreakpointCondition},
           {C::PopupStepToCursor},
           {C::PopupQuickWatch},
           {C::AddToWatchWindow},
@@ -106,4 +122,9 @@ std::vector<MenuItem> tablePopupItems() {
           {C::Delete}};
 }
 
-std::vector<MenuItem> watchPopupItems() { return {{C::DeleteWatch}, {C::AddWatch}}; }
+std::vector<MenuItem> watchPopupItems() {
+  std::vector<MenuItem> items{{C::DeleteWatch}, {C::AddWatch}};
+  items.push_back(kSeparator);
+  items.push_back({C::WatchAll});
+  return items;
+}

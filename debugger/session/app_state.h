@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/page_setup.h"
+#include "session/margin_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,4 +24,10 @@ struct AppState {
   QStringList recentFiles; // tables opened or saved, newest first
   QString profilePath;     // the open table's profile; empty for a new table
   PageSetup pageSetup;     // the print header and footer, section "PageSetup"
+  // What a stop shows: the input file around the run's position
+  // ("InputInContext"), every store and switch of the table ("WatchAll").
+  bool inputInContext = true;
+  bool watchAll = false;
+  MarginSettings margin;          // the table window's line numbers and hit counts shown
+  bool syntaxHighlighting = true; // "SyntaxHighlighting" in "Settings"
 };

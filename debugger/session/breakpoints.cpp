@@ -28,10 +28,26 @@ int Breakpoints::clear(int line) {
     return 0;
   }
   flags_[line - 1] = 0;
+  conditions_.remove(line);
   return 1;
 }
 
-void Breakpoints::clearAll() { flags_.fill(0); }
+void Breakpoints::clearAll() {
+  flags_.fill(0);
+  conditions_.clear();
+}
+
+void Breakpoints::setCondition(int line, const std::optional<BreakpointCondition> &condition) {
+  if (!holds(line)) {
+    return;
+  }
+  if (!condition) {
+    conditions_.remove(line);
+    return;
+  }
+  set(line);
+  conditions_.set(line, *condition);
+}
 
 std::vector<int> Breakpoints::lines() const {
   std::vector<int> result;
@@ -54,6 +70,12 @@ void Breakpoints::readProfile(const IniFile &profile) {
     set(line); // a hand-edited line outside the flags is skipped
   }
   profileCount_ = count;
+  conditions_.readProfile(profile);
+  for (const int conditional : conditions_.lines()) {
+    if (!isSet(conditional)) {
+      conditions_.remove(conditional); // a condition without its breakpoint
+    }
+  }
 }
 
 void Breakpoints::takeOverProfile(const IniFile &profile) {
@@ -62,6 +84,7 @@ void Breakpoints::takeOverProfile(const IniFile &profile) {
     ++count;
   }
   profileCount_ = count;
+  conditions_.takeOverProfile(profile);
 }
 
 void Breakpoints::writeProfile(IniFile &profile) {
@@ -72,12 +95,14 @@ void Breakpoints::writeProfile(IniFile &profile) {
   for (int stale = number + 1; stale <= profileCount_; ++stale) {
     profile.removeKey(kSection, keyFor(stale));
   }
+  conditions_.writeProfile(profile);
 }
 
 void Breakpoints::shift(int firstLine, int lineCountChange) {
   if (lineCountChange == 0 || firstLine > kMaxLine) {
     return;
   }
+  conditions_.shift(std::max(firstLine, 1), lineCountChange, kMaxLine);
   const auto from = flags_.begin() + (std::max(firstLine, 1) - 1);
   const auto end = flags_.end();
   const long long change = lineCountChange;

@@ -15,6 +15,7 @@ struct CommandContext {
   RunState runState = RunState::Idle;
   StepMode stepMode = StepMode::None;
   bool stopInReplacement = true;
+  int stopNumber = 0; // the stop the run stands at, counted from 1 in the run
   // The active child window and its view.
   WindowKind activeKind = WindowKind::None;
   bool activeModified = false;
@@ -34,6 +35,14 @@ struct CommandContext {
   bool toolbarVisible = true;
   bool searchBoxHasFocus = false; // Cut, Copy and Paste go to the toolbar's search box
   bool statusBarVisible = true;
+  bool syntaxHighlighting = true; // the table window shows its text in colours
+  // What the input and watch windows show of a stop.
+  bool inputInContext = true;
+  bool watchAll = false;
+  // The table window's margin.
+  bool lineNumbersShown = true;
+  bool hitCountsShown = false;
+  bool hitCountsPresent = false; // a line has a count or a never-matched mark
 };
 
 struct CommandState {

@@ -10,14 +10,22 @@ namespace {
 // The texts of the error listing and of the walk's status notices.
 struct CompileErrorTexts {
   QLatin1String heading;
+  QLatin1String headingWithWarnings;
   const char *lineFormat; // printf form, the message follows it
+  const char *warningLineFormat;
+  QLatin1String withoutPlace;
+  QLatin1String warningWithoutPlace;
   QLatin1String lineEnd;
   QLatin1String endReached;
   QLatin1String beginningReached;
 };
 constexpr CompileErrorTexts kTexts{
     QLatin1String("======= Compile Errors =======\r\n"),
+    QLatin1String("======= Compile Errors and Warnings =======\r\n"),
     "Error at line %5d, column %d: ",
+    "Warning at line %5d, column %d: ",
+    QLatin1String("Error: "),
+    QLatin1String("Warning: "),
     QLatin1String("\r\n"),
     QLatin1String("End of error list reached."),
     QLatin1String("Beginning of error list reached."),
@@ -66,8 +74,17 @@ void CompileErrorList::clear() {
   current_ = -1;
 }
 
-void CompileErrorList::append(const QString &message, int line, int position) {
-  entries_.append(CompileError{message, line, position});
+void CompileErrorList::append(const QString &message, int line, int position, Severity severity) {
+  entries_.append(CompileError{message, line, std::max(position, 0), severity});
+}
+
+void CompileErrorList::appendWithoutPlace(const QString &message, Severity severity) {
+  entries_.append(CompileError{message, 0, -1, severity});
+}
+
+int CompileErrorList::count(Severity severity) const {
+  return int(std::count_if(entries_.begin(), entries_.end(),
+                           [severity](const CompileError &e) { return e.severity == severity; }));
 }
 
 std::optional<CompileError> CompileErrorList::next() {
@@ -109,7 +126,7 @@ std::optional<CompileError> CompileErrorList::previous() {
 void CompileErrorList::shiftPositions(int position, int lengthChange) {
   for (qsizetype i = 0; i < entries_.size();) {
     CompileError &entry = entries_[i];
-    if (entry.position >= position) {
+    if (entry.hasPlace() && entry.position >= position) {
       entry.position += lengthChange;
       if (entry.position < position) {
         entries_.removeAt(i);
@@ -134,10 +151,17 @@ QString CompileErrorList::listing(const std::function<ErrorPlace(int position)> 
   if (entries_.isEmpty()) {
     return QString();
   }
-  QString text = kTexts.heading;
+  const bool warnings = count(Severity::Warning) > 0;
+  QString text = warnings ? kTexts.headingWithWarnings : kTexts.heading;
   for (const CompileError &entry : entries_) {
-    const ErrorPlace place = placeOf(entry.position);
-    text += QString::asprintf(kTexts.lineFormat, place.line, place.column);
+    const bool warning = entry.severity == Severity::Warning;
+    if (entry.hasPlace()) {
+      const ErrorPlace place = placeOf(entry.position);
+      text += QString::asprintf(warning ? kTexts.warningLineFormat : kTexts.lineFormat, place.line,
+                                place.column);
+    } else {
+      text += warning ? kTexts.warningWithoutPlace : kTexts.withoutPlace;
+    }
     text += entry.message;
     text += kTexts.lineEnd;
   }

@@ -1,6 +1,7 @@
-// The compile errors of the last table that did not load, and the walk
-// through them that Next Error (F4), Previous Error (Shift+F4) and a double
-// click in the output window's listing make.
+// The compile errors of the last table that did not load (or the errors
+// and warnings of the last check, or the warnings of the table a run
+// loaded), and the walk through them that Next Error (F4), Previous Error
+// (Shift+F4) and a double click in the output window's listing make.
 //
 // Entry points: CompileErrorList (filled by the run's compile-error
 // callback, listed in the output window, walked by the two commands, and
@@ -22,17 +23,24 @@ struct ErrorPlace {
   int column = 0;
 };
 
+enum class Severity { Error, Warning };
+
 class CompileError {
 public:
   QString message;
-  int line = 0;     // table line, counted from 1
-  int position = 0; // character index in the table window's text
+  int line = 0;     // table line, counted from 1; 0 for one about the whole table
+  int position = 0; // character index in the table window's text; -1 without a line
+  Severity severity = Severity::Error;
+
+  bool hasPlace() const { return position >= 0; }
 };
 
 class CompileErrorList {
 public:
   void clear();
-  void append(const QString &message, int line, int position);
+  void append(const QString &message, int line, int position, Severity severity = Severity::Error);
+  // One about the whole table, with no line of its own.
+  void appendWithoutPlace(const QString &message, Severity severity);
 
   // The next and the previous entry; nothing at either end of the list,
   // after which the next call in the same direction starts again at the
@@ -49,9 +57,10 @@ public:
   void applyEdit(int position, int removed, int added);
 
   // The output window's text: empty for no errors, else the heading and
-  // one line per error, lines ending in "\r\n". Each line names the place
+  // one line per entry, lines ending in "\r\n". Each line names the place
   // `placeOf` gives for the entry's position, so after edits the listing
-  // names the lines and columns the errors stand at now.
+  // names the lines and columns the errors stand at now. A list that holds
+  // warnings says so in its heading.
   QString listing(const std::function<ErrorPlace(int position)> &placeOf) const;
   // The entry that line `listingLine` (counted from 1, the heading being
   // line 1) of the listing stands for; the current entry does not change.
@@ -59,6 +68,7 @@ public:
 
   int count() const { return int(entries_.size()); }
   bool isEmpty() const { return entries_.isEmpty(); }
+  int count(Severity severity) const;
   const CompileError &at(int index) const { return entries_.at(index); }
   // -1 when no entry is current; count() after running off the start.
   int currentIndex() const { return current_; }

@@ -40,6 +40,8 @@ bool RunFiles::openInput(const QString &path, bool binary) {
   }
   binary_ = binary;
   atEnd_ = false;
+  inputFileRead_ = 0;
+  lastReadStart_ = 0;
   std::fseek(input_, 0, SEEK_END);
   inputLength_ = std::max<std::int64_t>(0, ftello(input_));
   std::rewind(input_);
@@ -73,13 +75,18 @@ bool RunFiles::openOutput(const QString &path, bool append, bool binary) {
 
 int RunFiles::read(char *buffer, int capacity) {
   int count = 0;
+  const std::int64_t start = inputFileRead_;
   while (input_ != nullptr && count < capacity && !atEnd_) {
     const std::size_t got = std::fread(buffer + count, 1, std::size_t(capacity - count), input_);
     if (got == 0) {
       atEnd_ = true;
       break;
     }
+    inputFileRead_ += std::int64_t(got);
     count += binary_ ? int(got) : dropCarriageReturns(buffer + count, int(got));
+  }
+  if (inputFileRead_ > start) {
+    lastReadStart_ = start;
   }
   return count;
 }

@@ -23,6 +23,10 @@ public:
   bool closeAll();
 
   std::int64_t inputLength() const { return inputLength_; }
+  // The bytes of the input file read so far (the CRs dropped included).
+  std::int64_t inputFileRead() const { return inputFileRead_; }
+  // Where in the file the last read that got any bytes began.
+  std::int64_t lastReadStart() const { return lastReadStart_; }
   bool inputOpen() const { return input_ != nullptr; }
   // Fills up to `capacity` bytes; fewer only at the end of the input (or
   // on a read error, which ends the input the same way).
@@ -44,6 +48,8 @@ private:
   std::FILE *input_ = nullptr;
   std::FILE *output_ = nullptr;
   std::int64_t inputLength_ = 0;
+  std::int64_t inputFileRead_ = 0;
+  std::int64_t lastReadStart_ = 0;
   bool binary_ = false;
   bool crLfOutput_ = false;
   bool atEnd_ = false;

@@ -6,6 +6,8 @@
 #include <QDeadlineTimer>
 #include <QString>
 
+class BreakpointCondition;
+
 class RunWindows {
 public:
   virtual ~RunWindows() = default;
@@ -16,6 +18,8 @@ public:
   // The line holding the caret (or the selection start), from 1.
   virtual int tableCaretLine() const = 0;
   virtual bool isBreakpoint(int line) const = 0;
+  // The condition of the line's breakpoint; null when it stops at every hit.
+  virtual const BreakpointCondition *breakpointCondition(int) const { return nullptr; }
 
   virtual bool inputWindowOpen() const = 0;
   virtual bool inputWindowEmpty() const = 0;
@@ -37,10 +41,13 @@ public:
 
   virtual void clearCompileErrors() = 0;
   virtual void addCompileError(const QString &message, int line, int byteColumn) = 0;
+  // A warning of the lint about the table the run loaded, into the same list.
+  virtual void addCompileWarning(const QString &message, int line, int byteColumn) = 0;
   virtual void listCompileErrors() = 0;
 
   // A stop: the caret at the start of the line and the margin redrawn.
   virtual void showStopLine(int line) = 0;
+  // -1: every visible line.
   virtual void redrawMarginLine(int line) = 0;
   // The watch, input and output windows that are open, from the engine
   // while `running`, from the files otherwise.

@@ -28,6 +28,20 @@ QString fromEngine(const char *buffer, uint32_t size) {
   return QString::fromLatin1(bytes);
 }
 
+// A store too long for the watch's buffer, asked for again in buffers
+// sixteen times larger each time until it fits.
+QString wholeStore(TableHandle handle, const QByteArray &name) {
+  constexpr uint32_t kLargest = 16u << 20;
+  QByteArray buffer;
+  for (uint32_t size = 4096;; size *= 16) {
+    buffer.fill('\0', size);
+    const int32_t placed = VelQueryStore(handle, name.constData(), buffer.data(), size);
+    if (placed != -1 || size >= kLargest) {
+      return fromEngine(buffer.constData(), size);
+    }
+  }
+}
+
 // The name as the engine's query calls take it.
 QByteArray toEngine(const QString &name) { return name.toUtf8(); }
 
@@ -46,9 +60,11 @@ QString EngineWatchQueries::activeStore() {
 }
 
 std::optional<QString> EngineWatchQueries::storeContents(const QString &name) {
+  const QByteArray engineName = toEngine(name);
   char buffer[kBufferSize] = {};
-  VelQueryStore(handle_, toEngine(name).constData(), buffer, kBufferSize);
-  QString contents = fromEngine(buffer, kBufferSize);
+  const int32_t placed = VelQueryStore(handle_, engineName.constData(), buffer, kBufferSize);
+  QString contents = placed == -1 && wholeStores_ ? wholeStore(handle_, engineName)
+                                                  : fromEngine(buffer, kBufferSize);
   if (contents.isEmpty() && names_ != nullptr && !names_->hasStore(name)) {
     return std::nullopt;
   }

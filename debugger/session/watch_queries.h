@@ -41,9 +41,13 @@ public:
   QString activeStore() override;
   std::optional<QString> storeContents(const QString &name) override;
   std::optional<bool> switchIsSet(const QString &name) override;
+  // Stores are answered whole rather than cut (up to 16 MiB), for a
+  // breakpoint's condition to compare.
+  void answerWholeStores() { wholeStores_ = true; }
 
 private:
   TableHandle handle_;
   const TableNames *names_;
   bool textMode_;
+  bool wholeStores_ = false;
 };

@@ -1,7 +1,9 @@
 // BreakpointMargin: the strip at the left of the table view that shows the
-// breakpoints (blue dots) and, while a run stands, the arrow of its stop
-// line (yellow). It paints, and reports a click on a line's cell (the view
-// toggles that line's breakpoint); the editor does everything else.
+// breakpoints (blue dots, ringed when they carry a condition) and, while a
+// run stands, the arrow of its stop line (yellow); right of it, when shown,
+// the line numbers and the hit counts (MarginTextColumns). It paints, gives
+// a count's tool tip, and reports a click beside a line (the view toggles
+// that line's breakpoint); the editor does everything else.
 //
 // Wiring into a QPlainTextEdit subclass (setViewportMargins is protected,
 // so the view applies the margins the strip asks for):
@@ -15,10 +17,14 @@
 // and edits by itself.
 #pragma once
 
+#include "windows/margin_text_columns.h"
+
 #include <QWidget>
 #include <functional>
 
 class Breakpoints;
+class HitCounts;
+class QPainter;
 class QPlainTextEdit;
 class QTextBlock;
 
@@ -33,9 +39,20 @@ public:
 
   // The line height of the editor's font.
   static int lineHeight(const QPlainTextEdit &editor);
-  // The editor's viewport margins beside the strip: the strip's width
-  // (line height + 2) on the left, 1 on the other sides.
-  static QMargins viewportMarginsFor(const QPlainTextEdit &editor);
+  // The editor's viewport margins beside the margin: its width (the
+  // strip's line height + 2 and the columns shown) on the left, 1 on the
+  // other sides.
+  QMargins viewportMargins() const;
+
+  // The line numbers and hit counts shown or hidden; the margin lays
+  // itself out again.
+  void setColumns(const MarginColumns &shown);
+  const MarginColumns &columns() const { return columns_.shown(); }
+  // The counts the margin shows (may be null); repaint after they change.
+  void setHitCounts(const HitCounts *counts);
+  // The tool tip at a point of the margin: a count's number in full, or
+  // on a breakpoint's dot its condition.
+  QString toolTipAt(const QPoint &point) const;
 
   // Repaints the cells of lines first..last (from 1, either order); -1
   // stands for the first or last visible line.
@@ -53,6 +70,7 @@ Q_SIGNALS:
   void lineClicked(int line);
 
 protected:
+  bool event(QEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -62,12 +80,24 @@ private:
   QTextBlock firstVisibleBlock() const;
   int lineTop(const QTextBlock &block) const;
   int stopLine() const;
-  void paintLine(class QPainter &painter, int line, int top, int h) const;
+  int stripWidth() const { return lineHeight(editor_) + 2; }
+  int lastVisibleLine() const;
+  // Where a line's dot and arrow go, in the strip's coordinates.
+  struct Cell {
+    int left, top, right, bottom;
+  };
+  Cell cellOf(int lineTop, int h) const;
+  void paintLine(QPainter &painter, int line, int top, int h) const;
+  void paintBreakpoint(QPainter &painter, int line, const Cell &cell) const;
+  void paintStopArrow(QPainter &painter, int line, const Cell &cell, int h) const;
   void updateAccessibleText();
+  QString conditionsDescription() const;
+  QString conditionToolTip(int line) const;
 
   QPlainTextEdit &editor_;
   const Breakpoints *breakPoints_;
   StopLineSource stopLine_;
+  MarginTextColumns columns_;
   // The last click that toggled, to know the rest of a double click.
   int lastClickedLine_ = -1;
   ulong lastClickTime_ = 0;

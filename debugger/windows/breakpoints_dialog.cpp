@@ -20,10 +20,13 @@ BreakpointsDialog::BreakpointsDialog(Breakpoints &breakPoints, MessagePort &mess
       list_(new BreakpointListBox(this)),
       ok_(new QPushButton(breakpointText(BreakpointText::DialogOk), this)),
       delete_(new QPushButton(breakpointText(BreakpointText::DialogDelete), this)),
-      clearAll_(new QPushButton(breakpointText(BreakpointText::DialogClearAll), this)) {
+      clearAll_(new QPushButton(breakpointText(BreakpointText::DialogClearAll), this)),
+      condition_(new QPushButton(breakpointText(BreakpointText::ConditionButton), this)) {
   setWindowTitle(breakpointText(BreakpointText::DialogCaption));
   auto *label = new QLabel(breakpointText(BreakpointText::DialogLabel), this);
   label->setBuddy(list_);
+  conditionLabel_ = new QLabel(this); // after the list's label, which comes first
+
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   ok_->setDefault(true);
   for (const int line : breakPoints_.lines()) {
@@ -35,10 +38,12 @@ BreakpointsDialog::BreakpointsDialog(Breakpoints &breakPoints, MessagePort &mess
   buttons->addWidget(ok_);
   buttons->addWidget(delete_);
   buttons->addWidget(clearAll_);
+  buttons->addWidget(condition_);
   buttons->addStretch();
   auto *left = new QVBoxLayout;
   left->addWidget(label);
   left->addWidget(list_);
+  left->addWidget(conditionLabel_);
   auto *layout = new QHBoxLayout(this);
   layout->addLayout(left);
   layout->addLayout(buttons);
@@ -46,6 +51,34 @@ BreakpointsDialog::BreakpointsDialog(Breakpoints &breakPoints, MessagePort &mess
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(delete_, &QPushButton::clicked, this, &BreakpointsDialog::deleteSelected);
   connect(clearAll_, &QPushButton::clicked, this, &BreakpointsDialog::clearAll);
+  connect(condition_, &QPushButton::clicked, this, &BreakpointsDialog::editSelectedCondition);
+  connect(list_, &QListWidget::itemSelectionChanged, this,
+          &BreakpointsDialog::showSelectedCondition);
+  showSelectedCondition();
+}
+
+int BreakpointsDialog::selectedLine() const {
+  const QList<QListWidgetItem *> selected = list_->selectedItems();
+  return selected.isEmpty() ? -1 : selected.front()->text().toInt();
+}
+
+void BreakpointsDialog::showSelectedCondition() {
+  const int line = selectedLine();
+  condition_->setEnabled(line > 0);
+  const BreakpointCondition *condition = line > 0 ? breakPoints_.condition(line) : nullptr;
+  conditionLabel_->setText(
+      line <= 0 ? QString()
+      : condition != nullptr
+          ? breakpointText(BreakpointText::ConditionOfSelected).arg(condition->format())
+          : breakpointText(BreakpointText::ConditionNone));
+}
+
+void BreakpointsDialog::editSelectedCondition() {
+  const int line = selectedLine();
+  if (line > 0 && editor_) {
+    editor_(line);
+    showSelectedCondition();
+  }
 }
 
 QPushButton *BreakpointsDialog::button(Control control) const {
@@ -88,4 +121,5 @@ void BreakpointsDialog::deleteSelected() {
 void BreakpointsDialog::clearAll() {
   breakPoints_.clearAll();
   list_->clear();
+  showSelectedCondition();
 }

@@ -5,9 +5,11 @@
 
 #include <QDialog>
 #include <QListWidget>
+#include <functional>
 
 class Breakpoints;
 class MessagePort;
+class QLabel;
 class QPushButton;
 
 class BreakpointListBox : public QListWidget {
@@ -27,17 +29,31 @@ public:
   BreakpointListBox *list() const { return list_; }
   QPushButton *button(Control control) const;
 
+  // The selected breakpoint's condition: shown beneath the list, and set
+  // by the Condition button through `editor` (which runs the condition
+  // dialog for a line).
+  QPushButton *conditionButton() const { return condition_; }
+  QLabel *conditionLabel() const { return conditionLabel_; }
+  void setConditionEditor(std::function<void(int line)> editor) { editor_ = std::move(editor); }
+
 public Q_SLOTS:
   // Clears the selected entry's breakpoint and selects the entry now at
   // its place, or the new last one.
   void deleteSelected();
   void clearAll();
+  void editSelectedCondition();
 
 private:
+  int selectedLine() const;
+  void showSelectedCondition();
+
   Breakpoints &breakPoints_;
   MessagePort &messages_;
   BreakpointListBox *list_;
   QPushButton *ok_;
   QPushButton *delete_;
   QPushButton *clearAll_;
+  QPushButton *condition_;
+  QLabel *conditionLabel_ = nullptr;
+  std::function<void(int line)> editor_;
 };

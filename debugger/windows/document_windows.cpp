@@ -48,7 +48,8 @@ QList<DocumentWindow *> DocumentWindows::inTileOrder() const {
   return order;
 }
 
-void DocumentWindows::remember(DocumentWindow *child) {
+void DocumentWindows::add(DocumentWindow *child) {
+  area_.addSubWindow(child);
   switch (child->kind()) {
   case WindowKind::Table:
     table_ = child;
@@ -65,6 +66,7 @@ void DocumentWindows::remember(DocumentWindow *child) {
   case WindowKind::None:
     break;
   }
+  child->show();
 }
 
 void DocumentWindows::forget(const DocumentWindow &child) {
@@ -95,6 +97,12 @@ void DocumentWindows::activate(DocumentWindow *child) {
     child->showNormal();
   }
   area_.setActiveSubWindow(child);
+}
+
+void DocumentWindows::raise(DocumentWindow *child) {
+  if (child != nullptr) {
+    area_.setActiveSubWindow(child);
+  }
 }
 
 void DocumentWindows::tile(bool keepMaximized) {

@@ -24,13 +24,15 @@ public:
   DocumentWindow *watch() const { return watch_; }
   DocumentWindow *active() const;
 
-  // Takes a new window as the window of its kind.
-  void remember(DocumentWindow *child);
+  // Shows a new window in the area as the window of its kind.
+  void add(DocumentWindow *child);
   // A closing window is no longer the window of its kind.
   void forget(const DocumentWindow &child);
 
   // Brings a window to the front, restoring it when minimized.
   void activate(DocumentWindow *child);
+  // Brings a window to the front as it is, minimized or not.
+  void raise(DocumentWindow *child);
   // The window's place from the settings; false when they hold none.
   bool applySavedPlacement(DocumentWindow *child);
 

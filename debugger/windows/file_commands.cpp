@@ -8,6 +8,7 @@
 #include "windows/main_window.h"
 #include "windows/output_view.h"
 #include "windows/table_view.h"
+#include "windows/window_opener.h"
 
 #include <QFileInfo>
 
@@ -79,7 +80,7 @@ void FileCommands::newTable() {
     }
     window_.closeWithoutQuestion(tableWindow());
   }
-  window_.newTableWindow();
+  window_.windowOpener().newTableWindow();
   window_.tileWindows();
 }
 
@@ -101,7 +102,7 @@ bool FileCommands::openTableFile(const QString &path) {
     placement = tableWindow()->placement();
     window_.closeWithoutQuestion(tableWindow());
   }
-  DocumentWindow *child = window_.openTableWindow(path);
+  DocumentWindow *child = window_.windowOpener().openTableWindow(path);
   if (child == nullptr) {
     app_.messages.show({text(StringId::CaptionDebugger), text(StringId::CannotOpenTable).arg(path),
                         MessageIcon::Error, MessageButtons::Ok, nullptr, true});
@@ -142,7 +143,7 @@ void FileCommands::setInputFile() {
     placement = inputWindow()->placement();
     window_.closeWithoutQuestion(inputWindow());
   }
-  DocumentWindow *child = window_.openInputWindow();
+  DocumentWindow *child = window_.windowOpener().openInputWindow();
   if (placement) {
     child->applyPlacement(*placement);
   }
@@ -159,7 +160,7 @@ void FileCommands::setOutputFile() {
     document->loadFromFile(app_.state.outputPath);
     document->updateTitle(app_.state.outputPath);
   } else {
-    window_.openOutputWindow();
+    window_.windowOpener().openOutputWindow();
   }
   window_.tileWindows();
 }

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTextBlock>
 
 namespace {
 
@@ -37,7 +38,43 @@ void InputDocument::showingEngineInput() {
   }
 }
 
+void InputDocument::showInContext(const InputContext::Stop &stop, const QString &note) {
+  EditView *shown = view();
+  shown->setUpdatesEnabled(false);
+  if (stop.newPart || !inContext_) {
+    shown->setFileBytes(stop.part.bytes); // decoded as `form` was
+  }
+  inContext_ = true;
+  shown->setNote(note);
+  QTextCursor match(shown->document());
+  match.setPosition(int(stop.matchFrom));
+  match.setPosition(int(stop.matchTo), QTextCursor::KeepAnchor);
+  QTextEdit::ExtraSelection consumed;
+  consumed.cursor = QTextCursor(shown->document());
+  consumed.cursor.setPosition(int(stop.matchFrom), QTextCursor::KeepAnchor);
+  consumed.format.setForeground(shown->palette().color(QPalette::Disabled, QPalette::Text));
+  QTextEdit::ExtraSelection current;
+  current.cursor = match;
+  current.format.setBackground(QColor(255, 214, 102));
+  current.format.setForeground(QColor(Qt::black));
+  shown->setExtraSelections({consumed, current});
+  shown->setTextCursor(match);
+  shown->centerCursor();
+  shown->setUpdatesEnabled(true);
+  setModified(false);
+}
+
+void InputDocument::leaveContext() {
+  if (!view()) {
+    return;
+  }
+  inContext_ = false;
+  view()->setExtraSelections({});
+  view()->setNote(QString());
+}
+
 void InputDocument::refreshFromFile(QString &inputPath, DialogPort &dialogs) {
+  leaveContext();
   // After a run the file's text is still at hand (in the window, or set
   // aside at the stops): a file of many megabytes is not read again when it
   // has not changed.

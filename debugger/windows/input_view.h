@@ -4,6 +4,7 @@
 
 #include "editor/edit_view.h"
 #include "resources/string_table.h"
+#include "session/input_context.h"
 #include "windows/text_document.h"
 
 #include <QDateTime>
@@ -33,6 +34,13 @@ public:
   // text is set aside (when it is the window's text) to come back after
   // the run.
   void showingEngineInput();
+  // At a stop with "Input in Context": the part of the input file around
+  // the run's position, the text before the match dimmed, the match
+  // selected and highlighted at its place, the caret on it. A part of the
+  // file (not the whole of it) is said so in `note`.
+  void showInContext(const InputContext::Stop &stop, const QString &note);
+  // The window no longer shows a part of the file in context.
+  void leaveContext();
 
 private:
   bool stillShows(const QString &inputPath) const;
@@ -44,4 +52,5 @@ private:
   QString shownFile_;
   qint64 shownSize_ = -1;
   QDateTime shownTime_;
+  bool inContext_ = false; // the view shows a part of the file at a stop
 };

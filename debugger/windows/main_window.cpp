@@ -1,7 +1,6 @@
-// MainWindow: actions, menus, the status bar, idle processing, command
-// dispatch and the toolbar. The document windows are in
-// main_window_windows.cpp, the file commands and closing in
-// main_window_files.cpp.
+// MainWindow: actions, menus and popups, the status bar, idle processing,
+// command dispatch and the toolbar. Saving, closing and the window
+// commands are in main_window_files.cpp.
 #include "windows/main_window.h"
 
 #include "editor/find_replace.h"
@@ -13,8 +12,10 @@
 #include "windows/file_commands.h"
 #include "windows/input_view.h"
 #include "windows/output_view.h"
+#include "windows/table_profile.h"
 #include "windows/table_view.h"
 #include "windows/watch_view.h"
+#include "windows/window_opener.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
@@ -40,6 +42,11 @@ bool isCheckable(CommandId id) {
   case CommandId::SetPrinterFont:
   case CommandId::MirrorDisplayFont:
   case CommandId::WordWrap:
+  case CommandId::ViewSyntaxHighlighting:
+  case CommandId::InputInContext:
+  case CommandId::WatchAll:
+  case CommandId::ViewLineNumbers:
+  case CommandId::ViewHitCounts:
     return true;
   default:
     return false;
@@ -68,6 +75,12 @@ bool isDebugCommand(CommandId id) {
   case CommandId::AddToWatchWindow:
   case CommandId::NextError:
   case CommandId::PreviousError:
+  case CommandId::InputInContext:
+  case CommandId::WatchAll:
+  case CommandId::CheckTable:
+    return true;
+  case CommandId::BreakpointCondition:
+  case CommandId::StepBack:
     return true;
   default:
     return false;
@@ -99,6 +112,8 @@ MainWindow::MainWindow(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   mdi_->setAccessibleName(QStringLiteral("Document windows"));
   setCentralWidget(mdi_);
   windows_ = std::make_unique<DocumentWindows>(*mdi_, app_.settings, app_.state);
+  profile_ = std::make_unique<TableProfile>(app_, *windows_);
+  opener_ = std::make_unique<WindowOpener>(app_, *windows_, *profile_, *this);
   files_ = std::make_unique<FileCommands>(*this, app_);
   createActions();
   createStatusBar();
@@ -108,6 +123,13 @@ MainWindow::MainWindow(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   createEditBar();
   printing_ = std::make_unique<ViewPrinting>(app_.state.pageSetup, app_.dialogs, this);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { onSubWindowActivated(); });
+  // Every table window shows its text as the View menu's toggle says.
+  connect(this, &MainWindow::tableWindowOpened, this, [this](DocumentWindow *child) {
+    if (auto *view = qobject_cast<TableView *>(child->view())) {
+      view->setSyntaxHighlighting(app_.state.syntaxHighlighting);
+    }
+  });
+  connect(this, &MainWindow::tableWindowOpened, this, [this] { setUpTableMargin(); });
   // Idle processing: whenever the event loop (nested ones included) is
   // about to wait, the command states are brought up to date.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -214,6 +236,25 @@ void MainWindow::fillRecentFiles(QMenu *fileMenu) {
   }
 }
 
+QMenu *MainWindow::createPopup(const std::vector<MenuItem> &items, QWidget *parent) {
+  updateCommandStates();
+  auto *menu = new QMenu(parent);
+  for (const MenuItem &item : items) {
+    if (item.separator) {
+      menu->addSeparator();
+    } else {
+      menu->addAction(action(item.command));
+    }
+  }
+  return menu;
+}
+
+void MainWindow::showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition) {
+  QMenu *menu = createPopup(items, this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(globalPosition);
+}
+
 void MainWindow::setDebugCommandHandler(std::function<void(CommandId)> handler) {
   debugCommandHandler_ = std::move(handler);
 }
@@ -243,6 +284,18 @@ WatchDocument *MainWindow::watchDocument() const {
   return windows_->watch() ? qobject_cast<WatchDocument *>(windows_->watch()->document()) : nullptr;
 }
 
+bool MainWindow::applySavedPlacement(DocumentWindow *child) {
+  return windows_->applySavedPlacement(child);
+}
+
+void MainWindow::activate(DocumentWindow *child) { windows_->activate(child); }
+
+void MainWindow::tileWindows(bool keepMaximized) { windows_->tile(keepMaximized); }
+
+void MainWindow::cascadeWindows() { windows_->cascade(); }
+
+void MainWindow::stackByPlace() { windows_->stackByPlace(); }
+
 bool MainWindow::debugRunning() const { return app_.run.active() && !closingDuringRun_; }
 
 CommandContext MainWindow::commandContext() const {
@@ -251,12 +304,15 @@ CommandContext MainWindow::commandContext() const {
   c.runState = closingDuringRun_ ? RunState::Idle : app_.run.state();
   c.stepMode = app_.run.stepMode;
   c.stopInReplacement = app_.run.stopInReplacement;
+  c.stopNumber = app_.run.stopNumber;
   c.tableWindowOpen = windows_->table() != nullptr;
   c.toolbarVisible = editBar_->isVisible() || !isVisible();
   c.searchBoxHasFocus = editBar_->searchBox()->hasFocus();
   c.statusBarVisible = statusBar()->isVisible() || !isVisible();
+  c.syntaxHighlighting = app_.state.syntaxHighlighting;
   c.clipboardHasText =
       QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
+  describeMargin(c);
   if (contextExtension_) {
     contextExtension_(c);
   }
@@ -373,6 +429,17 @@ bool MainWindow::runWindowCommand(CommandId id) {
     return true;
   case CommandId::ViewToolbar:
     editBar_->setVisible(!editBar_->isVisible());
+    return true;
+  case CommandId::ViewSyntaxHighlighting:
+    app_.state.syntaxHighlighting = !app_.state.syntaxHighlighting;
+    if (TableView *view = tableView()) {
+      view->setSyntaxHighlighting(app_.state.syntaxHighlighting);
+    }
+    return true;
+  case CommandId::ViewLineNumbers:
+  case CommandId::ViewHitCounts:
+  case CommandId::ClearHitCounts:
+    runMarginCommand(id);
     return true;
   case CommandId::FocusSearchBox:
     editBar_->searchBox()->setFocus(Qt::ShortcutFocusReason);
@@ -521,6 +588,17 @@ bool MainWindow::event(QEvent *event) {
 void MainWindow::setMessageText(const QString &message) {
   status_.setMessage(message);
   panes_[0]->setText(status_.shown());
+}
+
+void MainWindow::setInputPosition(const QString &position) {
+  if (inputPositionPane_ == nullptr) {
+    inputPositionPane_ = new QLabel(this);
+    inputPositionPane_->setAccessibleDescription(QStringLiteral("Input position"));
+    inputPositionPane_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->insertPermanentWidget(1, inputPositionPane_); // after the message pane
+  }
+  inputPositionPane_->setText(position);
+  inputPositionPane_->setVisible(!position.isEmpty());
 }
 
 void MainWindow::setRunStatus(const QString &status) {

@@ -1,8 +1,9 @@
 // MainWindow: the main window. It holds the MDI area with the document
 // windows (each kind at most once), builds its actions, menus and keys
 // from the command table, shows the status bar, keeps every command's
-// enabled and checked state current and carries out the window, file,
-// font and view commands.
+// enabled and checked state current and carries out the window, font and
+// view commands. Opening the document windows is WindowOpener's, keeping
+// and arranging them DocumentWindows', the File menu FileCommands'.
 #pragma once
 
 #include "platform/current_files.h"
@@ -11,6 +12,7 @@
 #include "session/command_state.h"
 #include "session/status_message.h"
 #include "windows/document_window.h"
+#include "windows/window_opener.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -29,10 +31,11 @@ class QMenu;
 class EditBar;
 class DocumentWindows;
 class FileCommands;
+class TableProfile;
 class FindReplace;
 class ViewPrinting;
 
-class MainWindow : public QMainWindow, public DocumentWindowHost {
+class MainWindow : public QMainWindow, public DocumentWindowHost, public WindowOpenerHost {
   Q_OBJECT
 public:
   explicit MainWindow(AppContext &app);
@@ -60,18 +63,8 @@ public:
   // The table window's view; null while no table window is open.
   TableView *tableView() const;
 
-  // Opening the windows; each returns the new window (null on failure).
-  DocumentWindow *openWatchWindow();
-  DocumentWindow *openOutputWindow();
-  DocumentWindow *openInputWindow();
-  // Opens the table file as the table document; null when it cannot be read.
-  DocumentWindow *openTableWindow(const QString &path);
-  DocumentWindow *newTableWindow();
   // The child's place from the settings; false when they hold none.
   bool applySavedPlacement(DocumentWindow *child);
-  // The open table's profile: its breakpoints and watched names.
-  void loadTableProfile(const QString &tablePath);
-  void saveTableProfile();
 
   // The settings written while the main window closes are held until
   // the exit has written its own; this writes them all, once.
@@ -94,6 +87,8 @@ public:
   void showTableWindow();
   FileCommands &fileCommands() const { return *files_; }
   DocumentWindows &documentWindows() const { return *windows_; }
+  WindowOpener &windowOpener() const { return *opener_; }
+  TableProfile &tableProfile() const { return *profile_; }
 
   // A window's right-click menu, made of the commands' own actions.
   QMenu *createPopup(const std::vector<MenuItem> &items, QWidget *parent);
@@ -104,12 +99,16 @@ public:
   ViewPrinting &printing() const { return *printing_; }
   // Pane 0: a message that stands until the next prompt, the run's
   // status beneath it, and the command prompts over both.
-  void setMessageText(const QString &text);
+  void setMessageText(const QString &text) override;
   // Saves the table or input window's text; Save As, and Save of a table
   // without a name, ask for the file first. False when cancelled or failed
   // (after saying why).
   bool saveDocument(DocumentWindow &child, bool askForName = false);
   void setRunStatus(const QString &status);
+  // The status bar's input position pane: where in the input file the
+  // match of a stop is; empty (and hidden) otherwise.
+  void setInputPosition(const QString &position);
+  QLabel *inputPositionPane() const { return inputPositionPane_; }
   void setPrompt(const QString &prompt);
   QString messageText() const;
 
@@ -119,6 +118,13 @@ public:
   bool mayCloseDocument(DocumentWindow &child) override;
   void childClosing(DocumentWindow &child) override;
 
+  // WindowOpenerHost
+  DocumentWindowHost &frameHost() override { return *this; }
+  void showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition) override;
+  void announceTableWindow(DocumentWindow *child) override { Q_EMIT tableWindowOpened(child); }
+  void announceOutputLine(int line) override { Q_EMIT outputLineDoubleClicked(line); }
+  void announceWatchLine(int line) override { Q_EMIT watchLineDoubleClicked(line); }
+
 Q_SIGNALS:
   // The user agreed to end the program while a run is active.
   void quitDuringRun();
@@ -126,6 +132,8 @@ Q_SIGNALS:
   void tableWindowOpened(DocumentWindow *child);
   // A double click on a line (from 1) of the output window.
   void outputLineDoubleClicked(int line);
+  // A double click on a line (from 0) of the watch window.
+  void watchLineDoubleClicked(int line);
 
 protected:
   bool event(QEvent *event) override;
@@ -141,16 +149,6 @@ private:
   void dispatch(CommandId id);
   bool runWindowCommand(CommandId id);
   void routeToView(CommandId id);
-  DocumentWindow *addChild(WindowKind kind, TextDocument *document, EditView *view);
-  TableView *createTableView();
-  void showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition);
-
-  // Writes the open table's profile (breakpoints, watches) where its path
-  // says, keeping them; empty for a table without a name.
-  void writeTableProfile();
-  // A word in the status bar when the file came into the view as an 8-bit
-  // file rather than UTF-8 (once its text is in).
-  void sayWhenShownAsLatin1(EditView &view, const QString &path);
   // Whether the view's text can be written in its file's encoding; a Latin-1
   // text that cannot is written as UTF-8 when the user agrees.
   bool textFitsItsEncoding(EditView &view, const QString &path);
@@ -159,6 +157,11 @@ private:
   void writeLayoutSettings();
   void createEditBar();
   bool routeToSearchBox(CommandId id);
+  // The table window's margin: the columns the settings show, and the hit
+  // counts kept with their lines while the table is edited.
+  void setUpTableMargin();
+  void describeMargin(CommandContext &context) const;
+  void runMarginCommand(CommandId id);
 
   // Commands.
   void onWindowInput();
@@ -174,8 +177,11 @@ private:
   CommandStates states_{};
   MenuBarId menuBar_ = MenuBarId::NoChild;
   std::array<QLabel *, 5> panes_{};
+  QLabel *inputPositionPane_ = nullptr;
   StatusMessage status_;
   std::unique_ptr<DocumentWindows> windows_;
+  std::unique_ptr<TableProfile> profile_;
+  std::unique_ptr<WindowOpener> opener_;
   QPointer<DocumentWindow> closingWithoutQuestion_;
   bool closingAll_ = false;
   bool settingsHeldForExit_ = false;

@@ -6,8 +6,9 @@
 
 #include "windows/document_windows.h"
 #include "windows/file_commands.h"
+#include "windows/table_profile.h"
+#include "windows/window_opener.h"
 
-#include "platform/profile_path.h"
 #include "platform/startup_paths.h"
 #include "resources/string_table.h"
 #include "session/recent_files.h"
@@ -111,11 +112,7 @@ bool MainWindow::saveDocument(DocumentWindow &child, bool askForName) {
   app_.state.tablePath = path;
   addRecentFile(app_.state.recentFiles, path);
   if (renamed) {
-    // A table that gets a name keeps its breakpoints and watches from now
-    // on, not only from its next opening.
-    app_.state.profilePath = profilePathFor(path);
-    app_.breakpoints.takeOverProfile(IniFile(app_.state.profilePath));
-    writeTableProfile();
+    profile_->takeOver(path);
   }
   return true;
 }
@@ -139,12 +136,9 @@ bool MainWindow::mayCloseDocument(DocumentWindow &child) {
 
 void MainWindow::childClosing(DocumentWindow &child) {
   if (child.kind() == WindowKind::Table) {
-    saveTableProfile();
-  } else if (child.kind() == WindowKind::Watch && !app_.state.profilePath.isEmpty()) {
-    IniFile profile(app_.state.profilePath);
-    profile.beginUpdate();
-    watchDocument()->watches().write(profile);
-    profile.endUpdate();
+    profile_->close();
+  } else if (child.kind() == WindowKind::Watch) {
+    profile_->writeWatches();
   }
   app_.settings.writeString(kSettings, child.placementKey(), formatPlacement(child.placement()));
   windows_->forget(child);
@@ -232,7 +226,7 @@ void MainWindow::onWindowInput() {
     activate(windows_->input());
     return;
   }
-  openInputWindow();
+  opener_->openInputWindow();
   tileWindows();
 }
 
@@ -249,7 +243,7 @@ void MainWindow::onWindowOutput() {
     activate(windows_->output());
     return;
   }
-  openOutputWindow();
+  opener_->openOutputWindow();
   tileWindows();
 }
 
@@ -258,7 +252,7 @@ void MainWindow::onWindowWatch() {
     activate(windows_->watch());
     return;
   }
-  openWatchWindow();
+  opener_->openWatchWindow();
   tileWindows();
 }
 

@@ -24,14 +24,6 @@ class LineEnds:
         self._held: list[bytes] = []
         self._held_size = 0
 
-    @classmethod
-    def of_input(cls, binary: bool, data: bytes) -> "LineEnds":
-        """The style of a run whose whole input is `data`."""
-        ends = cls(binary)
-        ends.observe(data)
-        ends.settle(bool(ends._crlf))
-        return ends
-
     @property
     def known(self) -> bool:
         """Whether the style is settled."""

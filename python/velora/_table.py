@@ -8,6 +8,7 @@ import os
 import stat
 from codecs import getincrementaldecoder
 
+from ._lent_bytes import LentBytes, bytes_address
 from ._errors import ProcessingError
 from ._handles import PIECE, Handle, HandlePool
 from ._line_ends import LineEnds
@@ -19,6 +20,7 @@ from ._run import Run
 # program's start.
 TYPE_CHECKING = False
 if TYPE_CHECKING:
+    from mmap import mmap
     from typing import IO, Any, Callable, Iterator, Union, overload
 
     from ._run import Output
@@ -44,17 +46,10 @@ _ENCODING = "utf-8"
 _ERRORS = "surrogateescape"
 
 
-def _address(data: bytes) -> int:
-    """The address of a bytes object's own buffer (no copy is made)."""
-    return ctypes.cast(ctypes.c_char_p(data), ctypes.c_void_p).value or 0
-
-
-def _memory_pieces(data: bytes) -> Iterator[Piece]:
-    total = len(data)
+def _memory_pieces(base: int, total: int) -> Iterator[Piece]:
     if total == 0:
         yield None, 0, True, 1.0
         return
-    base = _address(data)
     for start in range(0, total, PIECE):
         end = min(start + PIECE, total)
         yield base + start, end - start, end == total, end / total
@@ -90,7 +85,7 @@ def _read_pieces(readable: IO[Any], line_ends: LineEnds, size: int | None) -> It
         chunk = chunk.encode(_ENCODING, _ERRORS) if isinstance(chunk, str) else bytes(chunk)
         line_ends.observe(chunk)
         done += len(chunk)
-        yield _address(chunk), len(chunk), False, (min(done / size, 1.0) if size else None)
+        yield bytes_address(chunk), len(chunk), False, (min(done / size, 1.0) if size else None)
         del chunk
     yield None, 0, True, 1.0
 
@@ -208,12 +203,14 @@ class Table:
     def convert(self, data: str, *, progress: Progress | None = None, limit: int | None = None) -> str: ...
 
     @overload
-    def convert(self, data: bytes | bytearray | memoryview, *, progress: Progress | None = None,
+    def convert(self, data: bytes | bytearray | memoryview | mmap, *, progress: Progress | None = None,
                 limit: int | None = None) -> bytes: ...
 
     def convert(self, data, *, progress=None, limit=None):
         """Runs the table over `data`: str in, str out (UTF-8); bytes in,
-        bytes out.
+        bytes out. Any buffer of one block (bytearray, memoryview, an mmap
+        of a file) is read where it lies, without a copy, and cannot be
+        resized or closed until the call returns.
 
         `progress`, when given, is called with the share of the input read
         (0.0 to 1.0) as the run goes on. `limit` stops a table that has done
@@ -222,14 +219,16 @@ class Table:
         ProcessingError; the engine's other messages become VeloraWarnings.
         """
         text = isinstance(data, str)
-        raw = data.encode(_ENCODING, _ERRORS) if text else bytes(data)
-        output = MemoryOutput(len(raw))
-        try:
-            self._run(lambda handle: _memory_pieces(raw), lambda handle: output, progress, limit)
-            line_ends = LineEnds.of_input(self.binary, raw)
-            return output.text(line_ends, _ENCODING, _ERRORS) if text else output.result(line_ends)
-        finally:
-            output.close()
+        with LentBytes(data.encode(_ENCODING, _ERRORS) if text else data) as lent:
+            output = MemoryOutput(lent.size)
+            try:
+                pieces = _memory_pieces(lent.address, lent.size)
+                self._run(lambda handle: pieces, lambda handle: output, progress, limit)
+                line_ends = LineEnds(self.binary)
+                line_ends.settle(not self.binary and lent.first_line_end_is_crlf())
+                return output.text(line_ends, _ENCODING, _ERRORS) if text else output.result(line_ends)
+            finally:
+                output.close()
 
     def convert_file(self, source: PathLike, destination: PathLike, *, progress: Progress | None = None,
                      limit: int | None = None) -> None:

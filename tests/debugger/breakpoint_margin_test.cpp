@@ -1,10 +1,13 @@
 // The breakpoint margin painted beside a plain text view: grabbed, with the
 // colours tested at the cells of the dots and the stop-line arrow.
 #include "session/breakpoints.h"
+#include "session/hit_counts.h"
 #include "windows/breakpoint_margin.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 
@@ -120,6 +123,84 @@ private Q_SLOTS:
     view.margin->redrawLines(3, 3);
     QCOMPARE(view.margin->accessibleDescription(),
              QStringLiteral("Breakpoints on lines 3, 40. Stopped at line 7."));
+    // A screen reader reads it as the margin's text.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(view.margin);
+    QVERIFY(accessible != nullptr && accessible->textInterface() != nullptr);
+    QCOMPARE(accessible->textInterface()->text(0, -1), view.margin->accessibleDescription());
+    QCOMPARE(accessible->textInterface()->text(0, 11), QStringLiteral("Breakpoints"));
+  }
+
+  // The columns right of the strip: line numbers and hit counts.
+  void columnsWidenTheMarginByWhatTheyShow() {
+    View view;
+    const int strip = view.h() + 2;
+    view.margin->setColumns({true, false});
+    const int numbers = view.margin->width() - strip;
+    // Two digits' room at least, and the room of the widest line number.
+    QVERIFY(numbers > view.fontMetrics().horizontalAdvance(QStringLiteral("99")));
+    view.margin->setColumns({true, true});
+    QVERIFY(view.margin->width() > strip + numbers);
+    QCOMPARE(view.viewport()->geometry().left(), view.contentsRect().left() + view.margin->width());
+    view.margin->setColumns({false, false});
+    QCOMPARE(view.margin->width(), strip);
+
+    // A hundredth line needs a third digit.
+    view.margin->setColumns({true, false});
+    view.appendPlainText(QString(40, u'\n'));
+    QVERIFY(view.margin->width() - strip > numbers);
+  }
+
+  void clickOnANumberTogglesAsTheStripDoes() {
+    View view;
+    view.margin->setColumns({true, true});
+    QSignalSpy clicks(view.margin, &BreakpointMargin::lineClicked);
+    const int y = view.cellTop(3) + view.h() / 4;
+    QTest::mouseClick(view.margin, Qt::LeftButton, {}, QPoint(view.h() + 4, y));
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(clicks.at(0).at(0).toInt(), 3);
+  }
+
+  void showTheCountsOfARunAndTheirToolTips() {
+    View view;
+    HitCounts counts;
+    counts.startRun("'a' > 'x'\n'b' > 'y'\n");
+    for (int i = 0; i < 123456; ++i) {
+      counts.countMatch(1);
+    }
+    view.margin->setHitCounts(&counts);
+    view.margin->setColumns({true, true});
+    const int countsX = view.margin->width() - view.h() / 2;
+    const auto countAt = [&](int line) {
+      return QPoint(countsX, view.cellTop(line) + view.h() / 4);
+    };
+    QCOMPARE(view.margin->toolTipAt(countAt(1)), QStringLiteral("Line 1: 123,456 matches"));
+    QCOMPARE(view.margin->toolTipAt(QPoint(view.h() / 2, countAt(1).y())), QString());
+    QCOMPARE(view.margin->toolTipAt(countAt(2)), QString()); // the run goes on
+    QCOMPARE(view.at(countsX - 2, countAt(2).y()), view.background());
+
+    counts.finishRun(); // line 2's change never matched: a red cell
+    view.margin->update();
+    QCOMPARE(view.margin->toolTipAt(countAt(2)),
+             QStringLiteral("Line 2: no match in the whole run: the rule never fired"));
+    const QColor cell = view.at(view.margin->width() - view.h() / 4 - 1, countAt(2).y());
+    QVERIFY2(cell.red() > 150 && cell.green() < 80, qPrintable(cell.name()));
+    view.margin->redrawLines(-1, -1);
+    QVERIFY2(view.margin->accessibleDescription().contains(
+                 QStringLiteral("Hit counts: line 1: 123,456, line 2: never matched.")),
+             qPrintable(view.margin->accessibleDescription()));
+
+    view.margin->setColumns({true, false}); // hidden counts give no tool tip
+    QCOMPARE(view.margin->toolTipAt(QPoint(view.margin->width() - 1, countAt(1).y())), QString());
+  }
+
+  void describeTheNumbersShown() {
+    View view;
+    view.margin->setColumns({true, false});
+    view.verticalScrollBar()->setValue(10);
+    view.margin->redrawLines(-1, -1);
+    const QString description = view.margin->accessibleDescription();
+    QVERIFY2(description.startsWith(QStringLiteral("No breakpoints. Line numbers 11 to ")),
+             qPrintable(description));
   }
 };
 

@@ -90,24 +90,48 @@ private Q_SLOTS:
     QCOMPARE(f.frame().messageText(), QStringLiteral("Ready")); // the idle prompt again
   }
 
-  // At a stop the input window shows the engine's input; after the run it
-  // shows the file again, byte for byte and editable.
+  // At a stop the input window shows the engine's input (with Input in
+  // Context off) or the file around the match (on), the match selected;
+  // after the run it shows the file again, byte for byte and editable.
   void inputWindowShowsTheFileAgainAfterAStop_data() {
     QTest::addColumn<QByteArray>("input");
-    QTest::newRow("UTF-8") << QByteArray("a\xc3\xa9"
-                                         "b\n");
-    QTest::newRow("Latin-1 with CR LF") << QByteArray("a\xe9"
-                                                      "b\r\na\r\n");
+    QTest::addColumn<bool>("inContext");
+    const QByteArray utf8("a\xc3\xa9"
+                          "b\n");
+    const QByteArray latin1("a\xe9"
+                            "b\r\na\r\n");
+    QTest::newRow("UTF-8") << utf8 << false;
+    QTest::newRow("Latin-1 with CR LF") << latin1 << false;
+    QTest::newRow("UTF-8 in context") << utf8 << true;
+    QTest::newRow("Latin-1 with CR LF in context") << latin1 << true;
   }
   void inputWindowShowsTheFileAgainAfterAStop() { // one stop: the input holds one b
     QFETCH(QByteArray, input);
+    QFETCH(bool, inContext);
     Fixture f(kTable, input);
+    f.app->context().state.inputInContext = inContext;
     f.caretToLine(4);
     f.frame().runCommand(CommandId::ToggleBreakpoint);
     QString atStop;
-    f.atNextStop([&] { atStop = f.view(WindowKind::Input)->viewText(); }, CommandId::Go);
+    QString selected;
+    QString position;
+    f.atNextStop(
+        [&] {
+          atStop = f.view(WindowKind::Input)->viewText();
+          selected = f.view(WindowKind::Input)->textCursor().selectedText();
+          position =
+              f.frame().inputPositionPane() ? f.frame().inputPositionPane()->text() : QString();
+        },
+        CommandId::Go);
     f.frame().runCommand(CommandId::Go);
-    QVERIFY(atStop.startsWith(u'b'));
+    QCOMPARE(selected, QStringLiteral("b"));
+    if (inContext) {
+      const FileText form = decodeFileText(input);
+      QCOMPARE(atStop, form.text);
+      QCOMPARE(position, QStringLiteral("Input line 1, column 3, byte %1").arg(input.indexOf('b')));
+    } else {
+      QVERIFY(atStop.startsWith(u'b'));
+    }
     EditView *view = f.view(WindowKind::Input);
     QCOMPARE(view->fileBytes(), input);
     QVERIFY(!view->isReadOnly());
@@ -379,6 +403,60 @@ private Q_SLOTS:
     f.frame().runCommand(CommandId::AddToWatchWindow);
     QVERIFY(f.frame().watchDocument() != nullptr);
     QCOMPARE(f.frame().watchDocument()->watches().stores(), QStringList{"s"});
+  }
+
+  // Each step shows what the last match wrote selected in the output
+  // window; the stop the run came to by Go knows nothing to select.
+  void outputWindowSelectsWhatTheLastMatchProduced() {
+    Fixture f;
+    f.caretToLine(3);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    QStringList selected;
+    QStringList outputs;
+    const auto look = [&] {
+      outputs << f.view(WindowKind::Output)->viewText();
+      selected << f.view(WindowKind::Output)->textCursor().selectedText();
+    };
+    f.atNextStop(
+        [&] {
+          look();
+          f.atNextStop(
+              [&] {
+                look();
+                f.atNextStop(look, CommandId::AbortProcessing);
+              },
+              CommandId::SingleStepMatch);
+        },
+        CommandId::SingleStepMatch);
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(outputs, (QStringList{"", "x", "xq"}));
+    QCOMPARE(selected, (QStringList{"", "x", "q"}));
+  }
+
+  // Resting the mouse on a name at a stop shows its QuickWatch line.
+  void nameUnderTheMouseShowsItsValueAtAStop() {
+    Fixture f;
+    f.caretToLine(4);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    auto *table = qobject_cast<TableView *>(f.view(WindowKind::Table));
+    const auto pointAt = [&](int line, int column) {
+      QTextCursor cursor(table->document()->findBlockByNumber(line - 1));
+      cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+      return table->cursorRect(cursor).center() + QPoint(2, 0);
+    };
+    QCOMPARE(table->valueTipAt(pointAt(4, 10)), QString()); // no run
+    QString onName, onWedge, besideLine;
+    f.atNextStop(
+        [&] {
+          onName = table->valueTipAt(pointAt(4, 10)); // 'b' > out(s)
+          onWedge = table->valueTipAt(pointAt(4, 4));
+          besideLine = table->valueTipAt(pointAt(2, 16) + QPoint(200, 0));
+        },
+        CommandId::AbortProcessing);
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(onName, QStringLiteral("s = \"q\""));
+    QCOMPARE(onWedge, QString());
+    QCOMPARE(besideLine, QString());
   }
 
   void closingDuringAStopEndsTheRunQuietly() {

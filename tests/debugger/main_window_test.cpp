@@ -54,10 +54,10 @@ struct Fixture {
   }
 
   void openAll() {
-    frame->openWatchWindow();
-    frame->openOutputWindow();
-    frame->openInputWindow();
-    frame->openTableWindow(state.tablePath);
+    frame->windowOpener().openWatchWindow();
+    frame->windowOpener().openOutputWindow();
+    frame->windowOpener().openInputWindow();
+    frame->windowOpener().openTableWindow(state.tablePath);
     frame->tileWindows();
   }
 
@@ -144,7 +144,19 @@ private Q_SLOTS:
                                "-",
                                "&QuickWatch...\tShift+F9",
                                "&Delete Watch"};
-    QCOMPARE(f.menuTexts(QStringLiteral("&Debug")), expected);
+    const QStringList texts = f.menuTexts(QStringLiteral("&Debug"));
+    QCOMPARE(texts.mid(0, expected.size()), expected);
+    // The commands added to the menu follow its own, each block after a
+    // separator.
+    const QStringList added{"-", "Step Bac&k\tShift+F8", "Breakpoint Co&ndition..."};
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(added.join(u'|')),
+             qPrintable(texts.join(u'|')));
+    const QStringList check{"-", "Chec&k Table\tCtrl+F7"};
+    const QStringList hitCounts{"-", "Clear &Hit Counts"};
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(hitCounts.join(u'|')),
+             qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(check.join(u'|')),
+             qPrintable(texts.join(u'|')));
   }
 
   // A key runs its command only while the command is enabled; the state is
@@ -170,7 +182,38 @@ private Q_SLOTS:
                                     << true << CommandId::AbortProcessing;
     QTest::newRow("F10 idle") << int(Qt::Key_F10) << 0 << RunState::Idle << true
                               << CommandId::SingleStepMatch;
+    // Check Table loads the table into the engine: never beside a run's.
+    QTest::newRow("Ctrl+F7 idle") << int(Qt::Key_F7) << int(Qt::ControlModifier) << RunState::Idle
+                                  << true << CommandId::CheckTable;
+    QTest::newRow("Ctrl+F7 while stopped") << int(Qt::Key_F7) << int(Qt::ControlModifier)
+                                           << RunState::Stopped << false << CommandId::CheckTable;
   }
+  // Shift+F8 steps back only from the second stop of a run on, and not
+  // while a Step Back is on its way.
+  void stepBackKeyNeedsAnEarlierStop_data() {
+    QTest::addColumn<RunState>("state");
+    QTest::addColumn<int>("stopNumber");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("idle") << RunState::Idle << 0 << false;
+    QTest::newRow("the first stop") << RunState::Stopped << 1 << false;
+    QTest::newRow("the second stop") << RunState::Stopped << 2 << true;
+    QTest::newRow("running after two stops") << RunState::Running << 2 << false;
+    QTest::newRow("stepping back") << RunState::SteppingBack << 2 << false;
+  }
+  void stepBackKeyNeedsAnEarlierStop() {
+    QFETCH(RunState, state);
+    QFETCH(int, stopNumber);
+    QFETCH(bool, runs);
+    Fixture f;
+    f.openAll();
+    walkRunTo(f.run, state);
+    f.run.stopNumber = stopNumber;
+    f.frame->updateCommandStates();
+    QTest::keyClick(f.frame->childWindow(WindowKind::Table)->view(), Qt::Key_F8, Qt::ShiftModifier);
+    QCOMPARE(f.debugCommands == std::vector<CommandId>{CommandId::StepBack}, runs);
+    walkRunTo(f.run, RunState::Idle);
+  }
+
   void keysRunOnlyEnabledCommands() {
     QFETCH(int, key);
     QFETCH(int, modifiers);

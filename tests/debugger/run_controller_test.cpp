@@ -5,18 +5,23 @@
 #include "run_state_walk.h"
 #include "scripted_dialog_port.h"
 #include "scripted_message_port.h"
+#include "session/breakpoint_condition.h"
 #include "session/command_state.h"
 #include "session/run_controller.h"
 #include "session/run_windows.h"
 #include "test_files.h"
+#include "velora.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
+#include <fcntl.h>
 #include <functional>
+#include <map>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,6 +31,7 @@ public:
   DebugRun *run = nullptr;
   QByteArray table;
   std::set<int> breakpoints;
+  std::map<int, BreakpointCondition> conditions;
   int caretLine = 1;
   std::deque<CommandId> atStops;   // one command at each stop
   std::function<void(int)> atPump; // called with the number of the pump
@@ -34,8 +40,10 @@ public:
   std::function<void(int)> atDelay;
   int delayWaits = 0;
   std::vector<int> stops;
+  QStringList stopInputs; // the engine's input at each stop (the match and what follows)
   QStringList statusTexts;
   QStringList compileErrors;
+  QStringList compileWarnings;
   std::vector<CommandStates> statesAtStops;
   int pumps = 0;
   bool tableReadOnly = false;
@@ -47,6 +55,10 @@ public:
   QByteArray tableText() const override { return table; }
   int tableCaretLine() const override { return caretLine; }
   bool isBreakpoint(int line) const override { return breakpoints.count(line) != 0; }
+  const BreakpointCondition *breakpointCondition(int line) const override {
+    const auto found = conditions.find(line);
+    return found == conditions.end() ? nullptr : &found->second;
+  }
   bool inputWindowOpen() const override { return false; }
   bool inputWindowEmpty() const override { return false; }
   void activateInputWindow() override {}
@@ -59,8 +71,16 @@ public:
   void addCompileError(const QString &message, int line, int column) override {
     compileErrors.append(QStringLiteral("%1:%2: %3").arg(line).arg(column).arg(message));
   }
+  void addCompileWarning(const QString &message, int line, int column) override {
+    compileWarnings.append(QStringLiteral("%1:%2: %3").arg(line).arg(column).arg(message));
+  }
   void listCompileErrors() override { ++listings; }
-  void showStopLine(int line) override { stops.push_back(line); }
+  void showStopLine(int line) override {
+    stops.push_back(line);
+    char input[64] = {};
+    VelQueryInput(run->tableHandle, input, sizeof input - 1);
+    stopInputs.append(QString::fromLatin1(input));
+  }
   void redrawMarginLine(int) override {}
   void refreshRunWindows() override {}
   void setStatusText(const QString &text) override {
@@ -80,6 +100,7 @@ public:
     context.runState = run->state();
     context.stepMode = run->stepMode;
     context.stopInReplacement = run->stopInReplacement;
+    context.stopNumber = run->stopNumber;
     statesAtStops.push_back(computeCommandStates(context));
     if (atWait) {
       std::function<void()> once = std::move(atWait);
@@ -132,14 +153,24 @@ struct Fixture {
 const QByteArray kTwoLineReplacement = "'a' > 'x'\n      'y'\n'b' > 'z'\n";
 const QByteArray kBeginSection = "begin > store(s) 'q'\n        endstore\n'a' > 'x'\n";
 
+// Line 4 matches each d; between them the store s grows and the switch
+// loud goes on and off again.
+const QByteArray kStoreAndSwitch = "'a' > append(s) 'a' endstore 'x'\n"
+                                   "'b' > set(loud) 'y'\n"
+                                   "'c' > clear(loud) 'z'\n"
+                                   "'d' > 'w'\n";
+const QByteArray kFiveDs = "dadbdadcd";
+
 using C = CommandId;
 using Stops = std::vector<int>;
 using Commands = std::vector<CommandId>;
+using Condition = BreakpointCondition;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Stops)
 Q_DECLARE_METATYPE(Commands)
+Q_DECLARE_METATYPE(std::optional<BreakpointCondition>)
 
 class RunControllerTest : public QObject {
   Q_OBJECT
@@ -204,6 +235,173 @@ private Q_SLOTS:
     QVERIFY(!f.windows.tableReadOnly);
     QVERIFY(f.windows.statusTexts.contains(QStringLiteral("Break at line %1").arg(stops.front())));
     QCOMPARE(f.windows.statusTexts.last(), QString());
+  }
+
+  // A conditional breakpoint on the line of the d's stops at the d's where
+  // the condition holds and at no other: at the d's, s holds "", "a",
+  // "a", "aa", "aa" and loud is off, off, on, on, off.
+  void conditionalBreakpointsStopWhereTheyHold_data() {
+    QTest::addColumn<std::optional<BreakpointCondition>>("condition");
+    QTest::addColumn<Stops>("ds"); // which of the five d's, from 1
+    QTest::newRow("no condition") << std::optional<Condition>() << Stops{1, 2, 3, 4, 5};
+    QTest::newRow("store equals") << std::optional(Condition::storeEquals("s", "a")) << Stops{2, 3};
+    QTest::newRow("store contains")
+        << std::optional(Condition::storeContains("s", "aa")) << Stops{4, 5};
+    QTest::newRow("switch on") << std::optional(Condition::switchOn("loud")) << Stops{3, 4};
+    QTest::newRow("switch off") << std::optional(Condition::switchOff("loud")) << Stops{1, 2, 5};
+    QTest::newRow("after hits") << std::optional(Condition::afterHits(3)) << Stops{4, 5};
+    QTest::newRow("a store the table lacks")
+        << std::optional(Condition::storeContains("t", "")) << Stops{};
+  }
+  void conditionalBreakpointsStopWhereTheyHold() {
+    QFETCH(std::optional<BreakpointCondition>, condition);
+    QFETCH(Stops, ds);
+    Fixture f(kStoreAndSwitch, kFiveDs);
+    f.windows.breakpoints = {4};
+    if (condition) {
+      f.windows.conditions.insert_or_assign(4, *condition);
+    }
+    f.windows.atStops = std::deque<CommandId>(ds.size(), C::Go);
+    f.controller.command(C::Go);
+    QStringList expected;
+    for (const int d : ds) {
+      expected.append(QString::fromLatin1(kFiveDs.mid(kFiveDs.size() - (2 * (5 - d) + 1))));
+    }
+    QCOMPARE(f.windows.stopInputs, expected);
+    QCOMPARE(f.output(), QByteArray("wxwywxwzw"));
+  }
+
+  // The hits count from the start of each run: a second run stops where
+  // the first did.
+  void hitsCountFromTheStartOfEachRun() {
+    Fixture f(kStoreAndSwitch, kFiveDs);
+    f.windows.breakpoints = {4};
+    f.windows.conditions.insert_or_assign(4, Condition::afterHits(4));
+    f.windows.atStops = {C::Go};
+    f.controller.command(C::Go);
+    f.windows.atStops = {C::Go};
+    f.controller.command(C::Go);
+    QCOMPARE(f.windows.stopInputs, (QStringList{"d", "d"}));
+  }
+
+  // Step Back stops at the stop before the current one, whatever command
+  // led from one to the other, and the run goes on from there as it went
+  // the first time; the hits of the breakpoints are counted again on the
+  // way, so a condition on them holds where it held.
+  void stepBackStopsAtTheStopBefore_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<Stops>("breakpoints");
+    QTest::addColumn<std::optional<BreakpointCondition>>("condition"); // on the first breakpoint
+    QTest::addColumn<Commands>("commands");                            // the first starts the run
+    QTest::addColumn<Stops>("stops");
+    QTest::addColumn<QStringList>("inputs"); // the engine's input at each stop
+    QTest::newRow("steps, back twice, steps again")
+        << kTwoLineReplacement << QByteArray("abab") << Stops{} << std::optional<Condition>()
+        << Commands{C::SingleStep, C::SingleStep, C::SingleStep, C::StepBack,
+                    C::StepBack,   C::SingleStep, C::SingleStep, C::Go}
+        << Stops{1, 2, 3, 2, 1, 2, 3}
+        << QStringList{"abab", "abab", "bab", "abab", "abab", "abab", "bab"};
+    QTest::newRow("breakpoints reached with Go")
+        << kTwoLineReplacement << QByteArray("abab") << Stops{3} << std::optional<Condition>()
+        << Commands{C::Go, C::Go, C::StepBack, C::Go, C::Go} << Stops{3, 3, 3, 3}
+        << QStringList{"bab", "b", "bab", "b"};
+    QTest::newRow("a condition on the hits")
+        << kTwoLineReplacement << QByteArray("ababab") << Stops{3}
+        << std::optional(Condition::afterHits(1))
+        << Commands{C::Go, C::Go, C::StepBack, C::Go, C::Go} << Stops{3, 3, 3, 3}
+        << QStringList{"bab", "b", "bab", "b"};
+    QTest::newRow("from a breakpoint reached while animating")
+        << kTwoLineReplacement << QByteArray("abab") << Stops{3} << std::optional<Condition>()
+        << Commands{C::Animate, C::AnimateMatch, C::StepBack, C::Go, C::Go}
+        << Stops{1, 2, 3, 1, 3, 3, 3} << QStringList{"abab", "abab", "bab", "ab", "b", "bab", "b"};
+    QTest::newRow("a stop of Break in a loop")
+        << QByteArray("'a' > 'x'\n'b' > begin repeat end\n") << QByteArray("ab") << Stops{1}
+        << std::optional<Condition>() << Commands{C::Go, C::Break, C::StepBack, C::AbortProcessing}
+        << Stops{1, 2, 1} << QStringList{"ab", "b", "ab"};
+  }
+  void stepBackStopsAtTheStopBefore() {
+    QFETCH(QByteArray, table);
+    QFETCH(QByteArray, input);
+    QFETCH(Stops, breakpoints);
+    QFETCH(std::optional<BreakpointCondition>, condition);
+    QFETCH(Commands, commands);
+    QFETCH(Stops, stops);
+    QFETCH(QStringList, inputs);
+    Fixture f(table, input);
+    f.windows.breakpoints = {breakpoints.begin(), breakpoints.end()};
+    if (condition) {
+      f.windows.conditions.insert_or_assign(breakpoints.front(), *condition);
+    }
+    // Break reaches a loop through its progress callback, at the next pump.
+    f.windows.atStops = {commands.begin() + 1, commands.end()};
+    if (f.windows.atStops.front() == C::Break) {
+      f.windows.atStops.pop_front();
+      f.windows.atWait = [&f] {
+        f.controller.command(C::Go);
+        f.windows.atPump = [&f](int) {
+          f.controller.command(C::Break);
+          f.windows.atPump = nullptr;
+        };
+      };
+    }
+    f.controller.command(commands.front());
+    QCOMPARE(f.windows.stops, stops);
+    QCOMPARE(f.windows.stopInputs, inputs);
+    // Step Back is there from the second stop of a run on.
+    QVERIFY(!f.windows.statesAtStops.front()[commandIndex(C::StepBack)].enabled);
+    QVERIFY(f.windows.statesAtStops.at(1)[commandIndex(C::StepBack)].enabled);
+    if (commands.back() == C::Go) {
+      QCOMPARE(f.output(), QByteArray("xyz").repeated(input.size() / 2));
+      QCOMPARE(f.messages.texts().size(), 1); // the completion message alone
+    }
+  }
+
+  // An input changed on disk since the run began: found by its size and
+  // time before Step Back runs again (the run stays at its stop), or by
+  // what the run reads again when it keeps both (the run ends).
+  void stepBackSaysWhenTheInputChanged_data() {
+    QTest::addColumn<bool>("keepSizeAndTime");
+    QTest::addColumn<Stops>("stops");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("another size") << false << Stops{1, 3}
+                                  << "The input file has changed since the run began, so Step "
+                                     "Back cannot show the earlier stop:\n%1";
+    QTest::newRow("the same size and time")
+        << true << Stops{1, 3}
+        << "The input file changed since the run began, so Step Back cannot show the earlier "
+           "stop; the run has ended:\n%1";
+  }
+  void stepBackSaysWhenTheInputChanged() {
+    QFETCH(bool, keepSizeAndTime);
+    QFETCH(Stops, stops);
+    QFETCH(QString, message);
+    Fixture f(kTwoLineReplacement, "ab");
+    // At the first stop the whole input has been read; it is changed then.
+    f.windows.atWait = [&f, keepSizeAndTime] {
+      struct stat before {};
+      const QByteArray path = QFile::encodeName(f.state.inputPath);
+      QCOMPARE(stat(path.constData(), &before), 0);
+      writeText(f.state.inputPath, keepSizeAndTime ? "ba" : "abb");
+      if (keepSizeAndTime) {
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+      }
+      f.controller.command(C::SingleStepMatch);
+    };
+    f.windows.atStops = {C::StepBack, C::Go};
+    f.controller.command(C::SingleStepMatch);
+    QCOMPARE(f.windows.stops, stops);
+    QCOMPARE(f.messages.texts().front(), message.arg(f.state.inputPath));
+    if (keepSizeAndTime) {
+      QCOMPARE(f.messages.texts().size(), 1); // no completion: the run ended
+      QVERIFY(f.run.runFailed);
+    } else {
+      // The run stayed at its stop and went on to its end with Go.
+      QCOMPARE(f.output(), QByteArray("xyz"));
+      QCOMPARE(f.messages.texts().size(), 2);
+    }
+    QVERIFY(!f.run.active());
   }
 
   // A Run to Cursor target never reached stays for the next Go; a step
@@ -300,6 +498,31 @@ private Q_SLOTS:
     QVERIFY(written.endsWith(full));
     QCOMPARE(written.size() > full.size(), append);
     QCOMPARE(f.messages.texts().size(), 1); // the completion message alone
+  }
+
+  // A run counts the matches and reached lines its callbacks report; a
+  // restart counts from nothing again, and only a run that used up its
+  // input marks the change that never matched.
+  void countsTheHitsOfARun_data() {
+    QTest::addColumn<Commands>("atStops");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("to the end") << Commands{C::Go, C::Go} << true;
+    QTest::newRow("restarted") << Commands{C::Restart, C::Go, C::Go} << true;
+    QTest::newRow("aborted") << Commands{C::AbortProcessing} << false;
+  }
+  void countsTheHitsOfARun() {
+    QFETCH(Commands, atStops);
+    QFETCH(bool, finished);
+    Fixture f(kTwoLineReplacement + "'q' > 'Q'\n", "aab");
+    f.windows.breakpoints = {3};
+    f.windows.atStops = {atStops.begin(), atStops.end()};
+    f.controller.command(C::Go);
+    QCOMPARE(f.run.hitCounts.matches(1), std::uint64_t(2));
+    QCOMPARE(f.run.hitCounts.reaches(2), std::uint64_t(2));
+    QCOMPARE(f.run.hitCounts.matches(3), std::uint64_t(1));
+    QCOMPARE(f.run.hitCounts.finished(), finished);
+    QCOMPARE(f.run.hitCounts.neverMatched(4), finished);
+    QVERIFY(!f.run.hitCounts.neverMatched(3));
   }
 
   void animateWaitsOnlyAtBreakpoints() {
@@ -610,16 +833,21 @@ private Q_SLOTS:
       std::array<RunState, kAllRunStates.size()> after; // in the order of kAllRunStates
     };
     const Row rows[] = {
-        {C::Go, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::Restart, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::Break, {S::Idle, S::Loading, S::Running, S::Stopped, S::Ending}},
-        {C::AbortProcessing, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::RunToCursor, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::PopupStepToCursor, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::SingleStep, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::SingleStepMatch, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::Animate, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::AnimateMatch, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
+        {C::Go, {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::Restart, {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::Break, {S::Idle, S::Loading, S::Running, S::Stopped, S::Ending, S::SteppingBack}},
+        {C::AbortProcessing,
+         {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::RunToCursor, {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::PopupStepToCursor,
+         {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::SingleStep, {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::SingleStepMatch,
+         {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::Animate, {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::AnimateMatch,
+         {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::StepBack, {S::Idle, S::Loading, S::Running, S::Stopped, S::Ending, S::SteppingBack}},
     };
     for (const Row &row : rows) {
       for (std::size_t i = 0; i < kAllRunStates.size(); ++i) {

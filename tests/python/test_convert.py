@@ -2,7 +2,9 @@
 bytes the velora tool writes for the same table and input."""
 
 import io
+import mmap
 import re
+import tracemalloc
 
 import pytest
 import velora
@@ -87,6 +89,84 @@ def test_streams_of_text_and_the_module_command(tmp_path):
                        input=(folder / "input.txt").read_bytes())
     assert piped.returncode == 0, piped.stderr
     assert (tmp_path / "out").read_bytes() == expected
+
+
+def _mapped(data, tmp_path):
+    path = tmp_path / "mapped"
+    path.write_bytes(data)
+    with open(path, "rb") as file:
+        return mmap.mmap(file.fileno(), 0, access=mmap.ACCESS_READ)
+
+
+# The buffers convert reads where they lie, and one it must copy (a view
+# with steps); each must give the bytes of the same input. The view of a
+# middle part shows that its start is where reading starts.
+BUFFER_FORMS = [
+    ("bytearray", lambda data, tmp_path: bytearray(data)),
+    ("view of a middle part", lambda data, tmp_path: memoryview(b"xx\r" + data + b"yy")[3:-2]),
+    ("read-only map of a file", _mapped),
+    ("view with steps", lambda data, tmp_path: memoryview(bytes(b for c in data for b in (c, 0)))[::2]),
+]
+
+
+@pytest.mark.parametrize("make", [form[1] for form in BUFFER_FORMS], ids=[form[0] for form in BUFFER_FORMS])
+def test_buffers_convert_as_their_bytes(make, tmp_path):
+    folder = EXAMPLES / "greek-latin"
+    table = velora.Table.from_file(folder / "greek-latin.vlt")
+    data = (folder / "input.txt").read_bytes()
+    # A first line end at the very start takes the LF style, whatever
+    # byte lies before the part lent.
+    for form in (data, data.replace(b"\n", b"\r\n"), b"\n" + data.replace(b"\n", b"\r\n")):
+        expected = run_tool(["-t", folder / "greek-latin.vlt", "-"], form).stdout
+        buffer = make(form, tmp_path)
+        assert table.convert(buffer) == expected
+        if isinstance(buffer, mmap.mmap):
+            buffer.close()
+
+
+# What another thread (here the progress callback) might do to the buffer
+# while the engine reads it: refused until the call returns, then allowed.
+DISTURBANCES = [
+    ("closing a map", _mapped, lambda buffer: buffer.close()),
+    ("resizing a bytearray", lambda data, tmp_path: bytearray(data), lambda buffer: buffer.clear()),
+]
+
+
+@pytest.mark.parametrize("make, disturb", [d[1:] for d in DISTURBANCES], ids=[d[0] for d in DISTURBANCES])
+def test_a_buffer_is_held_while_the_engine_reads_it(make, disturb, tmp_path):
+    table = velora.Table("'a' > 'b'\n")
+    buffer = make(b"a" * (3 << 20), tmp_path)
+    refused = []
+
+    def try_to_disturb(share):
+        try:
+            disturb(buffer)
+        except BufferError:
+            refused.append(share)
+
+    assert table.convert(buffer, progress=try_to_disturb) == b"b" * (3 << 20)
+    assert len(refused) >= 3
+    disturb(buffer)
+
+
+def test_a_buffer_is_read_where_it_lies(tmp_path):
+    # While the engine runs, no block the size of the input is held: the
+    # output's is larger, and a copy of the input would be this size.
+    table = velora.Table("'a' > 'b'\n")
+    size = 2 << 20
+    for buffer in (bytearray(b"a" * size), _mapped(b"a" * size, tmp_path)):
+        copies = []
+
+        def look(share):
+            traces = tracemalloc.take_snapshot().traces
+            copies.extend(trace.size for trace in traces if size <= trace.size < 2 * size)
+
+        tracemalloc.start()
+        try:
+            assert table.convert(buffer, progress=look) == b"b" * size
+        finally:
+            tracemalloc.stop()
+        assert copies == []
 
 
 def test_text_keeps_bytes_that_are_no_utf8():
