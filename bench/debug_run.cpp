@@ -11,6 +11,7 @@
 #include "editor/edit_view.h"
 #include "platform/dialog_port.h"
 #include "platform/message_port.h"
+#include "quiet_dialogs.h"
 #include "velora.h"
 #include "windows/main_window.h"
 
@@ -56,17 +57,6 @@ void untilWindowsLoaded(MainWindow &frame) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
-
-class NoDialogs : public DialogPort {
-public:
-  std::optional<QString> chooseFile(const FileDialogRequest &) override { return std::nullopt; }
-  std::optional<QFont> chooseFont(const QFont &, const QString &, QWidget *) override {
-    return std::nullopt;
-  }
-  int run(QDialog &) override { return QDialog::Rejected; }
-  bool choosePrinter(QPrinter &, QWidget *) override { return false; }
-  bool setUpPrinter(QPrinter &, QWidget *) override { return false; }
-};
 
 std::FILE *hostInput = nullptr;
 
@@ -115,7 +105,7 @@ struct DebuggerFigures {
 DebuggerFigures debuggerFigures(const QStringList &arguments, const QString &settings,
                                 const QString &folder, CommandId start) {
   SilentMessages messages;
-  NoDialogs dialogs;
+  QuietDialogs dialogs;
   DebuggerFigures figures;
   QElapsedTimer clock;
   // A timer every 5 ms measures how late each of its events comes, while

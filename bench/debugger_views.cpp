@@ -1,8 +1,11 @@
 // Measures the debugger's edit view: opening a 16 MiB input file in the
 // input window's view (decode, setFileBytes, first paint; and saving it
-// back), and typing into a 16,000-line table, each character until it is
-// painted. Prints one line per figure. Built and run by bench/debugger-views.
+// back), typing into a 16,000-line table, each character until it is
+// painted, and the table's syntax highlighting: the whole table, and the
+// lines one keystroke highlights again. Prints one line per figure. Built
+// and run by bench/debugger-views.
 #include "editor/edit_view.h"
+#include "editor/text_highlighter.h"
 #include "platform/qt_dialog_port.h"
 #include "platform/qt_message_port.h"
 
@@ -76,9 +79,12 @@ void measureOpen(EditServices services) {
               saved == bytes ? "identical" : "DIFFER");
 }
 
-void measureTyping(EditServices services, bool wrap) {
+void measureTyping(EditServices services, bool wrap, bool syntax) {
   EditView view(QStringLiteral("VelTable"), services);
   view.setWordWrap(wrap);
+  if (syntax) {
+    view.setTableSyntax(TableColours::forPalette(view.palette()));
+  }
   view.resize(800, 600);
   view.setFileBytes(tableText(16000));
   view.show();
@@ -103,10 +109,67 @@ void measureTyping(EditServices services, bool wrap) {
     }
   }
   std::sort(times.begin(), times.end());
-  std::printf("type into a 16,000-line table (%s): %zu characters, median %.2f ms, "
+  std::printf("type into a 16,000-line table (%s, %s): %zu characters, median %.2f ms, "
               "99th percentile %.2f ms, slowest %.2f ms\n",
-              wrap ? "word wrap" : "no wrap", times.size(), times[times.size() / 2],
-              times[times.size() * 99 / 100], times.back());
+              wrap ? "word wrap" : "no wrap", syntax ? "highlighted" : "plain", times.size(),
+              times[times.size() / 2], times[times.size() * 99 / 100], times.back());
+}
+
+// Median and slowest of `rounds` timings of `step`, in milliseconds.
+template <typename Step> std::pair<double, double> timed(int rounds, Step step) {
+  std::vector<double> times;
+  QElapsedTimer timer;
+  for (int round = 0; round < rounds; ++round) {
+    timer.start();
+    step(round);
+    times.push_back(ms(timer.nsecsElapsed()));
+  }
+  std::sort(times.begin(), times.end());
+  return {times[times.size() / 2], times.back()};
+}
+
+// The 16,000-line table highlighted whole (as when the window opens or
+// the toggle is switched on), and the work one keystroke makes: the line
+// typed in, and a keystroke that changes what the lines after it are (a
+// c that makes the begin line a comment ends the begin section there).
+void measureHighlighting(EditServices services) {
+  EditView view(QStringLiteral("VelTable"), services);
+  view.resize(800, 600);
+  view.setFileBytes(tableText(16000));
+  view.show();
+  QApplication::processEvents();
+  QElapsedTimer timer;
+  timer.start();
+  view.setTableSyntax(TableColours::forPalette(view.palette()));
+  auto *highlighter = view.document()->findChild<TextHighlighter *>();
+  highlighter->rehighlight();
+  const double first = ms(timer.nsecsElapsed());
+  const auto whole = timed(5, [&](int) { highlighter->rehighlight(); });
+  std::printf("highlight a 16,000-line table whole: first %.1f ms, then median %.1f ms, "
+              "slowest %.1f ms\n",
+              first, whole.first, whole.second);
+
+  QTextCursor middle(view.document()->findBlockByNumber(8000));
+  middle.movePosition(QTextCursor::EndOfBlock);
+  const auto line = timed(200, [&](int round) {
+    if (round % 2 == 0) {
+      middle.insertText(QStringLiteral("x"));
+    } else {
+      middle.deletePreviousChar();
+    }
+  });
+  const auto beginEnds = timed(20, [&](int round) {
+    QTextCursor start(view.document());
+    if (round % 2 == 0) {
+      start.insertText(QStringLiteral("c "));
+    } else {
+      start.setPosition(2, QTextCursor::KeepAnchor);
+      start.removeSelectedText();
+    }
+  });
+  std::printf("one keystroke, highlighting included: in line 8,000 median %.3f ms, slowest "
+              "%.3f ms; ending the begin section median %.3f ms, slowest %.3f ms\n",
+              line.first, line.second, beginEnds.first, beginEnds.second);
 }
 
 } // namespace
@@ -119,7 +182,10 @@ int main(int argc, char **argv) {
   QtDialogPort dialogs;
   const EditServices services{settings, messages, dialogs};
   measureOpen(services);
-  measureTyping(services, false);
-  measureTyping(services, true);
+  measureTyping(services, false, false);
+  measureTyping(services, true, false);
+  measureTyping(services, false, true);
+  measureTyping(services, true, true);
+  measureHighlighting(services);
   return 0;
 }

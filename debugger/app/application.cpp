@@ -16,6 +16,7 @@
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
+const QString kSyntaxHighlighting = QStringLiteral("SyntaxHighlighting");
 
 } // namespace
 
@@ -58,6 +59,8 @@ bool Application::start(const QStringList &arguments, const QString &settingsPat
   run_.stopInReplacement =
       settings_.readInt(kSettings, QStringLiteral("SingleStepReplacement"), 1) != 0;
   animateDelayRead_ = readAnimateDelay(settings_);
+  syntaxHighlightingRead_ = settings_.readInt(kSettings, kSyntaxHighlighting, 1) != 0;
+  state_.syntaxHighlighting = syntaxHighlightingRead_;
   state_.inputInContext = settings_.readInt(kSettings, QStringLiteral("InputInContext"), 1) != 0;
   state_.watchAll = settings_.readInt(kSettings, QStringLiteral("WatchAll"), 0) != 0;
   viewChoicesRead_ = {state_.inputInContext, state_.watchAll};
@@ -145,6 +148,9 @@ void Application::writeSettings() {
   settings_.writeInt(kSettings, QStringLiteral("SingleStepReplacement"),
                      run_.stopInReplacement ? 1 : 0);
   writeAnimateDelay(settings_, run_.animateDelay, animateDelayRead_);
+  if (state_.syntaxHighlighting != syntaxHighlightingRead_) {
+    settings_.writeInt(kSettings, kSyntaxHighlighting, state_.syntaxHighlighting ? 1 : 0);
+  }
   // Written only when changed, so a settings file gains these keys only
   // once the user has made the choice.
   if (state_.inputInContext != viewChoicesRead_.first) {

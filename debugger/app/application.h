@@ -41,6 +41,7 @@ private:
   AppState state_;
   DebugRun run_;
   std::optional<unsigned> animateDelayRead_; // none when the settings held no usable delay
+  bool syntaxHighlightingRead_ = true;       // "SyntaxHighlighting" as the settings held it
   std::pair<bool, bool> viewChoicesRead_{true, false}; // InputInContext, WatchAll as read
   Breakpoints breakpoints_;
   AppContext context_;

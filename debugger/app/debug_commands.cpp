@@ -100,7 +100,6 @@ void DebugCommands::describe(CommandContext &context) const {
   context.errorListEmpty = errors_.isEmpty();
   context.inputInContext = app_.state.inputInContext;
   context.watchAll = app_.state.watchAll;
-  context.stopNumber = app_.run.stopNumber;
   const DocumentWindow *active = frame_.activeChild();
   if (active != nullptr && active->kind() == WindowKind::Watch) {
     const WatchDocument *watch = frame_.watchDocument();

@@ -24,6 +24,8 @@ namespace {
 
 // The engine's queries answer at most this many bytes (and a terminator).
 constexpr int kQueryBytes = 1024;
+// The whole pending output: its 19,999 cells make at most two bytes each.
+constexpr int kPendingOutputBytes = 2 * 19999 + 1;
 
 // The characters that the first `bytes` bytes of `text`'s file form cover
 // (UTF-8, with a byte mark for one byte; or one byte per character).
@@ -367,11 +369,26 @@ void SessionWindows::refreshOutput() {
   // The text shown before the run (the last output file, perhaps many
   // megabytes) is set aside rather than freed during the stop.
   view->parkFileText();
-  char buffer[kQueryBytes + 1] = {};
-  VelQueryOutput(app_.run.tableHandle, buffer, kQueryBytes);
+  // The whole pending output, to find what the last match added; the
+  // window shows its last kQueryBytes bytes, as the query would give them.
+  QByteArray pending(kPendingOutputBytes, '\0');
+  pending.truncate(std::max(
+      0, int(VelQueryOutput(app_.run.tableHandle, pending.data(), kPendingOutputBytes - 1))));
+  const QByteArray shown = pending.right(kQueryBytes);
+  const std::optional<LastMatchOutput::Range> produced =
+      app_.run.lastMatchOutput.stop(app_.run.matchesReported, app_.run.atMatch, pending);
   view->setUpdatesEnabled(false);
-  view->setFileBytes(QByteArray(buffer));
+  view->setFileBytes(shown);
   view->moveCursor(QTextCursor::End);
+  // What the last match produced is selected, from its start to the end.
+  const qsizetype start = produced ? produced->start - (pending.size() - shown.size()) : -1;
+  if (produced && produced->length > 0 && start + produced->length == shown.size()) {
+    const int from = int(decodeFileText(shown.left(std::max<qsizetype>(start, 0))).text.size());
+    QTextCursor cursor = view->textCursor();
+    cursor.setPosition(from);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    view->setTextCursor(cursor);
+  }
   view->setUpdatesEnabled(true);
   document->setModified(false);
 }

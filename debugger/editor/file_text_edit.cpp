@@ -2,7 +2,7 @@
 // geometry over QPlainTextEdit.
 #include "editor/file_text_edit.h"
 
-#include "editor/byte_mark_highlighter.h"
+#include "editor/text_highlighter.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -43,13 +43,32 @@ void FileTextEdit::takeForm(const FileText &form) {
   encoding_ = form.encoding;
   lineEnd_ = form.lineEnd;
   crMark_ = form.crMark;
-  // The byte marks are shown marked; a document without them goes without
-  // a highlighter, which would otherwise go over every line of a big file.
-  auto *highlighter = document()->findChild<ByteMarkHighlighter *>();
-  if (form.hasByteMarks && highlighter == nullptr) {
-    new ByteMarkHighlighter(document());
-  } else if (!form.hasByteMarks) {
+  byteMarks_ = form.hasByteMarks;
+  updateHighlighter(false); // the new text is highlighted as it comes in
+}
+
+void FileTextEdit::setTableSyntax(std::optional<TableColours> colours) {
+  syntax_ = std::move(colours);
+  updateHighlighter(true);
+}
+
+void FileTextEdit::updateHighlighter(bool rehighlight) {
+  // A document with nothing to show goes without a highlighter, which
+  // would otherwise go over every line of a big file; removing one takes
+  // its formats away.
+  auto *highlighter = document()->findChild<TextHighlighter *>();
+  if (!byteMarks_ && !syntax_) {
     delete highlighter;
+    return;
+  }
+  if (highlighter == nullptr) {
+    highlighter = new TextHighlighter(document()); // highlights the text there soon after
+    rehighlight = false;
+  }
+  highlighter->setByteMarks(byteMarks_);
+  highlighter->setTableSyntax(syntax_);
+  if (rehighlight) {
+    highlighter->rehighlight();
   }
 }
 
@@ -305,6 +324,7 @@ void FileTextEdit::parkFileText() {
   parkedForm_.encoding = encoding_;
   parkedForm_.lineEnd = lineEnd_;
   parkedForm_.crMark = crMark_;
+  parkedForm_.hasByteMarks = byteMarks_; // its highlighter stays with it
   // The view deletes a document of its own when another replaces it: the
   // parked one is taken out of its ownership first.
   parked_.reset(document());
@@ -313,6 +333,8 @@ void FileTextEdit::parkFileText() {
   auto *fresh = new QTextDocument(this);
   fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
   showDocument(fresh);
+  byteMarks_ = false;
+  updateHighlighter(false);
   setPart(std::nullopt); // the view shows other text now
   if (partial) {
     dropParkedText(); // only part of the file: it is read again after the stop
@@ -332,6 +354,7 @@ bool FileTextEdit::restoreParkedText() {
   encoding_ = parkedForm_.encoding;
   lineEnd_ = parkedForm_.lineEnd;
   crMark_ = parkedForm_.crMark;
+  byteMarks_ = parkedForm_.hasByteMarks;
   setPart(std::exchange(parkedPart_, std::nullopt));
   return true;
 }

@@ -8,6 +8,7 @@
 #include "editor/file_part.h"
 #include "editor/file_text.h"
 #include "editor/stepwise_text_loader.h"
+#include "editor/table_colours.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -97,6 +98,10 @@ public:
   bool restoreParkedText();
   void dropParkedText();
 
+  // The text shown in the table language's colours, or (nothing) plain.
+  void setTableSyntax(std::optional<TableColours> colours);
+  bool showsTableSyntax() const { return syntax_.has_value(); }
+
   // Hides QPlainTextEdit::setReadOnly: read-only keeps the caret moving by
   // keys (Qt::TextSelectableByKeyboard). During a load the state asked for
   // is kept for its end. A part of a file stays read-only: no edit of it
@@ -127,6 +132,11 @@ private:
   int tabQuarters_ = 32;
   int tabWidth_ = 0;
   void takeForm(const FileText &form);
+  // Gives the document the highlighter its byte marks and table syntax
+  // need, or takes it away when they need none.
+  void updateHighlighter(bool rehighlight);
+  bool byteMarks_ = false;
+  std::optional<TableColours> syntax_;
   // A load begins: read-only until it ends, with the state asked for kept.
   void startLoading();
   void endLoading();

@@ -43,10 +43,11 @@ std::vector<MenuItem> viewMenu(MenuBarId bar) {
     items.push_back({C::PreviousError});
     items.push_back(kSeparator);
   }
-  // The table window's margin.
+  // The table window's margin and colours.
   if (bar == MenuBarId::Table) {
     items.push_back({C::ViewLineNumbers});
     items.push_back({C::ViewHitCounts});
+    items.push_back({C::ViewSyntaxHighlighting});
     items.push_back(kSeparator);
   }
   const std::vector<MenuItem> rest{{C::SetTabStops},       {C::SetFont},
@@ -77,8 +78,8 @@ std::vector<MenuItem> debugMenu(MenuBarId bar) {
   if (bar == MenuBarId::Watch) {
     items.push_back({C::DeleteWatch});
   }
-  // Conditional breakpoints, after the menu's own items.
-  items.insert(items.end(), {kSeparator, {C::BreakpointCondition}});
+  // Stepping back and conditional breakpoints, after the menu's own items.
+  items.insert(items.end(), {kSeparator, {C::StepBack}, {C::BreakpointCondition}});
   // Checking the table without running it.
   items.insert(items.end(), {kSeparator, {C::CheckTable}});
   // The hit counts in the table window's margin.

@@ -28,5 +28,6 @@ struct AppState {
   // ("InputInContext"), every store and switch of the table ("WatchAll").
   bool inputInContext = true;
   bool watchAll = false;
-  MarginSettings margin;   // the table window's line numbers and hit counts shown
+  MarginSettings margin;          // the table window's line numbers and hit counts shown
+  bool syntaxHighlighting = true; // "SyntaxHighlighting" in "Settings"
 };

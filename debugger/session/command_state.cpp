@@ -10,10 +10,12 @@ struct Rules {
   bool editable() const { return hasView() && !c.activeReadOnly; }
   // Enabled when idle and whenever a run stands still, a breakpoint
   // reached while animating included; not while the run goes on.
-  bool canStartOrStep() const { return c.runState != RunState::Running; }
+  bool canStartOrStep() const { return c.runState != RunState::Running && !steppingBack(); }
   bool stopped() const { return c.runState == RunState::Stopped; }
+  // A Step Back going again to an earlier stop: only Abort reaches it.
+  bool steppingBack() const { return c.runState == RunState::SteppingBack; }
   // Between loading the run's table and unloading it.
-  bool running() const { return c.runState == RunState::Running || stopped(); }
+  bool running() const { return c.runState == RunState::Running || stopped() || steppingBack(); }
   bool animating() const { return running() && c.stepMode == StepMode::Animate; }
 
   CommandState clipboardState(CommandId id) const {
@@ -43,9 +45,11 @@ struct Rules {
     case CommandId::AbortProcessing:
       return {running(), false};
     case CommandId::Animate:
-      return {true, animating() && c.stopInReplacement};
+      return {!steppingBack(), animating() && c.stopInReplacement};
     case CommandId::AnimateMatch:
-      return {true, animating() && !c.stopInReplacement};
+      return {!steppingBack(), animating() && !c.stopInReplacement};
+    case CommandId::StepBack:
+      return {stopped() && c.stopNumber > 1, false};
     case CommandId::CheckTable:
       // The check loads the table into the engine: never beside a run's.
       return {c.runState == RunState::Idle && c.tableWindowOpen, false};
@@ -121,6 +125,8 @@ struct Rules {
       return {true, c.toolbarVisible};
     case CommandId::ViewStatusBar:
       return {true, c.statusBarVisible};
+    case CommandId::ViewSyntaxHighlighting:
+      return {true, c.syntaxHighlighting};
     case CommandId::InputInContext:
       return {true, c.inputInContext};
     case CommandId::WatchAll:

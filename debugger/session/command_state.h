@@ -35,6 +35,7 @@ struct CommandContext {
   bool toolbarVisible = true;
   bool searchBoxHasFocus = false; // Cut, Copy and Paste go to the toolbar's search box
   bool statusBarVisible = true;
+  bool syntaxHighlighting = true; // the table window shows its text in colours
   // What the input and watch windows show of a stop.
   bool inputInContext = true;
   bool watchAll = false;

@@ -4,6 +4,7 @@
 
 #include "session/animate_delay_setting.h"
 #include "session/hit_counts.h"
+#include "session/last_match_output.h"
 #include "session/run_state.h"
 #include "session/table_names.h"
 #include "velora.h"
@@ -16,8 +17,12 @@ struct DebugRun {
   // Changes the state; a change isAllowedTransition refuses is a fault
   // of the caller (an assertion in a debug build).
   void setState(RunState next);
-  // Between loading the run's table and unloading it (stopped included).
-  bool active() const { return state_ == RunState::Running || state_ == RunState::Stopped; }
+  // Between loading the run's table and unloading it (stopped and
+  // stepping back included).
+  bool active() const {
+    return state_ == RunState::Running || state_ == RunState::Stopped ||
+           state_ == RunState::SteppingBack;
+  }
   bool stopped() const { return state_ == RunState::Stopped; }
   bool animating() const { return active() && stepMode == StepMode::Animate; }
 
@@ -43,6 +48,12 @@ struct DebugRun {
   bool inputAtEnd = false;
   std::FILE *inputStream = nullptr;
   std::FILE *outputStream = nullptr;
+  // What the output window marks at a stop: the matches reported so far,
+  // whether the last report was a match (else a new line), and the output
+  // the last match produced.
+  std::int64_t matchesReported = 0;
+  bool atMatch = false;
+  LastMatchOutput lastMatchOutput;
 
 private:
   RunState state_ = RunState::Idle;

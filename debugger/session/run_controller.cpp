@@ -75,6 +75,10 @@ void RunController::command(CommandId id) {
   if (r.state() == RunState::Loading || r.state() == RunState::Ending) {
     return;
   }
+  // A Step Back on its way shows nothing and takes no command but Abort.
+  if (r.state() == RunState::SteppingBack && id != CommandId::AbortProcessing) {
+    return;
+  }
   switch (id) {
   case CommandId::Go:
     r.stepMode = StepMode::None;
@@ -102,6 +106,9 @@ void RunController::command(CommandId id) {
   case CommandId::AbortProcessing:
     r.requests.abort = true;
     goOn();
+    return;
+  case CommandId::StepBack:
+    stepBack();
     return;
   case CommandId::RunToCursor:
   case CommandId::PopupStepToCursor:
@@ -145,6 +152,27 @@ void RunController::goOn() {
   }
 }
 
+// From the stop numbered k, the run starts over as Restart starts it and
+// goes silently to the callback of stop k - 1. An input file that changed
+// since the run began could not give that state again: the run stays.
+void RunController::stepBack() {
+  if (!run_.stopped() || run_.stopNumber < 2 ||
+      stopCallbacks_.size() != std::size_t(run_.stopNumber)) {
+    return;
+  }
+  if (!inputRead_.unchangedOnDisk(state_.inputPath)) {
+    error(text(StringId::StepBackInputChanged).arg(state_.inputPath));
+    return;
+  }
+  stepBackTo_ = stopCallbacks_[std::size_t(run_.stopNumber) - 2];
+  run_.runToLine = -1;
+  if (run_.stepMode == StepMode::Animate) {
+    run_.stepMode = StepMode::None;
+  }
+  run_.requests.restart = run_.requests.abort = true;
+  goOn();
+}
+
 void RunController::runAndReport() {
   if (!runTable() || state_.noCompletionMessage) {
     return;
@@ -184,6 +212,8 @@ bool RunController::runTable() {
   bool firstLoad = true;
   do {
     run_.setState(RunState::Loading);
+    run_.matchesReported = 0;
+    run_.lastMatchOutput.clear();
     if (!loadTable(source)) {
       windows_.listCompileErrors();
       run_.runFailed = true;
@@ -258,22 +288,38 @@ bool RunController::openFilesAndRun() {
   run_.inputLastReadStart = 0;
   run_.inputEndGiven = false;
   run_.inputAtEnd = false;
+  const bool steppingBack = stepBackTo_ != 0;
+  if (steppingBack) {
+    inputRead_.readAgain();
+  } else {
+    inputRead_.begin(state_.inputPath);
+  }
   if (VelSetUpInputFilter(run_.tableHandle, inputFilter, 0) != 0) {
     error(text(StringId::InputFilterRefused));
     run_.runFailed = true;
   }
-  run_.setState(RunState::Running);
+  run_.setState(steppingBack ? RunState::SteppingBack : RunState::Running);
   run_.requests = {};
-  run_.stopLine = -1;
+  if (!steppingBack) {
+    // The stop shown stays until the earlier one replaces it.
+    run_.stopLine = -1;
+    run_.stopNumber = 0;
+    stopCallbacks_.clear();
+  }
   breakRequested_ = false;
   outputFailed_ = false;
+  inputChanged_ = false;
   hits_.clear();
+  callbacks_ = 0;
   VelSetDebugCallbacks(run_.tableHandle, matchCallback, lineCallback);
   VelSetProgressCallback(run_.tableHandle, progressCallback, 0);
   sincePump_.start();
   windows_.idle();
   if (!run_.runFailed) {
     runLoop();
+  }
+  if (run_.state() == RunState::SteppingBack) {
+    reportMissedStop();
   }
   if (!files_.closeAll() && !outputFailed_ && !run_.requests.quit) {
     error(withReason(text(StringId::OutputWriteFailed).arg(state_.outputPath), files_.failure()));
@@ -295,6 +341,9 @@ void RunController::runLoop() {
     const int32_t result = VelGetBuffer(run_.tableHandle, buffer, &count);
     if (result == -1) {
       setStatus(QString()); // the run is over: no progress stands beside its message
+      if (inputChanged_) {
+        return; // said when the pass ends
+      }
       if (run_.requests.abort && !run_.requests.restart) {
         error(text(StringId::RunAborted));
         run_.runFailed = true;
@@ -323,6 +372,12 @@ void RunController::endOfPass(int unloadResult) {
     run_.tableHandle = nullptr;
     return;
   }
+  // A Step Back runs again at once: the windows keep the stop they show
+  // until the earlier one replaces it.
+  if (stepBackTo_ != 0 && run_.requests.restart && unloadResult == 0) {
+    run_.tableHandle = nullptr;
+    return;
+  }
   if (run_.stopLine != -1) {
     windows_.redrawMarginLine(run_.stopLine);
   }
@@ -338,6 +393,16 @@ void RunController::endOfPass(int unloadResult) {
 
 bool RunController::finish() {
   run_.setState(RunState::Idle);
+  if (stepBackTo_ != 0) {
+    // A Step Back whose pass never began (a file would not open): the
+    // windows still show the stop it started from.
+    stepBackTo_ = 0;
+    if (!run_.requests.quit) {
+      windows_.redrawMarginLine(run_.stopLine);
+      windows_.refreshRunWindows();
+      inputRefreshed_ = true;
+    }
+  }
   if (run_.requests.quit) {
     // The main window is gone and the application's loop ends as soon as
     // control returns to it: nothing more is touched.
@@ -411,6 +476,8 @@ void RunController::stopAtLine(int line, bool atBreakpoint) {
     }
   }
   run_.setState(RunState::Stopped);
+  ++run_.stopNumber;
+  stopCallbacks_.push_back(callbacks_);
   breakRequested_ = false; // a Break given during the animate delay is this stop
   setStatus(text(StringId::BreakAtLine).arg(line));
   while (run_.stopped()) {
@@ -443,8 +510,53 @@ void RunController::waitAnimateDelay() {
   }
 }
 
+// The pass of a Step Back ended before it came to its stop: the input
+// changed on the way, or the run went another way (a table that reads the
+// date or the time), or it was aborted or the program quits.
+void RunController::reportMissedStop() {
+  stepBackTo_ = 0;
+  if (run_.requests.quit) {
+    return;
+  }
+  if (inputChanged_) {
+    error(text(StringId::StepBackInputChangedOnTheWay).arg(state_.inputPath));
+  } else if (!run_.requests.abort) {
+    error(text(StringId::StepBackMissedTheStop));
+  }
+  run_.runFailed = true;
+}
+
+// A callback of a Step Back's pass: the hits are counted as the run counted
+// them before; at the callback of the earlier stop the run stops again.
+int RunController::replay(int line, bool countsHits) {
+  if (countsHits && windows_.isBreakpoint(line)) {
+    ++hits_[line];
+  }
+  if (callbacks_ == stepBackTo_) {
+    arriveBack(line);
+    pump(true);
+  } else if (pump(false)) {
+    return 0;
+  }
+  return run_.requests.quit || run_.requests.abort ? 0 : 1;
+}
+
+void RunController::arriveBack(int line) {
+  stepBackTo_ = 0;
+  inputRead_.keepFromHere();
+  run_.stopNumber -= 2; // the stop reached is counted again as it stops
+  stopCallbacks_.resize(std::size_t(run_.stopNumber));
+  stopAtLine(line, false);
+}
+
 int RunController::onMatch(int line) {
+  ++run_.matchesReported;
+  run_.atMatch = true;
   run_.hitCounts.countMatch(line);
+  ++callbacks_;
+  if (run_.state() == RunState::SteppingBack) {
+    return replay(line, true);
+  }
   const bool atBreakpoint = breakpointStops(line);
   if (run_.stepMode != StepMode::None || atBreakpoint || line == run_.runToLine) {
     stopAtLine(line, atBreakpoint);
@@ -456,7 +568,12 @@ int RunController::onMatch(int line) {
 }
 
 int RunController::onLine(int line) {
+  run_.atMatch = false;
   run_.hitCounts.countReach(line);
+  ++callbacks_;
+  if (run_.state() == RunState::SteppingBack) {
+    return replay(line, true);
+  }
   const bool stepOrAnimate = run_.stepMode != StepMode::None && run_.stopInReplacement;
   const bool atBreakpoint = breakpointStops(line);
   if (stepOrAnimate || atBreakpoint || line == run_.runToLine) {
@@ -472,6 +589,10 @@ int RunController::onLine(int line) {
 // again; the progress callback still comes, so Break, Abort and quitting
 // reach such a run too.
 int RunController::onProgress(int line) {
+  ++callbacks_;
+  if (run_.state() == RunState::SteppingBack) {
+    return replay(line, false);
+  }
   if (pump(false)) {
     return 0;
   }
@@ -489,12 +610,21 @@ int RunController::onInput(char *buffer, int capacity) {
       files_.closeInput();
       run_.inputAtEnd = true;
     }
+    if (!inputRead_.take(buffer, count)) {
+      // Read again for a Step Back, the input is not what the run read:
+      // the pass ends here rather than show a state the run never had.
+      inputChanged_ = true;
+      run_.requests.abort = true;
+      return 0;
+    }
   }
   run_.inputRead += count;
   run_.inputFileRead = files_.inputFileRead();
   run_.inputLastReadStart = files_.lastReadStart();
   run_.inputEndGiven = count == 0;
-  showProgress();
+  if (run_.state() != RunState::SteppingBack) {
+    showProgress();
+  }
   pump(false);
   return count;
 }

@@ -4,18 +4,29 @@
 // and waits for the user, or fails. Everything runs on the user-interface
 // thread; the windows are reached only through RunWindows.
 //
-// Entry points: command() for the nine Debug commands, runTable() for one
+// Entry points: command() for the Debug commands, runTable() for one
 // run, requestQuit() when the main window closes during a run.
+//
+// Step Back: the engine is deterministic for one table and input, so a
+// stop is known by the number of callbacks before it. Each stop notes
+// that number; Step Back runs the table again from its start without
+// showing anything (SteppingBack) and stops at the callback of the stop
+// before the current one. The input is checked on the way: its size and
+// modification time first, then every read against a hash of what the
+// run read the first time.
 #pragma once
 
 #include "resources/command_info.h"
 #include "session/app_state.h"
 #include "session/debug_run.h"
+#include "session/input_fingerprint.h"
 #include "session/run_files.h"
 
 #include <QElapsedTimer>
 #include <QString>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 class MessagePort;
 class RunWindows;
@@ -29,7 +40,7 @@ public:
   RunController &operator=(const RunController &) = delete;
 
   // Go, Restart, Break, Abort processing, Run to Cursor, Single Step,
-  // Single Step Match, Animate and Animate Match.
+  // Single Step Match, Animate, Animate Match and Step Back.
   void command(CommandId id);
   // One debug run; false when it failed, was aborted or the program quits.
   bool runTable();
@@ -52,6 +63,10 @@ public:
 
 private:
   void goOn();
+  void stepBack();
+  int replay(int line, bool countsHits);
+  void arriveBack(int line);
+  void reportMissedStop();
   void runAndReport();
   bool loadTable(const QByteArray &source);
   bool openFilesAndRun();
@@ -76,7 +91,12 @@ private:
   qint64 pumpIntervalMs_ = 10;
   unsigned callsSincePump_ = 0;
   QString lastProgress_;
-  std::unordered_map<int, int> hits_; // hits of each breakpoint line in this pass
+  std::unordered_map<int, int> hits_;        // hits of each breakpoint line in this pass
+  std::uint64_t callbacks_ = 0;              // engine callbacks in this pass
+  std::vector<std::uint64_t> stopCallbacks_; // the callback of each stop of the run
+  std::uint64_t stepBackTo_ = 0;             // the callback Step Back stops at; 0: none
+  InputFingerprint inputRead_;
+  bool inputChanged_ = false; // a Step Back read other input than the run did
   bool breakRequested_ = false;
   bool quitPending_ = false;
   bool inputRefreshed_ = false;

@@ -9,8 +9,9 @@ bool isAllowedTransition(RunState from, RunState to) {
   case RunState::Idle:
     return to == RunState::Loading;
   case RunState::Loading:
-    // Idle: the table or a file failed before the engine ran.
-    return to == RunState::Running || to == RunState::Idle;
+    // Idle: the table or a file failed before the engine ran. SteppingBack:
+    // the table was loaded again for a Step Back.
+    return to == RunState::Running || to == RunState::Idle || to == RunState::SteppingBack;
   case RunState::Running:
     return to == RunState::Stopped || to == RunState::Ending;
   case RunState::Stopped:
@@ -19,6 +20,10 @@ bool isAllowedTransition(RunState from, RunState to) {
   case RunState::Ending:
     // Loading: a restart loads the table again.
     return to == RunState::Loading || to == RunState::Idle;
+  case RunState::SteppingBack:
+    // Stopped: the earlier stop is reached. Ending: the input changed, the
+    // run never came to that stop, or it was aborted or the program quits.
+    return to == RunState::Stopped || to == RunState::Ending;
   }
   return false;
 }
@@ -35,6 +40,8 @@ const char *runStateName(RunState state) {
     return "Stopped";
   case RunState::Ending:
     return "Ending";
+  case RunState::SteppingBack:
+    return "SteppingBack";
   }
   return "?";
 }

@@ -11,10 +11,14 @@ enum class RunState {
   Running, // the engine works on the input
   Stopped, // the run stands at a table line and waits for a command
   Ending,  // the engine call is over; the table is unloaded
+  // Step Back: the run goes again from its start, showing nothing, to the
+  // stop before the one it stood at.
+  SteppingBack,
 };
 
-inline constexpr std::array kAllRunStates{RunState::Idle, RunState::Loading, RunState::Running,
-                                          RunState::Stopped, RunState::Ending};
+inline constexpr std::array kAllRunStates{RunState::Idle,    RunState::Loading,
+                                          RunState::Running, RunState::Stopped,
+                                          RunState::Ending,  RunState::SteppingBack};
 
 // How a running run goes on between its stops. Whether a step or an
 // animation also stops at new replacement lines is DebugRun's

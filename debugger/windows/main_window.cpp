@@ -42,6 +42,7 @@ bool isCheckable(CommandId id) {
   case CommandId::SetPrinterFont:
   case CommandId::MirrorDisplayFont:
   case CommandId::WordWrap:
+  case CommandId::ViewSyntaxHighlighting:
   case CommandId::InputInContext:
   case CommandId::WatchAll:
   case CommandId::ViewLineNumbers:
@@ -79,6 +80,7 @@ bool isDebugCommand(CommandId id) {
   case CommandId::CheckTable:
     return true;
   case CommandId::BreakpointCondition:
+  case CommandId::StepBack:
     return true;
   default:
     return false;
@@ -121,6 +123,12 @@ MainWindow::MainWindow(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   createEditBar();
   printing_ = std::make_unique<ViewPrinting>(app_.state.pageSetup, app_.dialogs, this);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { onSubWindowActivated(); });
+  // Every table window shows its text as the View menu's toggle says.
+  connect(this, &MainWindow::tableWindowOpened, this, [this](DocumentWindow *child) {
+    if (auto *view = qobject_cast<TableView *>(child->view())) {
+      view->setSyntaxHighlighting(app_.state.syntaxHighlighting);
+    }
+  });
   connect(this, &MainWindow::tableWindowOpened, this, [this] { setUpTableMargin(); });
   // Idle processing: whenever the event loop (nested ones included) is
   // about to wait, the command states are brought up to date.
@@ -296,10 +304,12 @@ CommandContext MainWindow::commandContext() const {
   c.runState = closingDuringRun_ ? RunState::Idle : app_.run.state();
   c.stepMode = app_.run.stepMode;
   c.stopInReplacement = app_.run.stopInReplacement;
+  c.stopNumber = app_.run.stopNumber;
   c.tableWindowOpen = windows_->table() != nullptr;
   c.toolbarVisible = editBar_->isVisible() || !isVisible();
   c.searchBoxHasFocus = editBar_->searchBox()->hasFocus();
   c.statusBarVisible = statusBar()->isVisible() || !isVisible();
+  c.syntaxHighlighting = app_.state.syntaxHighlighting;
   c.clipboardHasText =
       QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
   describeMargin(c);
@@ -419,6 +429,12 @@ bool MainWindow::runWindowCommand(CommandId id) {
     return true;
   case CommandId::ViewToolbar:
     editBar_->setVisible(!editBar_->isVisible());
+    return true;
+  case CommandId::ViewSyntaxHighlighting:
+    app_.state.syntaxHighlighting = !app_.state.syntaxHighlighting;
+    if (TableView *view = tableView()) {
+      view->setSyntaxHighlighting(app_.state.syntaxHighlighting);
+    }
     return true;
   case CommandId::ViewLineNumbers:
   case CommandId::ViewHitCounts:

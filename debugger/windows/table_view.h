@@ -20,6 +20,13 @@ public:
   // Breakpoints (and compile-error positions) follow the edits from now
   // on; called once the table's text is in the view.
   LineTracker *startLineTracking();
+  // The text in the table language's colours (following the palette,
+  // light or dark), or plain.
+  void setSyntaxHighlighting(bool on);
+  // While a run stands still: the QuickWatch line of the store or switch
+  // name under a point of the viewport, shown as its tool tip; empty
+  // elsewhere and at other times.
+  QString valueTipAt(const QPoint &viewportPosition) const;
   LineTracker *lineTracker() const { return tracker_; }
 
 Q_SIGNALS:
@@ -28,8 +35,11 @@ Q_SIGNALS:
 
 protected:
   void contextMenuEvent(QContextMenuEvent *event) override;
+  void changeEvent(QEvent *event) override;
+  bool viewportEvent(QEvent *event) override;
 
 private:
+  const DebugRun &run_;
   Breakpoints &breakPoints_;
   BreakpointMargin *margin_;
   LineTracker *tracker_ = nullptr;

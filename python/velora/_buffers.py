@@ -5,7 +5,7 @@ bytearray, a memoryview of one, an mmap, also one opened ACCESS_READ) is
 read by the engine in place: an input of a gigabyte costs no copy and no
 memory of its own. The buffer stays exported while it is lent, so the
 object cannot be resized or closed under the engine (Python refuses with
-BufferError).
+BufferError); a bytes object, which cannot change, is simply kept.
 """
 
 from __future__ import annotations
@@ -56,6 +56,11 @@ _LINE_FEED = 10
 _CARRIAGE_RETURN = 13
 
 
+def bytes_address(data: bytes) -> int:
+    """The address of a bytes object's own buffer (no copy is made)."""
+    return ctypes.cast(ctypes.c_char_p(data), ctypes.c_void_p).value or 0
+
+
 class LentBytes:
     """The bytes of `data` for the length of a ``with`` block: their
     `address` and `size`. An object whose buffer is not one block (a
@@ -63,40 +68,40 @@ class LentBytes:
     a copy made here."""
 
     def __init__(self, data: Any) -> None:
-        self._view = _PyBuffer()
-        self._exported = False
-        self._copy: bytes | None = None
-        try:
-            _get_buffer(data, ctypes.byref(self._view), _SIMPLE)
-            self._exported = True
-        except (BufferError, TypeError):
-            self._copy = bytes(data)
-            _get_buffer(self._copy, ctypes.byref(self._view), _SIMPLE)
-            self._exported = True
-
-    @property
-    def address(self) -> int:
-        return self._view.buf or 0
-
-    @property
-    def size(self) -> int:
-        return self._view.len
+        self._bytes: bytes | None = None
+        self._view: _PyBuffer | None = None
+        if type(data) is not bytes:
+            view = _PyBuffer()
+            try:
+                _get_buffer(data, ctypes.byref(view), _SIMPLE)
+            except (BufferError, TypeError):
+                data = bytes(data)
+            else:
+                self._view = view
+                self.address: int = view.buf or 0
+                self.size: int = view.len
+                return
+        # A bytes object cannot change, so it needs no holding.
+        self._bytes = data
+        self.address = bytes_address(data)
+        self.size = len(data)
 
     def first_line_end_is_crlf(self) -> bool:
         """Whether the first line feed of the bytes follows a carriage
         return (False when there is none)."""
-        if self.size == 0:
-            return False
-        found = _find_byte(self.address, _LINE_FEED, self.size)
+        if self._bytes is not None:
+            index = self._bytes.find(b"\n")
+            return index > 0 and self._bytes[index - 1] == _CARRIAGE_RETURN
+        found = _find_byte(self.address, _LINE_FEED, self.size) if self.size else None
         if not found or found == self.address:
             return False
         return ctypes.c_ubyte.from_address(found - 1).value == _CARRIAGE_RETURN
 
     def release(self) -> None:
-        if self._exported:
+        if self._view is not None:
             _release_buffer(ctypes.byref(self._view))
-            self._exported = False
-        self._copy = None
+            self._view = None
+        self._bytes = None
 
     def __enter__(self) -> "LentBytes":
         return self

@@ -8,7 +8,7 @@ import os
 import stat
 from codecs import getincrementaldecoder
 
-from ._buffers import LentBytes
+from ._buffers import LentBytes, bytes_address
 from ._errors import ProcessingError
 from ._handles import PIECE, Handle, HandlePool
 from ._line_ends import LineEnds
@@ -44,11 +44,6 @@ SCAN = 1 << 16
 # round trip as lone surrogates instead of raising.
 _ENCODING = "utf-8"
 _ERRORS = "surrogateescape"
-
-
-def _address(data: bytes) -> int:
-    """The address of a bytes object's own buffer (no copy is made)."""
-    return ctypes.cast(ctypes.c_char_p(data), ctypes.c_void_p).value or 0
 
 
 def _memory_pieces(base: int, total: int) -> Iterator[Piece]:
@@ -90,7 +85,7 @@ def _read_pieces(readable: IO[Any], line_ends: LineEnds, size: int | None) -> It
         chunk = chunk.encode(_ENCODING, _ERRORS) if isinstance(chunk, str) else bytes(chunk)
         line_ends.observe(chunk)
         done += len(chunk)
-        yield _address(chunk), len(chunk), False, (min(done / size, 1.0) if size else None)
+        yield bytes_address(chunk), len(chunk), False, (min(done / size, 1.0) if size else None)
         del chunk
     yield None, 0, True, 1.0
 

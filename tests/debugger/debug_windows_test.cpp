@@ -405,6 +405,60 @@ private Q_SLOTS:
     QCOMPARE(f.frame().watchDocument()->watches().stores(), QStringList{"s"});
   }
 
+  // Each step shows what the last match wrote selected in the output
+  // window; the stop the run came to by Go knows nothing to select.
+  void outputWindowSelectsWhatTheLastMatchProduced() {
+    Fixture f;
+    f.caretToLine(3);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    QStringList selected;
+    QStringList outputs;
+    const auto look = [&] {
+      outputs << f.view(WindowKind::Output)->viewText();
+      selected << f.view(WindowKind::Output)->textCursor().selectedText();
+    };
+    f.atNextStop(
+        [&] {
+          look();
+          f.atNextStop(
+              [&] {
+                look();
+                f.atNextStop(look, CommandId::AbortProcessing);
+              },
+              CommandId::SingleStepMatch);
+        },
+        CommandId::SingleStepMatch);
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(outputs, (QStringList{"", "x", "xq"}));
+    QCOMPARE(selected, (QStringList{"", "x", "q"}));
+  }
+
+  // Resting the mouse on a name at a stop shows its QuickWatch line.
+  void nameUnderTheMouseShowsItsValueAtAStop() {
+    Fixture f;
+    f.caretToLine(4);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    auto *table = qobject_cast<TableView *>(f.view(WindowKind::Table));
+    const auto pointAt = [&](int line, int column) {
+      QTextCursor cursor(table->document()->findBlockByNumber(line - 1));
+      cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+      return table->cursorRect(cursor).center() + QPoint(2, 0);
+    };
+    QCOMPARE(table->valueTipAt(pointAt(4, 10)), QString()); // no run
+    QString onName, onWedge, besideLine;
+    f.atNextStop(
+        [&] {
+          onName = table->valueTipAt(pointAt(4, 10)); // 'b' > out(s)
+          onWedge = table->valueTipAt(pointAt(4, 4));
+          besideLine = table->valueTipAt(pointAt(2, 16) + QPoint(200, 0));
+        },
+        CommandId::AbortProcessing);
+    f.frame().runCommand(CommandId::Go);
+    QCOMPARE(onName, QStringLiteral("s = \"q\""));
+    QCOMPARE(onWedge, QString());
+    QCOMPARE(besideLine, QString());
+  }
+
   void closingDuringAStopEndsTheRunQuietly() {
     Fixture f;
     f.caretToLine(3);

@@ -148,8 +148,8 @@ private Q_SLOTS:
     QCOMPARE(texts.mid(0, expected.size()), expected);
     // The commands added to the menu follow its own, each block after a
     // separator.
-    const QStringList conditions{"-", "Breakpoint Co&ndition..."};
-    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(conditions.join(u'|')),
+    const QStringList added{"-", "Step Bac&k\tShift+F8", "Breakpoint Co&ndition..."};
+    QVERIFY2(texts.mid(expected.size()).join(u'|').contains(added.join(u'|')),
              qPrintable(texts.join(u'|')));
     const QStringList check{"-", "Chec&k Table\tCtrl+F7"};
     const QStringList hitCounts{"-", "Clear &Hit Counts"};
@@ -188,6 +188,32 @@ private Q_SLOTS:
     QTest::newRow("Ctrl+F7 while stopped") << int(Qt::Key_F7) << int(Qt::ControlModifier)
                                            << RunState::Stopped << false << CommandId::CheckTable;
   }
+  // Shift+F8 steps back only from the second stop of a run on, and not
+  // while a Step Back is on its way.
+  void stepBackKeyNeedsAnEarlierStop_data() {
+    QTest::addColumn<RunState>("state");
+    QTest::addColumn<int>("stopNumber");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("idle") << RunState::Idle << 0 << false;
+    QTest::newRow("the first stop") << RunState::Stopped << 1 << false;
+    QTest::newRow("the second stop") << RunState::Stopped << 2 << true;
+    QTest::newRow("running after two stops") << RunState::Running << 2 << false;
+    QTest::newRow("stepping back") << RunState::SteppingBack << 2 << false;
+  }
+  void stepBackKeyNeedsAnEarlierStop() {
+    QFETCH(RunState, state);
+    QFETCH(int, stopNumber);
+    QFETCH(bool, runs);
+    Fixture f;
+    f.openAll();
+    walkRunTo(f.run, state);
+    f.run.stopNumber = stopNumber;
+    f.frame->updateCommandStates();
+    QTest::keyClick(f.frame->childWindow(WindowKind::Table)->view(), Qt::Key_F8, Qt::ShiftModifier);
+    QCOMPARE(f.debugCommands == std::vector<CommandId>{CommandId::StepBack}, runs);
+    walkRunTo(f.run, RunState::Idle);
+  }
+
   void keysRunOnlyEnabledCommands() {
     QFETCH(int, key);
     QFETCH(int, modifiers);

@@ -17,9 +17,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,6 +100,7 @@ public:
     context.runState = run->state();
     context.stepMode = run->stepMode;
     context.stopInReplacement = run->stopInReplacement;
+    context.stopNumber = run->stopNumber;
     statesAtStops.push_back(computeCommandStates(context));
     if (atWait) {
       std::function<void()> once = std::move(atWait);
@@ -279,6 +282,122 @@ private Q_SLOTS:
     f.windows.atStops = {C::Go};
     f.controller.command(C::Go);
     QCOMPARE(f.windows.stopInputs, (QStringList{"d", "d"}));
+  }
+
+  // Step Back stops at the stop before the current one, whatever command
+  // led from one to the other, and the run goes on from there as it went
+  // the first time; the hits of the breakpoints are counted again on the
+  // way, so a condition on them holds where it held.
+  void stepBackStopsAtTheStopBefore_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<Stops>("breakpoints");
+    QTest::addColumn<std::optional<BreakpointCondition>>("condition"); // on the first breakpoint
+    QTest::addColumn<Commands>("commands");                            // the first starts the run
+    QTest::addColumn<Stops>("stops");
+    QTest::addColumn<QStringList>("inputs"); // the engine's input at each stop
+    QTest::newRow("steps, back twice, steps again")
+        << kTwoLineReplacement << QByteArray("abab") << Stops{} << std::optional<Condition>()
+        << Commands{C::SingleStep, C::SingleStep, C::SingleStep, C::StepBack,
+                    C::StepBack,   C::SingleStep, C::SingleStep, C::Go}
+        << Stops{1, 2, 3, 2, 1, 2, 3}
+        << QStringList{"abab", "abab", "bab", "abab", "abab", "abab", "bab"};
+    QTest::newRow("breakpoints reached with Go")
+        << kTwoLineReplacement << QByteArray("abab") << Stops{3} << std::optional<Condition>()
+        << Commands{C::Go, C::Go, C::StepBack, C::Go, C::Go} << Stops{3, 3, 3, 3}
+        << QStringList{"bab", "b", "bab", "b"};
+    QTest::newRow("a condition on the hits")
+        << kTwoLineReplacement << QByteArray("ababab") << Stops{3}
+        << std::optional(Condition::afterHits(1))
+        << Commands{C::Go, C::Go, C::StepBack, C::Go, C::Go} << Stops{3, 3, 3, 3}
+        << QStringList{"bab", "b", "bab", "b"};
+    QTest::newRow("a stop of Break in a loop")
+        << QByteArray("'a' > 'x'\n'b' > begin repeat end\n") << QByteArray("ab") << Stops{1}
+        << std::optional<Condition>() << Commands{C::Go, C::Break, C::StepBack, C::AbortProcessing}
+        << Stops{1, 2, 1} << QStringList{"ab", "b", "ab"};
+  }
+  void stepBackStopsAtTheStopBefore() {
+    QFETCH(QByteArray, table);
+    QFETCH(QByteArray, input);
+    QFETCH(Stops, breakpoints);
+    QFETCH(std::optional<BreakpointCondition>, condition);
+    QFETCH(Commands, commands);
+    QFETCH(Stops, stops);
+    QFETCH(QStringList, inputs);
+    Fixture f(table, input);
+    f.windows.breakpoints = {breakpoints.begin(), breakpoints.end()};
+    if (condition) {
+      f.windows.conditions.insert_or_assign(breakpoints.front(), *condition);
+    }
+    // Break reaches a loop through its progress callback, at the next pump.
+    f.windows.atStops = {commands.begin() + 1, commands.end()};
+    if (f.windows.atStops.front() == C::Break) {
+      f.windows.atStops.pop_front();
+      f.windows.atWait = [&f] {
+        f.controller.command(C::Go);
+        f.windows.atPump = [&f](int) {
+          f.controller.command(C::Break);
+          f.windows.atPump = nullptr;
+        };
+      };
+    }
+    f.controller.command(commands.front());
+    QCOMPARE(f.windows.stops, stops);
+    QCOMPARE(f.windows.stopInputs, inputs);
+    // Step Back is there from the second stop of a run on.
+    QVERIFY(!f.windows.statesAtStops.front()[commandIndex(C::StepBack)].enabled);
+    QVERIFY(f.windows.statesAtStops.at(1)[commandIndex(C::StepBack)].enabled);
+    if (commands.back() == C::Go) {
+      QCOMPARE(f.output(), QByteArray("xyz").repeated(input.size() / 2));
+      QCOMPARE(f.messages.texts().size(), 1); // the completion message alone
+    }
+  }
+
+  // An input changed on disk since the run began: found by its size and
+  // time before Step Back runs again (the run stays at its stop), or by
+  // what the run reads again when it keeps both (the run ends).
+  void stepBackSaysWhenTheInputChanged_data() {
+    QTest::addColumn<bool>("keepSizeAndTime");
+    QTest::addColumn<Stops>("stops");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("another size") << false << Stops{1, 3}
+                                  << "The input file has changed since the run began, so Step "
+                                     "Back cannot show the earlier stop:\n%1";
+    QTest::newRow("the same size and time")
+        << true << Stops{1, 3}
+        << "The input file changed since the run began, so Step Back cannot show the earlier "
+           "stop; the run has ended:\n%1";
+  }
+  void stepBackSaysWhenTheInputChanged() {
+    QFETCH(bool, keepSizeAndTime);
+    QFETCH(Stops, stops);
+    QFETCH(QString, message);
+    Fixture f(kTwoLineReplacement, "ab");
+    // At the first stop the whole input has been read; it is changed then.
+    f.windows.atWait = [&f, keepSizeAndTime] {
+      struct stat before {};
+      const QByteArray path = QFile::encodeName(f.state.inputPath);
+      QCOMPARE(stat(path.constData(), &before), 0);
+      writeText(f.state.inputPath, keepSizeAndTime ? "ba" : "abb");
+      if (keepSizeAndTime) {
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+      }
+      f.controller.command(C::SingleStepMatch);
+    };
+    f.windows.atStops = {C::StepBack, C::Go};
+    f.controller.command(C::SingleStepMatch);
+    QCOMPARE(f.windows.stops, stops);
+    QCOMPARE(f.messages.texts().front(), message.arg(f.state.inputPath));
+    if (keepSizeAndTime) {
+      QCOMPARE(f.messages.texts().size(), 1); // no completion: the run ended
+      QVERIFY(f.run.runFailed);
+    } else {
+      // The run stayed at its stop and went on to its end with Go.
+      QCOMPARE(f.output(), QByteArray("xyz"));
+      QCOMPARE(f.messages.texts().size(), 2);
+    }
+    QVERIFY(!f.run.active());
   }
 
   // A Run to Cursor target never reached stays for the next Go; a step
@@ -710,16 +829,21 @@ private Q_SLOTS:
       std::array<RunState, kAllRunStates.size()> after; // in the order of kAllRunStates
     };
     const Row rows[] = {
-        {C::Go, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::Restart, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::Break, {S::Idle, S::Loading, S::Running, S::Stopped, S::Ending}},
-        {C::AbortProcessing, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::RunToCursor, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::PopupStepToCursor, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::SingleStep, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::SingleStepMatch, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::Animate, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
-        {C::AnimateMatch, {S::Idle, S::Loading, S::Running, S::Running, S::Ending}},
+        {C::Go, {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::Restart, {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::Break, {S::Idle, S::Loading, S::Running, S::Stopped, S::Ending, S::SteppingBack}},
+        {C::AbortProcessing,
+         {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::RunToCursor, {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::PopupStepToCursor,
+         {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::SingleStep, {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::SingleStepMatch,
+         {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::Animate, {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::AnimateMatch,
+         {S::Idle, S::Loading, S::Running, S::Running, S::Ending, S::SteppingBack}},
+        {C::StepBack, {S::Idle, S::Loading, S::Running, S::Stopped, S::Ending, S::SteppingBack}},
     };
     for (const Row &row : rows) {
       for (std::size_t i = 0; i < kAllRunStates.size(); ++i) {

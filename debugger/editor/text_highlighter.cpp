@@ -1,0 +1,51 @@
+#include "editor/text_highlighter.h"
+
+#include "editor/file_text.h"
+
+TextHighlighter::TextHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {
+  markFormat_.setBackground(QColor(192, 0, 0));
+  markFormat_.setForeground(Qt::white);
+  markFormat_.setToolTip(QStringLiteral("A byte that is not UTF-8 text; it is saved as it was"));
+}
+
+void TextHighlighter::highlightBlock(const QString &text) {
+  if (syntax_) {
+    highlightSyntax(text);
+  } else {
+    setCurrentBlockState(-1);
+  }
+  if (byteMarks_) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (isByteMark(text[i])) {
+        setFormat(int(i), 1, markFormat_);
+      }
+    }
+  }
+}
+
+void TextHighlighter::highlightSyntax(const QString &text) {
+  const int previous = previousBlockState();
+  const LineState before = previous < 0 ? LineState::Table : static_cast<LineState>(previous);
+  bool inBegin = false;
+  const LineState after = tokenizer_.tokenize(text, before, tokens_, &inBegin);
+  setCurrentBlockState(static_cast<int>(after));
+  bool header = false;
+  for (const TableToken &token : tokens_) {
+    header = header || token.kind == TokenClass::GroupHeader;
+  }
+  if (inBegin) {
+    QTextCharFormat tint;
+    tint.setBackground(syntax_->beginSectionBackground());
+    setFormat(0, int(text.size()), tint);
+  }
+  for (const TableToken &token : tokens_) {
+    QTextCharFormat format = syntax_->format(token.kind);
+    if (header) {
+      format.setFontWeight(QFont::Bold); // the header's names as its keyword
+    }
+    if (inBegin) {
+      format.setBackground(syntax_->beginSectionBackground());
+    }
+    setFormat(token.start, token.length, format);
+  }
+}

@@ -1,0 +1,93 @@
+// The table window's highlighting through the real windows: on at first,
+// switched by View > Syntax Highlighting and kept in the settings, sharing
+// the document with the byte marks of a file that is not all UTF-8.
+#include "editor/text_highlighter.h"
+#include "session_fixture.h"
+#include "windows/table_view.h"
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+// The format ranges the highlighter gave a line (from 1).
+QList<QTextLayout::FormatRange> formatsOf(EditView *view, int line) {
+  return view->document()->findBlockByNumber(line - 1).layout()->formats();
+}
+
+// The foreground colour at a column of a line, invalid where none is set.
+QColor colourAt(EditView *view, int line, int column) {
+  for (const QTextLayout::FormatRange &range : formatsOf(view, line)) {
+    if (column >= range.start && column < range.start + range.length &&
+        range.format.hasProperty(QTextFormat::ForegroundBrush)) {
+      return range.format.foreground().color();
+    }
+  }
+  return {};
+}
+
+bool hasByteMarkAt(EditView *view, int line, int column) {
+  for (const QTextLayout::FormatRange &range : formatsOf(view, line)) {
+    if (column >= range.start && column < range.start + range.length &&
+        range.format.background().color() == QColor(192, 0, 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+class TableHighlightingTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void toggleSwitchesColoursAndIsKept() {
+    SessionFixture f("c a comment\n'a' > store(x) 'b'\n", "ab\n");
+    EditView *table = f.view(WindowKind::Table);
+    QTRY_VERIFY(colourAt(table, 1, 0).isValid()); // the comment
+    QVERIFY(f.frame().commandStates()[commandIndex(CommandId::ViewSyntaxHighlighting)].checked);
+    const QColor keyword = colourAt(table, 2, 6);
+    QVERIFY(keyword.isValid());
+    QVERIFY(keyword != colourAt(table, 2, 12)); // the store's name has a colour of its own
+
+    f.frame().runCommand(CommandId::ViewSyntaxHighlighting);
+    QVERIFY(formatsOf(table, 1).isEmpty());
+    QVERIFY(formatsOf(table, 2).isEmpty());
+    QCOMPARE(table->document()->findChild<TextHighlighter *>(), nullptr);
+    f.frame().updateCommandStates();
+    QVERIFY(!f.frame().commandStates()[commandIndex(CommandId::ViewSyntaxHighlighting)].checked);
+
+    f.exitAndStartAgain();
+    QCOMPARE(f.app->settings().readInt("Settings", "SyntaxHighlighting", 1), 0);
+    table = f.view(WindowKind::Table);
+    QTest::qWait(20);
+    QVERIFY(formatsOf(table, 2).isEmpty());
+    f.frame().runCommand(CommandId::ViewSyntaxHighlighting);
+    QTRY_COMPARE(colourAt(table, 2, 6), keyword);
+  }
+
+  // A settings file that never had the toggle changed gets no key for it.
+  void untouchedToggleWritesNothing() {
+    SessionFixture f("'a' > 'b'\n", "a\n");
+    f.exitAndStartAgain();
+    QVERIFY(!f.app->settings().readString("Settings", "SyntaxHighlighting").size());
+  }
+
+  void byteMarksAndSyntaxShareTheDocument() {
+    // A UTF-8 file with one byte (0xFF) that is none: a byte mark.
+    SessionFixture f("'\xc3\xa9\xff' > dup\n", "a\n");
+    EditView *table = f.view(WindowKind::Table);
+    QTRY_VERIFY(colourAt(table, 1, 0).isValid());
+    QCOMPARE(table->document()->findChildren<QSyntaxHighlighter *>().size(), 1);
+    QVERIFY(hasByteMarkAt(table, 1, 2));
+    f.frame().runCommand(CommandId::ViewSyntaxHighlighting);
+    QVERIFY(hasByteMarkAt(table, 1, 2));
+    QVERIFY(!colourAt(table, 1, 7).isValid()); // dup in no colour of its own
+    QCOMPARE(table->document()->findChildren<QSyntaxHighlighter *>().size(), 1);
+  }
+};
+
+QTEST_MAIN(TableHighlightingTest)
+#include "table_highlighting_test.moc"
