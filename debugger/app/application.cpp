@@ -74,6 +74,8 @@ bool Application::start(const QStringList &arguments, const QString &settingsPat
       [commands](CommandContext &context) { commands->describe(context); });
   QObject::connect(mainFrame_.get(), &MainWindow::outputLineDoubleClicked, commands,
                    &DebugCommands::goToListedError);
+  QObject::connect(mainFrame_.get(), &MainWindow::watchLineDoubleClicked, commands,
+                   &DebugCommands::goToCallChainLine);
   return openWindows(states);
 }
 

@@ -7,6 +7,7 @@
 #include "session/delete_watch_decision.h"
 #include "session/table_check.h"
 #include "session/watch_name_pick.h"
+#include "session/watch_sections.h"
 #include "session/watch_text.h"
 #include "windows/add_watch_dialog.h"
 #include "windows/breakpoint_condition_dialog.h"
@@ -88,6 +89,9 @@ void DebugCommands::run(CommandId id) {
     return;
   case CommandId::WatchAll:
     app_.state.watchAll = !app_.state.watchAll;
+    if (WatchDocument *watch = frame_.watchDocument()) {
+      watch->setWatchAll(app_.state.watchAll);
+    }
     windows_.refreshWatch();
     return;
   default:
@@ -222,7 +226,27 @@ void DebugCommands::deleteWatch() {
     return;
   }
   view->deleteLine(line + 1);
+  watch->markChangedLines();
   watch->setModified(false);
+}
+
+void DebugCommands::goToCallChainLine(int watchLine) {
+  const WatchDocument *watch = frame_.watchDocument();
+  DocumentWindow *table = frame_.childWindow(WindowKind::Table);
+  if (watch == nullptr || table == nullptr) {
+    return;
+  }
+  const std::optional<int> line =
+      callChainTarget(watch->view()->viewText().split(u'\n'), watchLine);
+  const QTextBlock block =
+      line ? table->view()->document()->findBlockByNumber(*line - 1) : QTextBlock();
+  if (!block.isValid()) {
+    return;
+  }
+  table->view()->setTextCursor(QTextCursor(block));
+  table->view()->centerCursor();
+  frame_.mdiArea()->setActiveSubWindow(table);
+  table->view()->setFocus();
 }
 
 void DebugCommands::showErrorInTable(int position) {

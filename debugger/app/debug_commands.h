@@ -30,6 +30,9 @@ public:
 
   // A double click on the output window's listing line (from 1).
   void goToListedError(int listingLine);
+  // A double click on a line (from 0) of the watch window: a line of the
+  // call chain goes to its table line.
+  void goToCallChainLine(int watchLine);
 
 private:
   void toggleBreakpoint(bool removeOnly);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "session/animate_delay_setting.h"
+#include "session/call_chain.h"
 #include "session/hit_counts.h"
 #include "session/last_match_output.h"
 #include "session/run_state.h"
@@ -35,8 +36,11 @@ struct DebugRun {
   bool runFailed = false;                       // no completion message
   unsigned animateDelay = kDefaultAnimateDelay; // milliseconds between animated steps
   TableHandle tableHandle = nullptr;
-  TableNames tableNames; // the store and switch names of the run's table
-  HitCounts hitCounts;   // the matches and reached lines of the last run, per line
+  TableNames tableNames;     // the store and switch names of the run's table
+  HitCounts hitCounts;       // the matches and reached lines of the last run, per line
+  TableOutline tableOutline; // its groups and defines
+  CallChain callChain;       // the change and the do's that led to the current line
+  int stopsShown = 0;        // stops of this run whose windows were refreshed
   bool binaryTable = false;
   bool utf8Input = false;    // -u
   bool appendOutput = false; // -a

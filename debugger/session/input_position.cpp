@@ -58,8 +58,13 @@ std::optional<InputSpan> InputPosition::locate(const QByteArray &engineText, int
                                                qint64 readEnd, qint64 lastReadStart,
                                                bool lastPieceTaken, bool textMode,
                                                const FileReader &read) {
-  if (matchedBytes < 0 || matchedBytes > engineText.size() || readEnd < 0 || engineText.isEmpty()) {
+  if (matchedBytes < 0 || matchedBytes > engineText.size() || readEnd < 0) {
     return std::nullopt;
+  }
+  if (engineText.isEmpty()) {
+    // Nothing held (an endfile match): the engine stands at the input's end.
+    return lastPieceTaken ? std::optional<InputSpan>(InputSpan{readEnd, readEnd, false})
+                          : std::nullopt;
   }
   lastReadStart = std::clamp<qint64>(lastReadStart, 0, readEnd);
   // The file bytes that can make the text: a form byte or two from each,

@@ -247,6 +247,9 @@ bool RunController::loadTable(const QByteArray &source) {
   run_.tableHandle = handle;
   run_.tableNames = TableNames::fromTableText(source);
   run_.hitCounts.startRun(source);
+  run_.tableOutline = TableOutline::fromTableText(source);
+  run_.callChain.clear();
+  run_.stopsShown = 0;
   run_.binaryTable = result == 1;
   if (run_.utf8Input) {
     VelSetUTF8Encoding(handle, 1);
@@ -462,6 +465,7 @@ void RunController::stopAtLine(int line, bool atBreakpoint) {
   run_.stopLine = line;
   breakRequested_ = false;
   if (!run_.requests.quit) {
+    ++run_.stopsShown;
     windows_.showStopLine(line);
     windows_.refreshRunWindows();
   }
@@ -550,6 +554,7 @@ void RunController::arriveBack(int line) {
 }
 
 int RunController::onMatch(int line) {
+  run_.callChain.enterChange(line, run_.tableOutline);
   ++run_.matchesReported;
   run_.atMatch = true;
   run_.hitCounts.countMatch(line);
@@ -568,6 +573,7 @@ int RunController::onMatch(int line) {
 }
 
 int RunController::onLine(int line) {
+  run_.callChain.reachLine(line, run_.tableOutline);
   run_.atMatch = false;
   run_.hitCounts.countReach(line);
   ++callbacks_;

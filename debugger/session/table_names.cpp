@@ -22,3 +22,15 @@ std::optional<WatchKind> TableNames::kindOf(const QString &name) const {
   }
   return store ? WatchKind::Store : WatchKind::Switch;
 }
+
+QStringList TableNames::storeNames() const {
+  QStringList names(stores_.begin(), stores_.end());
+  names.sort();
+  return names;
+}
+
+QStringList TableNames::switchNames() const {
+  QStringList names(switches_.begin(), switches_.end());
+  names.sort();
+  return names;
+}

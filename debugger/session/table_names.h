@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class TableNames {
@@ -22,6 +23,10 @@ public:
   // Store or switch when the table uses the name as just that; nothing
   // when it uses it as neither, or as both.
   std::optional<WatchKind> kindOf(const QString &name) const;
+
+  // Every store and switch name, sorted.
+  QStringList storeNames() const;
+  QStringList switchNames() const;
 
   void addStore(const QString &name) { stores_.insert(name); }
   void addSwitch(const QString &name) { switches_.insert(name); }

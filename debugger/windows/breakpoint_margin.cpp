@@ -176,6 +176,9 @@ void BreakpointMargin::mousePressEvent(QMouseEvent *event) {
 void BreakpointMargin::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
 
 QString BreakpointMargin::toolTipAt(const QPoint &point) const {
+  if (point.x() < stripWidth()) {
+    return conditionToolTip(lineAt(point.y()));
+  }
   if (!columns_.onCounts(point.x() - stripWidth())) {
     return QString();
   }
@@ -285,4 +288,13 @@ QString BreakpointMargin::conditionsDescription() const {
   }
   return u' ' +
          breakpointText(BreakpointText::MarginConditions).arg(numbers.join(QStringLiteral(", ")));
+}
+
+// On a breakpoint's dot: its condition, if it has one.
+QString BreakpointMargin::conditionToolTip(int line) const {
+  const BreakpointCondition *condition =
+      breakPoints_ != nullptr && line > 0 ? breakPoints_->condition(line) : nullptr;
+  return condition != nullptr
+             ? breakpointText(BreakpointText::ConditionToolTip).arg(condition->format())
+             : QString();
 }

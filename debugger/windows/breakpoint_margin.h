@@ -50,7 +50,8 @@ public:
   const MarginColumns &columns() const { return columns_.shown(); }
   // The counts the margin shows (may be null); repaint after they change.
   void setHitCounts(const HitCounts *counts);
-  // The tool tip at a point of the margin: a count's number in full.
+  // The tool tip at a point of the margin: a count's number in full, or
+  // on a breakpoint's dot its condition.
   QString toolTipAt(const QPoint &point) const;
 
   // Repaints the cells of lines first..last (from 1, either order); -1
@@ -91,6 +92,7 @@ private:
   void paintStopArrow(QPainter &painter, int line, const Cell &cell, int h) const;
   void updateAccessibleText();
   QString conditionsDescription() const;
+  QString conditionToolTip(int line) const;
 
   QPlainTextEdit &editor_;
   const Breakpoints *breakPoints_;

@@ -123,6 +123,7 @@ public:
   void showPopup(const std::vector<MenuItem> &items, const QPoint &globalPosition) override;
   void announceTableWindow(DocumentWindow *child) override { Q_EMIT tableWindowOpened(child); }
   void announceOutputLine(int line) override { Q_EMIT outputLineDoubleClicked(line); }
+  void announceWatchLine(int line) override { Q_EMIT watchLineDoubleClicked(line); }
 
 Q_SIGNALS:
   // The user agreed to end the program while a run is active.
@@ -131,6 +132,8 @@ Q_SIGNALS:
   void tableWindowOpened(DocumentWindow *child);
   // A double click on a line (from 1) of the output window.
   void outputLineDoubleClicked(int line);
+  // A double click on a line (from 0) of the watch window.
+  void watchLineDoubleClicked(int line);
 
 protected:
   bool event(QEvent *event) override;

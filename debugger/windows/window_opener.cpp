@@ -31,6 +31,9 @@ DocumentWindow *WindowOpener::openWatchWindow() {
   auto *view = new WatchView(app_.edit);
   connect(view, &WatchView::popupRequested, this,
           [this](const QPoint &at) { host_.showPopup(watchPopupItems(), at); });
+  connect(view, &WatchView::lineDoubleClicked, this,
+          [this](int line) { host_.announceWatchLine(line); });
+  document->setWatchAll(app_.state.watchAll);
   DocumentWindow *child = addChild(WindowKind::Watch, document, view);
   if (!app_.state.profilePath.isEmpty()) {
     document->watches().read(IniFile(app_.state.profilePath));

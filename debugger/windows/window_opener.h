@@ -36,6 +36,8 @@ public:
   virtual void announceTableWindow(DocumentWindow *child) = 0;
   // A double click on a line (from 1) of the output window.
   virtual void announceOutputLine(int line) = 0;
+  // A double click on a line (from 0) of the watch window.
+  virtual void announceWatchLine(int line) = 0;
 };
 
 class WindowOpener : public QObject {

@@ -8,7 +8,7 @@ import os
 import stat
 from codecs import getincrementaldecoder
 
-from ._buffers import LentBytes, bytes_address
+from ._lent_bytes import LentBytes, bytes_address
 from ._errors import ProcessingError
 from ._handles import PIECE, Handle, HandlePool
 from ._line_ends import LineEnds

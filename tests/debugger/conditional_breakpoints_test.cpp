@@ -70,6 +70,11 @@ private Q_SLOTS:
     const BreakpointMargin *margin = f.frame().tableView()->margin();
     QVERIFY2(margin->accessibleDescription().contains(QStringLiteral("Conditions on lines 3.")),
              qPrintable(margin->accessibleDescription()));
+    // Resting the pointer on the dot tells the condition.
+    const TableView *table = f.frame().tableView();
+    const int y =
+        table->cursorRect(QTextCursor(table->document()->findBlockByNumber(2))).center().y();
+    QCOMPARE(margin->toolTipAt(QPoint(2, y)), QStringLiteral("Stops when: after 1 hit"));
 
     // One stop only: the second a, after the first a and b made "xq".
     QStringList outputs;

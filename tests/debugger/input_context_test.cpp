@@ -196,6 +196,17 @@ private Q_SLOTS:
     QVERIFY(!result.spans.back()->uncertain); // the end of the input leaves one place
   }
 
+  // An endfile match holds nothing: the place is the end of the input.
+  void endfileStandsAtTheEnd() {
+    const QString path = dir_.filePath(QStringLiteral("end.txt"));
+    writeText(path, "abc\n");
+    const Located result = runAndLocate("endfile > 'E' endfile\n", path);
+    QCOMPARE(result.spans.size(), std::size_t(1));
+    QVERIFY(result.spans[0].has_value());
+    QCOMPARE(result.spans[0]->matchStart, qint64(4));
+    QCOMPARE(result.spans[0]->matchEnd, qint64(4));
+  }
+
   // A line end is matched from its CR (when the file has CR LF) to after
   // its LF.
   void lineEndMatch() {

@@ -26,6 +26,7 @@ struct Host : WindowOpenerHost, DocumentWindowHost {
   DocumentWindows *windows = nullptr;
   std::vector<DocumentWindow *> tablesAnnounced;
   std::vector<int> outputLines;
+  std::vector<int> watchLines;
   std::vector<std::vector<MenuItem>> popups;
   QStringList statusMessages;
 
@@ -38,6 +39,7 @@ struct Host : WindowOpenerHost, DocumentWindowHost {
   void setMessageText(const QString &message) override { statusMessages.append(message); }
   void announceTableWindow(DocumentWindow *child) override { tablesAnnounced.push_back(child); }
   void announceOutputLine(int line) override { outputLines.push_back(line); }
+  void announceWatchLine(int line) override { watchLines.push_back(line); }
 
   bool debugRunning() const override { return false; }
   MessagePort &messagePort() override { return messages; }
