@@ -24,8 +24,6 @@ namespace {
 
 // The engine's queries answer at most this many bytes (and a terminator).
 constexpr int kQueryBytes = 1024;
-// The whole pending output: its 19,999 cells make at most two bytes each.
-constexpr int kPendingOutputBytes = 2 * 19999 + 1;
 
 // The characters that the first `bytes` bytes of `text`'s file form cover
 // (UTF-8, with a byte mark for one byte; or one byte per character).
@@ -371,9 +369,7 @@ void SessionWindows::refreshOutput() {
   view->parkFileText();
   // The whole pending output, to find what the last match added; the
   // window shows its last kQueryBytes bytes, as the query would give them.
-  QByteArray pending(kPendingOutputBytes, '\0');
-  pending.truncate(std::max(
-      0, int(VelQueryOutput(app_.run.tableHandle, pending.data(), kPendingOutputBytes - 1))));
+  const QByteArray pending = LastMatchOutput::pendingOutput(app_.run.tableHandle);
   const QByteArray shown = pending.right(kQueryBytes);
   const std::optional<LastMatchOutput::Range> produced =
       app_.run.lastMatchOutput.stop(app_.run.matchesReported, app_.run.atMatch, pending);

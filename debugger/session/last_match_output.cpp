@@ -12,6 +12,13 @@ constexpr qsizetype kShiftSearched = 4096;
 
 } // namespace
 
+QByteArray LastMatchOutput::pendingOutput(TableHandle handle) {
+  constexpr int kBytes = 2 * kBackBufferCells;
+  QByteArray pending(kBytes + 1, '\0');
+  pending.truncate(std::max(0, int(VelQueryOutput(handle, pending.data(), kBytes))));
+  return pending;
+}
+
 LastMatchOutput::Range LastMatchOutput::produced(const QByteArray &before, const QByteArray &now) {
   if (now.startsWith(before)) {
     return {before.size(), now.size() - before.size()};

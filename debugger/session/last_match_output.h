@@ -11,6 +11,8 @@
 // the pending text alone cannot tell these apart.
 #pragma once
 
+#include "velora.h"
+
 #include <QByteArray>
 #include <cstdint>
 #include <optional>
@@ -36,6 +38,10 @@ public:
 
   // The part of `now` that came after `before`.
   static Range produced(const QByteArray &before, const QByteArray &now);
+
+  // The engine's whole pending output (its back buffer holds at most
+  // 19,999 cells, at most two bytes each); valid inside a debug callback.
+  static QByteArray pendingOutput(TableHandle handle);
 
 private:
   // The pending text at the report of the last match the run stopped at,

@@ -165,6 +165,7 @@ void RunController::stepBack() {
     return;
   }
   stepBackTo_ = stopCallbacks_[std::size_t(run_.stopNumber) - 2];
+  stepBackOutputAt_ = run_.stopNumber >= 3 ? stopCallbacks_[std::size_t(run_.stopNumber) - 3] : 0;
   run_.runToLine = -1;
   if (run_.stepMode == StepMode::Animate) {
     run_.stepMode = StepMode::None;
@@ -535,6 +536,12 @@ void RunController::reportMissedStop() {
 int RunController::replay(int line, bool countsHits) {
   if (countsHits && windows_.isBreakpoint(line)) {
     ++hits_[line];
+  }
+  if (callbacks_ == stepBackOutputAt_) {
+    // The stop before the one stepped back to: what the output window
+    // compares with is taken as that stop took it.
+    run_.lastMatchOutput.stop(run_.matchesReported, run_.atMatch,
+                              LastMatchOutput::pendingOutput(run_.tableHandle));
   }
   if (callbacks_ == stepBackTo_) {
     arriveBack(line);

@@ -95,6 +95,9 @@ private:
   std::uint64_t callbacks_ = 0;              // engine callbacks in this pass
   std::vector<std::uint64_t> stopCallbacks_; // the callback of each stop of the run
   std::uint64_t stepBackTo_ = 0;             // the callback Step Back stops at; 0: none
+  // The callback of the stop before that one, where the output window's
+  // comparison of the last match's output is taken again; 0: none.
+  std::uint64_t stepBackOutputAt_ = 0;
   InputFingerprint inputRead_;
   bool inputChanged_ = false; // a Step Back read other input than the run did
   bool breakRequested_ = false;

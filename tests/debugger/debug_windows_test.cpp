@@ -456,7 +456,8 @@ private Q_SLOTS:
   }
 
   // Each step shows what the last match wrote selected in the output
-  // window; the stop the run came to by Go knows nothing to select.
+  // window, and so does a Step Back to such a stop; the stop the run came
+  // to by Go knows nothing to select.
   void outputWindowSelectsWhatTheLastMatchProduced() {
     Fixture f;
     f.caretToLine(3);
@@ -473,14 +474,20 @@ private Q_SLOTS:
           f.atNextStop(
               [&] {
                 look();
-                f.atNextStop(look, CommandId::AbortProcessing);
+                f.atNextStop(
+                    [&] {
+                      look();
+                      f.atNextStop(look, CommandId::AbortProcessing);
+                    },
+                    CommandId::StepBack);
               },
               CommandId::SingleStepMatch);
         },
         CommandId::SingleStepMatch);
     f.frame().runCommand(CommandId::Go);
-    QCOMPARE(outputs, (QStringList{"", "x", "xq"}));
-    QCOMPARE(selected, (QStringList{"", "x", "q"}));
+    // The last is the second stop again, by Step Back from the third.
+    QCOMPARE(outputs, (QStringList{"", "x", "xq", "x"}));
+    QCOMPARE(selected, (QStringList{"", "x", "q", "x"}));
   }
 
   // Resting the mouse on a name at a stop shows its QuickWatch line.

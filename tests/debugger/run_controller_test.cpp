@@ -311,6 +311,10 @@ private Q_SLOTS:
         << std::optional(Condition::afterHits(1))
         << Commands{C::Go, C::Go, C::StepBack, C::Go, C::Go} << Stops{3, 3, 3, 3}
         << QStringList{"bab", "b", "bab", "b"};
+    QTest::newRow("from a breakpoint reached while animating")
+        << kTwoLineReplacement << QByteArray("abab") << Stops{3} << std::optional<Condition>()
+        << Commands{C::Animate, C::AnimateMatch, C::StepBack, C::Go, C::Go}
+        << Stops{1, 2, 3, 1, 3, 3, 3} << QStringList{"abab", "abab", "bab", "ab", "b", "bab", "b"};
     QTest::newRow("a stop of Break in a loop")
         << QByteArray("'a' > 'x'\n'b' > begin repeat end\n") << QByteArray("ab") << Stops{1}
         << std::optional<Condition>() << Commands{C::Go, C::Break, C::StepBack, C::AbortProcessing}
