@@ -16,21 +16,52 @@ void HitCounts::startRun(const QByteArray &tableText) {
     lastLine = std::max(lastLine, continuation.line);
   }
   lines_.assign(std::size_t(lastLine) + 1, Line{});
-  owner_.resize(std::size_t(lastLine) + 1);
-  for (int line = 0; line <= lastLine; ++line) {
-    owner_[std::size_t(line)] = line;
-  }
   for (const lint::Entry &entry : model.entries) {
     if (entry.kind == lint::EntryKind::Change) {
       lines_[std::size_t(entry.line)].change = true;
     }
   }
+  // The continuations come in the order of their lines, so those of one
+  // change follow each other.
+  continuations_.clear();
   for (const lint::Continuation &continuation : model.continuations) {
-    if (lines_[std::size_t(continuation.entryLine)].change) {
-      owner_[std::size_t(continuation.line)] = continuation.entryLine;
+    Line &change = lines_[std::size_t(continuation.entryLine)];
+    if (!change.change) {
+      continue;
     }
+    if (change.continuationsBegin == change.continuationsEnd) {
+      change.continuationsBegin = change.continuationsEnd = int(continuations_.size());
+    }
+    continuations_.push_back(continuation.line);
+    ++change.continuationsEnd;
+    lines_[std::size_t(continuation.line)].ofAChange = true;
   }
   finished_ = false;
+}
+
+std::uint64_t HitCounts::matches(int line) const {
+  if (!holds(line) || lines_[std::size_t(line)].ofAChange) {
+    return 0;
+  }
+  const Line &l = lines_[std::size_t(line)];
+  std::uint64_t total = l.matches;
+  for (int i = l.continuationsBegin; i < l.continuationsEnd; ++i) {
+    total += lines_[std::size_t(continuations_[std::size_t(i)])].matches;
+  }
+  return total;
+}
+
+void HitCounts::foldContinuations() {
+  for (Line &line : lines_) {
+    for (int i = line.continuationsBegin; i < line.continuationsEnd; ++i) {
+      Line &continuation = lines_[std::size_t(continuations_[std::size_t(i)])];
+      line.matches += continuation.matches;
+      continuation.matches = 0;
+    }
+    line.continuationsBegin = line.continuationsEnd = 0;
+    line.ofAChange = false;
+  }
+  continuations_.clear();
 }
 
 void HitCounts::clear() {
@@ -47,8 +78,9 @@ bool HitCounts::shownCount(int line, std::uint64_t &count) const {
     return false;
   }
   const Line &l = lines_[std::size_t(line)];
-  if (l.matches > 0 || (l.change && finished_)) {
-    count = l.matches;
+  const std::uint64_t matched = matches(line);
+  if (matched > 0 || (l.change && finished_)) {
+    count = matched;
     return true;
   }
   if (l.reaches > 0) {
@@ -71,7 +103,7 @@ bool HitCounts::isEmpty() const {
 void HitCounts::shift(int firstLine, int lineCountChange) {
   // The run that read the table's lines is over: what a later match belongs
   // to is read again from the edited text when the next run starts.
-  owner_.clear();
+  foldContinuations();
   if (lineCountChange == 0 || firstLine < 1 || firstLine >= int(lines_.size())) {
     return;
   }

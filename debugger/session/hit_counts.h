@@ -21,14 +21,19 @@ public:
   void startRun(const QByteArray &tableText);
   // The engine reports a change's match at the line of its replacement
   // code, which is the line below the wedge when the replacement starts on
-  // a continuation line: the match counts for the change's own line.
+  // a continuation line: such a match counts for the change's own line.
+  // The callbacks come at every match: each is one increment.
   void countMatch(int line) {
-    if (line > 0) {
-      ++at(line < int(owner_.size()) ? owner_[std::size_t(line)] : line).matches;
+    if (unsigned(line) < lines_.size()) {
+      ++lines_[unsigned(line)].matches;
+    } else if (line > 0) {
+      ++at(line).matches;
     }
   }
   void countReach(int line) {
-    if (line > 0) {
+    if (unsigned(line) < lines_.size()) {
+      ++lines_[unsigned(line)].reaches;
+    } else if (line > 0) {
       ++at(line).reaches;
     }
   }
@@ -37,9 +42,7 @@ public:
   // Every count goes to 0 and no line is marked until a run finishes again.
   void clear();
 
-  std::uint64_t matches(int line) const {
-    return holds(line) ? lines_[std::size_t(line)].matches : 0;
-  }
+  std::uint64_t matches(int line) const;
   std::uint64_t reaches(int line) const {
     return holds(line) ? lines_[std::size_t(line)].reaches : 0;
   }
@@ -62,9 +65,13 @@ public:
 
 private:
   struct Line {
-    std::uint64_t matches = 0;
+    std::uint64_t matches = 0; // as the match callback reported them
     std::uint64_t reaches = 0;
-    bool change = false; // the line holds a change (its wedge)
+    bool change = false;    // the line holds a change (its wedge)
+    bool ofAChange = false; // a continuation line whose matches are its change's
+    // The change's continuation lines, in continuations_.
+    int continuationsBegin = 0;
+    int continuationsEnd = 0;
   };
 
   bool holds(int line) const { return line > 0 && line < int(lines_.size()); }
@@ -75,9 +82,12 @@ private:
     return lines_[std::size_t(line)];
   }
 
+  // Moves the matches reported on continuation lines to their changes and
+  // forgets which lines continue which change.
+  void foldContinuations();
+
   std::vector<Line> lines_; // index 0 unused
-  // For each line of the run's table, the line whose change a match
-  // reported there belongs to (the line itself outside a change).
-  std::vector<int> owner_;
+  // The continuation lines of the run's table, grouped by their change.
+  std::vector<int> continuations_;
   bool finished_ = false;
 };

@@ -132,23 +132,30 @@ private Q_SLOTS:
     QTest::addColumn<int>("change");
     QTest::addColumn<int>("lineOfA"); // where the count of 'a' (line 4) goes; 0: dropped
     QTest::addColumn<int>("lineOfZ"); // where the mark of 'z' (line 9) goes
-    QTest::newRow("two lines above") << 1 << 2 << 6 << 11;
-    QTest::newRow("a line at 'a'") << 4 << 1 << 5 << 10;
-    QTest::newRow("a line below 'a'") << 5 << 1 << 4 << 10;
-    QTest::newRow("the line of 'a' removed") << 4 << -1 << 0 << 8;
-    QTest::newRow("three lines from 'a' removed") << 4 << -3 << 0 << 6;
-    QTest::newRow("lines below the last") << 20 << 2 << 4 << 9;
+    // Where the count of 'c' (line 6, its match reported on line 7) goes.
+    QTest::addColumn<int>("lineOfC");
+    QTest::newRow("two lines above") << 1 << 2 << 6 << 11 << 8;
+    QTest::newRow("a line at 'a'") << 4 << 1 << 5 << 10 << 7;
+    QTest::newRow("a line below 'a'") << 5 << 1 << 4 << 10 << 7;
+    QTest::newRow("the line of 'a' removed") << 4 << -1 << 0 << 8 << 5;
+    QTest::newRow("three lines from 'a' removed") << 4 << -3 << 0 << 6 << 0;
+    QTest::newRow("lines below the last") << 20 << 2 << 4 << 9 << 6;
   }
   void followTheirLinesThroughEdits() {
     QFETCH(int, firstLine);
     QFETCH(int, change);
     QFETCH(int, lineOfA);
     QFETCH(int, lineOfZ);
+    QFETCH(int, lineOfC);
     HitCounts counts;
     runOver(counts, kTable, "abcda");
     counts.shift(firstLine, change);
     if (lineOfA > 0) {
       QCOMPARE(counts.matches(lineOfA), std::uint64_t(2));
+    }
+    if (lineOfC > 0) {
+      QCOMPARE(counts.matches(lineOfC), std::uint64_t(1));
+      QCOMPARE(counts.matches(lineOfC + 1), std::uint64_t(0));
     }
     for (int line = 1; line <= 20; ++line) {
       QCOMPARE(counts.neverMatched(line), line == lineOfZ);

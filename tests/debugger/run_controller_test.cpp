@@ -525,6 +525,18 @@ private Q_SLOTS:
     QVERIFY(!f.run.hitCounts.neverMatched(3));
   }
 
+  // Step Back's pass counts from the start again: aborted at the stop it
+  // stepped back to, the counts are those of that stop.
+  void stepBackCountsItsPassAgain() {
+    Fixture f(kTwoLineReplacement, "aab");
+    f.windows.breakpoints = {1};
+    f.windows.atStops = {C::Go, C::StepBack, C::AbortProcessing};
+    f.controller.command(C::Go);
+    QCOMPARE(f.windows.stops, (Stops{1, 1, 1}));
+    QCOMPARE(f.run.hitCounts.matches(1), std::uint64_t(1));
+    QCOMPARE(f.run.hitCounts.reaches(2), std::uint64_t(0));
+  }
+
   void animateWaitsOnlyAtBreakpoints() {
     Fixture f(kTwoLineReplacement, "abab");
     f.windows.breakpoints = {3};
