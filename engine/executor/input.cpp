@@ -166,13 +166,38 @@ inline bool widenKeptBlocks(const uint8_t *__restrict bytes, int32_t blocks,
     return false;
   } else {
     SixteenBytes dropped = {};
-    for (int32_t b = 0; b < blocks; ++b) {
+    for (const uint8_t *end = bytes + 16 * blocks; bytes < end; bytes += 16, cells += 16) {
       SixteenBytes block;
-      std::memcpy(&block, bytes + 16 * b, sizeof block);
+      std::memcpy(&block, bytes, sizeof block);
       dropped |= droppedOf(block);
-      widenKeptSixteen(block, cells + 16 * b);
+      widenKeptSixteen(block, cells);
     }
     return !anyByteSet(dropped);
+  }
+}
+
+// The cells of the first `n` of sixteen bytes (n below sixteen) into
+// to[0..n), when none of those n is dropped, from one block: returns n
+// and moves `used` past them; else 0, with nothing taken. A block's cells
+// are made whole and the n wanted copied, since `to` may have no room
+// for sixteen.
+inline int32_t widenLastBytes(const uint8_t *bytes, int32_t n, Cell *to, int32_t &used) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return 0;
+  } else {
+    static constexpr uint8_t kFirstBytes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    SixteenBytes block;
+    SixteenBytes first; // the first n bytes set
+    std::memcpy(&block, bytes, sizeof block);
+    std::memcpy(&first, kFirstBytes + 16 - n, sizeof first);
+    if (n <= 0 || anyByteSet(droppedOf(block) & first))
+      return 0;
+    Cell cells[16];
+    widenKeptSixteen(block, cells);
+    std::memcpy(to, cells, sizeof(Cell) * static_cast<size_t>(n));
+    used += n;
+    return n;
   }
 }
 
@@ -222,6 +247,8 @@ int32_t widenTextBytes(const uint8_t *source, int32_t &consumed, int32_t length,
       if (!droppedTextByte(bytes[k]))
         to[fill++] = textCellOf(bytes[k]);
   }
+  if (room - fill < kBlock && length - used >= kBlock)
+    fill += widenLastBytes(source + used, room - fill, to + fill, used);
   while (fill < room && used < length) {
     const uint8_t b = source[used++];
     if (!droppedTextByte(b))
