@@ -169,7 +169,7 @@ QString BreakpointCondition::format() const {
   return QString();
 }
 
-bool BreakpointCondition::holds(WatchQueries &engine, int hit) const {
+bool BreakpointCondition::holds(WatchQueries &engine, std::uint64_t hit) const {
   switch (kind_) {
   case Kind::StoreEquals:
   case Kind::StoreContains: {
@@ -185,7 +185,7 @@ bool BreakpointCondition::holds(WatchQueries &engine, int hit) const {
     return set && *set == (kind_ == Kind::SwitchOn);
   }
   case Kind::AfterHits:
-    return hit > hits_;
+    return hit > std::uint64_t(hits_);
   }
   return false;
 }

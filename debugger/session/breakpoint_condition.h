@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 class WatchQueries;
@@ -50,7 +51,7 @@ public:
   // Whether the breakpoint stops at its `hit`th hit of the run (from 1),
   // asking the engine through `engine`. A name the table has no store or
   // switch of never holds.
-  bool holds(WatchQueries &engine, int hit) const;
+  bool holds(WatchQueries &engine, std::uint64_t hit) const;
 
   bool operator==(const BreakpointCondition &other) const = default;
 

@@ -451,7 +451,7 @@ bool RunController::breakpointStops(int line) {
   if (!windows_.isBreakpoint(line)) {
     return false;
   }
-  const int hit = ++hits_[line];
+  const std::uint64_t hit = ++hits_[line];
   const BreakpointCondition *condition = windows_.breakpointCondition(line);
   if (condition == nullptr) {
     return true;

@@ -91,10 +91,10 @@ private:
   qint64 pumpIntervalMs_ = 10;
   unsigned callsSincePump_ = 0;
   QString lastProgress_;
-  std::unordered_map<int, int> hits_;        // hits of each breakpoint line in this pass
-  std::uint64_t callbacks_ = 0;              // engine callbacks in this pass
-  std::vector<std::uint64_t> stopCallbacks_; // the callback of each stop of the run
-  std::uint64_t stepBackTo_ = 0;             // the callback Step Back stops at; 0: none
+  std::unordered_map<int, std::uint64_t> hits_; // hits of each breakpoint line in this pass
+  std::uint64_t callbacks_ = 0;                 // engine callbacks in this pass
+  std::vector<std::uint64_t> stopCallbacks_;    // the callback of each stop of the run
+  std::uint64_t stepBackTo_ = 0;                // the callback Step Back stops at; 0: none
   // The callback of the stop before that one, where the output window's
   // comparison of the last match's output is taken again; 0: none.
   std::uint64_t stepBackOutputAt_ = 0;

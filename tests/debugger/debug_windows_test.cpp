@@ -138,6 +138,56 @@ private Q_SLOTS:
     QVERIFY(!f.frame().inputDocument()->isModified());
   }
 
+  // Watch All from the watch window's menu: at a stop inside a define the
+  // watch window lists the chain of lines and every store with the
+  // changed ones marked and coloured; Delete Watch stays off on those
+  // lines; a double click on a chain line goes to it; the choice is kept.
+  void watchAllAndTheCallChainAtAStop() {
+    const QByteArray table = "'a' > incr(n) do(count)\n"
+                             "define(count) > incr(total) set(seen)\n";
+    Fixture f(table, "aa\n");
+    f.caretToLine(2);
+    f.frame().runCommand(CommandId::ToggleBreakpoint);
+    f.frame().runCommand(CommandId::WatchAll);
+    QVERIFY(f.frame().action(CommandId::WatchAll)->isChecked());
+    QString watch;
+    int marks = 0;
+    bool deleteEnabled = true;
+    int caretAfterDoubleClick = 0;
+    f.atNextStop(
+        [&] {
+          EditView *view = f.view(WindowKind::Watch);
+          watch = view->viewText();
+          marks = int(view->extraSelections().size());
+          const QStringList lines = watch.split(u'\n');
+          const int changeLine =
+              int(lines.indexOf(QStringLiteral("Line 1: 'a' > incr(n) do(count)")));
+          f.frame().mdiArea()->setActiveSubWindow(f.frame().childWindow(WindowKind::Watch));
+          view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(changeLine)));
+          f.frame().updateCommandStates();
+          deleteEnabled = f.frame().action(CommandId::DeleteWatch)->isEnabled();
+          f.app->debugCommands()->goToCallChainLine(changeLine);
+          caretAfterDoubleClick = f.view(WindowKind::Table)->caretLine();
+        },
+        CommandId::AbortProcessing);
+    f.frame().runCommand(CommandId::Go);
+    QVERIFY2(watch.contains(QStringLiteral("======= Call Chain =======\n"
+                                           "Line 2: define(count) > incr(total) set(seen)\n"
+                                           "Line 1: 'a' > incr(n) do(count)\n")),
+             qPrintable(watch));
+    QVERIFY(watch.contains(QStringLiteral("======= All Stores =======\n"
+                                          "* n = \"1\"\n"
+                                          "total = \"\"\n")));
+    QVERIFY(watch.contains(QStringLiteral("======= All Switches =======\nseen = Off\n")));
+    QCOMPARE(marks, 1);
+    QVERIFY(!deleteEnabled);
+    QCOMPARE(caretAfterDoubleClick, 1);
+    f.exitAndStartAgain();
+    QVERIFY(f.frame().action(CommandId::WatchAll)->isChecked());
+    QVERIFY(fileText(f.path("zavevuve.ini")).contains("WatchAll=1"));
+    QVERIFY(!fileText(f.path("zavevuve.ini")).contains("InputInContext"));
+  }
+
   void goRunsToTheEndAndShowsTheOutputFile() {
     Fixture f;
     f.frame().runCommand(CommandId::Go);

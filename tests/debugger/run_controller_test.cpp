@@ -882,6 +882,23 @@ private Q_SLOTS:
     walkRunTo(f.run, RunState::Idle);
   }
 
+  // While a Step Back goes to its stop, only Abort of the Debug commands
+  // is enabled, and the files stay closed to the commands as in a run.
+  void onlyAbortWhileSteppingBack() {
+    CommandContext context;
+    context.runState = RunState::SteppingBack;
+    context.stopNumber = 3;
+    context.tableWindowOpen = true;
+    const CommandStates states = computeCommandStates(context);
+    for (CommandId id :
+         {C::Go, C::Restart, C::Break, C::RunToCursor, C::PopupStepToCursor, C::SingleStep,
+          C::SingleStepMatch, C::Animate, C::AnimateMatch, C::StepBack, C::NewVelTable,
+          C::OpenVelTable, C::SetInputFile, C::SetOutputFile}) {
+      QVERIFY2(!states[commandIndex(id)].enabled, commandInfo(id).name);
+    }
+    QVERIFY(states[commandIndex(C::AbortProcessing)].enabled);
+  }
+
   // The requests a command leaves for the run's next callback.
   void restartAndAbortLeaveTheirRequests() {
     Fixture f(kTwoLineReplacement, "ab");
