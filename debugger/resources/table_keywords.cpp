@@ -1,33 +1,13 @@
 #include "resources/table_keywords.h"
 
+#include "resources/engine_command_row.h"
+
 #include <algorithm>
 
 namespace {
 
-// The words the engine's command table uses in its columns, as this list
-// reads them. Only the columns named here are taken from each row.
-namespace engine_table {
-inline constexpr uint8_t Search = 1, Replace = 2, Begin = 4, Internal = 8, ByteForm = 16;
-enum Form { NotKeyword, Plain, Names, Counts, Doublebyte };
-enum NameList { NoList, Stores, Switches, Groups, Defines };
-
-struct Row {
-  std::string_view keyword;
-  unsigned sides;
-  Form form;
-  NameList nameList;
-};
-
-constexpr Row kRows[] = {
-#define VEL_COMMAND(id, value, keyword, sides, form, parameter, nameList, usage)                   \
-  {keyword, sides, form, nameList},
-#include "resources/engine_commands.def"
-#undef VEL_COMMAND
-};
-} // namespace engine_table
-
-KeywordArguments argumentsOf(const engine_table::Row &row) {
-  using namespace engine_table;
+KeywordArguments argumentsOf(const EngineCommandRow &row) {
+  using namespace engine_command;
   switch (row.form) {
   case Counts:
     return KeywordArguments::Counts;
@@ -64,18 +44,18 @@ std::vector<TableKeyword> buildKeywords() {
       {"use", Replace, KeywordArguments::Groups, false, false},
       {"font", Replace, KeywordArguments::None, false, true},
   };
-  for (const engine_table::Row &row : engine_table::kRows) {
-    if (row.form == engine_table::NotKeyword) {
+  for (const EngineCommandRow &row : engine_command::kRows) {
+    if (row.form == engine_command::NotKeyword) {
       continue;
     }
     uint8_t sides = 0;
-    sides |= (row.sides & engine_table::Search) ? Search : 0;
-    sides |= (row.sides & engine_table::Replace) ? Replace : 0;
+    sides |= (row.sides & engine_command::Search) ? Search : 0;
+    sides |= (row.sides & engine_command::Replace) ? Replace : 0;
     if (row.keyword == "begin") {
       sides |= Search;
     }
     keywords.push_back(
-        {row.keyword, sides, argumentsOf(row), (row.sides & engine_table::Begin) != 0, false});
+        {row.keyword, sides, argumentsOf(row), (row.sides & engine_command::Begin) != 0, false});
   }
   return keywords;
 }

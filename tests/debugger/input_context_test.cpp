@@ -163,6 +163,8 @@ private Q_SLOTS:
     QTest::newRow("UTF-8 mode") << text << numbered("\xc3\xa9x\xf0\x9f\x98\x80x\n", 150) << true;
     QTest::newRow("binary: every byte")
         << binary << numbered(QByteArray("\0\r\nx\xff\r\r\n\nx\0", 11), 250) << false;
+    QTest::newRow("double-byte pairs") << QByteArray("begin > doublebyte(x81,x40)\n'x' > 'y'\n")
+                                       << numbered("\x82\xa0x\x83\xa1\r\nx\x81", 200) << false;
     QTest::newRow("a match in the last bytes") << text << QByteArray(5000, 'a') + 'x' << false;
   }
   void matchAtCountedOffset() {

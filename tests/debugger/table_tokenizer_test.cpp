@@ -3,6 +3,7 @@
 // keyword of the engine's command table on its side, checked against what
 // the engine itself compiles.
 #include "editor/table_tokenizer.h"
+#include "resources/engine_command_row.h"
 #include "velora.h"
 
 #include <QTest>
@@ -62,25 +63,6 @@ QString tokensOf(const QString &line, LineState before = LineState::Table) {
   tokenizer.tokenize(line, before, tokens);
   return describe(line, tokens);
 }
-
-// The engine's command table, read as the debugger's keyword list reads it.
-namespace engine_table {
-constexpr unsigned Search = 1, Replace = 2, Begin = 4, Internal = 8, ByteForm = 16;
-enum Form { NotKeyword, Plain, Names, Counts, Doublebyte };
-enum NameList { NoList, Stores, Switches, Groups, Defines };
-struct Row {
-  std::string_view keyword;
-  unsigned sides;
-  Form form;
-  NameList nameList;
-};
-constexpr Row kRows[] = {
-#define VEL_COMMAND(id, value, keyword, sides, form, parameter, nameList, usage)                   \
-  {keyword, sides, form, nameList},
-#include "resources/engine_commands.def"
-#undef VEL_COMMAND
-};
-} // namespace engine_table
 
 QStringList compileErrors;
 int32_t collectError(const char *message, int32_t line, int32_t, const char *) {
@@ -213,26 +195,26 @@ private Q_SLOTS:
   // "Unrecognized keyword". The control lines show the engine would say so.
   void everyKeywordOfTheCommandTable() {
     int checked = 0;
-    for (const engine_table::Row &row : engine_table::kRows) {
-      if (row.form == engine_table::NotKeyword) {
+    for (const EngineCommandRow &row : engine_command::kRows) {
+      if (row.form == engine_command::NotKeyword) {
         continue;
       }
       const QString word = QString::fromLatin1(row.keyword.data(), qsizetype(row.keyword.size()));
       QString argument;
       QString expected = QStringLiteral("%1[%2]").arg(word == "begin" ? "Begin" : "Keyword", word);
-      if (row.form == engine_table::Counts || row.form == engine_table::Doublebyte) {
+      if (row.form == engine_command::Counts || row.form == engine_command::Doublebyte) {
         argument = "(2)";
         expected += " Number[2]";
-      } else if (row.form == engine_table::Names) {
+      } else if (row.form == engine_command::Names) {
         argument = "(n)";
         const char *names[] = {"", "StoreName", "SwitchName", "GroupName", "DefineName"};
         expected += QStringLiteral(" %1[n]").arg(names[row.nameList]);
       }
-      for (unsigned side : {engine_table::Search, engine_table::Replace}) {
+      for (unsigned side : {engine_command::Search, engine_command::Replace}) {
         if ((row.sides & side) == 0) {
           continue;
         }
-        const bool search = side == engine_table::Search;
+        const bool search = side == engine_command::Search;
         const QString line = search ? word + argument + " > 'a'" : "'a' > " + word + argument;
         const QString tokens =
             search ? expected + " Wedge[>] String['a']" : "String['a'] Wedge[>] " + expected;
