@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/engine_abort.h"
+#include "executor/copy_run.h"
 #include "executor/fast_run_steps.h"
 #include "executor/groups.h"
 #include "executor/host_stop.h"
@@ -317,6 +318,8 @@ void matchLoop(EngineState &s) {
     if (s.candidates.hasTestedGroups() && runTestedChanges(s))
       continue;
     if (s.candidates.hasPlainGroups() && runPlainChanges(s))
+      continue;
+    if (s.candidates.hasChangelessGroups() && runCopiedCells(s))
       continue;
     progressTick(s, s.match.winner.length >= 0 ? s.match.winner.replacement : kNoPosition);
     fillWindow(s);

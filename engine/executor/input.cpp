@@ -130,18 +130,50 @@ int32_t nextCell(EngineState &s) {
 typedef uint8_t SixteenBytes __attribute__((vector_size(16)));
 typedef uint16_t SixteenCells __attribute__((vector_size(32)));
 
-inline bool widenSixteen(const uint8_t *bytes, Cell *cells) {
-  SixteenBytes block;
-  std::memcpy(&block, bytes, sizeof block);
-  const auto dropped = (block == 0) | (block == 13);
+inline SixteenBytes droppedOf(SixteenBytes block) {
+  return reinterpret_cast<SixteenBytes>((block == 0) | (block == 13));
+}
+
+inline bool anyByteSet(SixteenBytes block) {
   uint64_t halves[2];
-  std::memcpy(halves, &dropped, sizeof halves);
-  if ((halves[0] | halves[1]) != 0)
-    return false;
+  std::memcpy(halves, &block, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+// The cells of sixteen bytes none of which is dropped.
+inline void widenKeptSixteen(SixteenBytes block, Cell *cells) {
   block += reinterpret_cast<SixteenBytes>(block == 10) & 3; // 10 + 3
   const SixteenCells widened = __builtin_convertvector(block, SixteenCells);
   std::memcpy(cells, &widened, sizeof widened);
+}
+
+inline bool widenSixteen(const uint8_t *bytes, Cell *cells) {
+  SixteenBytes block;
+  std::memcpy(&block, bytes, sizeof block);
+  if (anyByteSet(droppedOf(block)))
+    return false;
+  widenKeptSixteen(block, cells);
   return true;
+}
+
+// Widens `blocks` blocks of sixteen bytes, as if none of their bytes were
+// dropped (most text has none), looking for such bytes on the way; false
+// when some byte is dropped, and the cells written are then to be made
+// again the careful way.
+inline bool widenKeptBlocks(const uint8_t *__restrict bytes, int32_t blocks,
+                            Cell *__restrict cells) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return false;
+  } else {
+    SixteenBytes dropped = {};
+    for (int32_t b = 0; b < blocks; ++b) {
+      SixteenBytes block;
+      std::memcpy(&block, bytes + 16 * b, sizeof block);
+      dropped |= droppedOf(block);
+      widenKeptSixteen(block, cells + 16 * b);
+    }
+    return !anyByteSet(dropped);
+  }
 }
 
 template <int32_t N> bool widenTextBlock(const uint8_t *__restrict bytes, Cell *__restrict cells) {
@@ -161,44 +193,41 @@ template <int32_t N> bool widenTextBlock(const uint8_t *__restrict bytes, Cell *
   }
 }
 
-// Blocks of N bytes from source[consumed] into cells from window[fill],
-// as many as fit both the window up to `limit` and the source up to
-// `length`. A block holding a byte to drop fills fewer cells than it takes
-// bytes. Returns the new fill position and sets `consumed` past the bytes.
-template <int32_t N>
-int32_t widenTextBlocks(const uint8_t *source, int32_t &consumed, int32_t length, Cell *window,
-                        int32_t fill, int32_t limit) {
-  for (int32_t blocks = std::min(limit - fill, length - consumed) / N; blocks > 0; --blocks) {
-    const uint8_t *bytes = source + consumed;
-    consumed += N;
-    if (widenTextBlock<N>(bytes, window + fill)) {
-      fill += N;
+// Text-mode bytes from source[consumed] into cells from to[0], as
+// nextCell() would make them one by one, until `room` cells are filled or
+// `length` bytes are used: blocks of 16 bytes while both allow one (a
+// block holding a byte to drop fills fewer cells than it takes bytes),
+// then single bytes. Returns the cells filled and sets `consumed` past
+// the bytes used.
+int32_t widenTextBytes(const uint8_t *source, int32_t &consumed, int32_t length, Cell *to,
+                       int32_t room) {
+  constexpr int32_t kBlock = 16;
+  // The read position in a local: through the reference it would be
+  // stored and loaded again at every block.
+  int32_t used = consumed;
+  int32_t fill = 0;
+  const int32_t blocks = std::min(room, length - used) / kBlock;
+  if (blocks > 0 && widenKeptBlocks(source + used, blocks, to)) {
+    used += blocks * kBlock;
+    fill += blocks * kBlock;
+  }
+  while (room - fill >= kBlock && length - used >= kBlock) {
+    const uint8_t *bytes = source + used;
+    used += kBlock;
+    if (widenTextBlock<kBlock>(bytes, to + fill)) {
+      fill += kBlock;
       continue;
     }
-    for (int32_t k = 0; k < N; ++k)
+    for (int32_t k = 0; k < kBlock; ++k)
       if (!droppedTextByte(bytes[k]))
-        window[fill++] = textCellOf(bytes[k]);
+        to[fill++] = textCellOf(bytes[k]);
   }
-  return fill;
-}
-
-// Text-mode bytes from source[consumed] into cells from window[fill], as
-// nextCell() would make them one by one, until `limit` cells are filled or
-// `length` bytes are used: blocks of 16 bytes, then of 8 near the limits,
-// then single bytes. Returns the new fill position and sets `consumed`
-// past the bytes used.
-int32_t widenTextBytes(const uint8_t *source, int32_t &consumed, int32_t length, Cell *window,
-                       int32_t fill, int32_t limit) {
-  while (fill < limit && consumed < length) {
-    const int32_t before = consumed;
-    fill = widenTextBlocks<16>(source, consumed, length, window, fill, limit);
-    fill = widenTextBlocks<8>(source, consumed, length, window, fill, limit);
-    if (consumed != before)
-      continue; // blocks with bytes to drop may have left room for more
-    const uint8_t b = source[consumed++];
+  while (fill < room && used < length) {
+    const uint8_t b = source[used++];
     if (!droppedTextByte(b))
-      window[fill++] = textCellOf(b);
+      to[fill++] = textCellOf(b);
   }
+  consumed = used;
   return fill;
 }
 
@@ -209,8 +238,8 @@ int32_t widenTextBytes(const uint8_t *source, int32_t &consumed, int32_t length,
 // careful loop (which may refill the source in the middle of it). Returns
 // the new fill position and sets `consumed` past the bytes used.
 int32_t takeCharactersToLimit(const uint8_t *source, int32_t &consumed, int32_t length,
-                              Cell *window, int32_t fill, bool binary) {
-  while (fill < kWindowFillLimit) {
+                              Cell *window, int32_t fill, int32_t limit, bool binary) {
+  while (fill < limit) {
     const int32_t characterFill = fill;
     const int32_t characterStart = consumed;
     int32_t cellsLeft = 1;
@@ -234,27 +263,55 @@ int32_t takeCharactersToLimit(const uint8_t *source, int32_t &consumed, int32_t 
   return fill;
 }
 
+} // namespace
+
+int32_t takeSourceCells(const EngineState &s, int32_t &consumed, Cell *to, int32_t room) {
+  // In UTF-8 mode the blocks stop short of the room, so that the last
+  // characters can be completed past it.
+  const int32_t limit = room - (s.utf8 ? kMaxContinuation + 1 : 0);
+  const auto *source = reinterpret_cast<const uint8_t *>(s.inputSource);
+  const int32_t length = s.inputLength;
+  int32_t fill = 0;
+  if (s.binary) {
+    const int32_t n = std::max(0, std::min(limit, length - consumed));
+    std::copy(source + consumed, source + consumed + n, to);
+    consumed += n;
+    fill = n;
+  } else {
+    fill = widenTextBytes(source, consumed, length, to, std::max(limit, 0));
+  }
+  if (s.utf8 && fill >= limit)
+    fill = takeCharactersToLimit(source, consumed, length, to, fill, room, s.binary);
+  return fill;
+}
+
+bool takeSourceBytesAsCells(const EngineState &s, int32_t from, int32_t n, Cell *to) {
+  const auto *bytes = reinterpret_cast<const uint8_t *>(s.inputSource) + from;
+  if (s.binary) {
+    std::copy(bytes, bytes + n, to);
+    return true;
+  }
+  const int32_t blocks = n / 16;
+  if (!widenKeptBlocks(bytes, blocks, to) && blocks > 0)
+    return false;
+  uint8_t dropped = 0;
+  for (int32_t k = blocks * 16; k < n; ++k) {
+    dropped |= static_cast<uint8_t>(droppedTextByte(bytes[k]));
+    to[k] = textCellOf(bytes[k]);
+  }
+  return dropped == 0;
+}
+
+namespace {
+
 // The fast way to fill the window when every byte is a cell of its own:
-// straight from the source, up to the fill limit (in UTF-8 mode in blocks
-// short of it, then a character at a time). Returns the new fill position.
+// straight from the source, up to the fill limit. Returns the new fill
+// position.
 int32_t copySingleBytes(EngineState &s, int32_t fill) {
   if (s.hasPushedBackByte || s.endOfInput || s.needInput)
     return fill;
-  const int32_t limit = kWindowFillLimit - (s.utf8 ? kMaxContinuation + 1 : 0);
-  Cell *window = s.inputWindow.data();
-  const auto *source = reinterpret_cast<const uint8_t *>(s.inputSource);
   int32_t consumed = s.inputConsumed;
-  const int32_t length = s.inputLength;
-  if (s.binary) {
-    const int32_t n = std::max(0, std::min(limit - fill, length - consumed));
-    std::copy(source + consumed, source + consumed + n, window + fill);
-    consumed += n;
-    fill += n;
-  } else {
-    fill = widenTextBytes(source, consumed, length, window, fill, limit);
-  }
-  if (s.utf8 && fill >= limit)
-    fill = takeCharactersToLimit(source, consumed, length, window, fill, s.binary);
+  fill += takeSourceCells(s, consumed, s.inputWindow.data() + fill, kWindowFillLimit - fill);
   s.inputConsumed = consumed;
   return fill;
 }

@@ -3,6 +3,8 @@
 #include "executor/output.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -39,16 +41,36 @@ void appendToAux(EngineState &s, uint8_t byte) {
   s.auxPending = true;
 }
 
-// Cells narrowed to the bytes they leave as. Blocks of a fixed 16 cells
-// over restrict pointers become vector code also where the compiler
-// vectorises only loops that need no remainder.
+// Cells narrowed to the bytes they leave as (each cell's low byte, a
+// line end made 10 outside binary mode), sixteen at a time in the
+// compiler's vector types (on a little-endian target, where a cell's low
+// byte comes first): in halves of eight, the vectors a baseline x86-64
+// holds, since the compiler makes a comparison of all sixteen one cell at
+// a time. Plain loops of fixed blocks are left scalar here.
+typedef uint16_t EightCells __attribute__((vector_size(16)));
+typedef uint8_t EightBytes __attribute__((vector_size(8)));
+
+template <bool kBinary> inline void narrowEight(const Cell *from, char *to) {
+  EightCells cells;
+  std::memcpy(&cells, from, sizeof cells);
+  if constexpr (!kBinary)
+    cells -= reinterpret_cast<EightCells>(cells == 13) & 3; // 13 - 3
+  const EightBytes bytes = __builtin_convertvector(cells, EightBytes);
+  std::memcpy(to, &bytes, sizeof bytes);
+}
+
+template <bool kBinary> inline void narrowSixteen(const Cell *from, char *to) {
+  narrowEight<kBinary>(from, to);
+  narrowEight<kBinary>(from + 8, to + 8);
+}
+
 template <bool kBinary>
 void narrowCells(const Cell *__restrict from, int32_t n, char *__restrict to) {
   constexpr int32_t kBlock = 16;
   int32_t i = 0;
-  for (; n - i >= kBlock; i += kBlock)
-    for (int32_t k = 0; k < kBlock; ++k)
-      to[i + k] = static_cast<char>(outputCellOf(from[i + k], kBinary));
+  if constexpr (std::endian::native == std::endian::little)
+    for (; n - i >= kBlock; i += kBlock)
+      narrowSixteen<kBinary>(from + i, to + i);
   for (; i < n; ++i)
     to[i] = static_cast<char>(outputCellOf(from[i], kBinary));
 }

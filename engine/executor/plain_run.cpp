@@ -33,6 +33,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "executor/copy_run.h"
 #include "executor/fast_run_steps.h"
 #include "executor/host_stop.h"
 #include "executor/input.h"
@@ -111,6 +112,7 @@ void setPlainRunsForTesting(bool on) {
   plainRuns = on;
   setTestedRunsForTesting(on);
   setNarrowedTrialsForTesting(on);
+  setCopyRunsForTesting(on);
 }
 
 namespace {
@@ -216,6 +218,7 @@ template <bool kDecided>
                               loop == FastLoop::Narrowed, loop == FastLoop::Mapped);
     break;
   case FastLoop::None:
+  case FastLoop::Copied:
   case FastLoop::Tested:
     break;
   }
@@ -244,8 +247,9 @@ bool runPlainChanges(EngineState &s) {
 FastLoop fastLoopNow(EngineState &s) {
   if (s.candidates.hasTestedGroups() && testedRunPossible(s))
     return FastLoop::Tested;
-  const CandidateIndex::Group *entry = plainRunGroup(s);
-  return entry ? plainLoopOf(s, *entry) : FastLoop::None;
+  if (const CandidateIndex::Group *entry = plainRunGroup(s))
+    return plainLoopOf(s, *entry);
+  return copyRunPossible(s) ? FastLoop::Copied : FastLoop::None;
 }
 
 } // namespace vel

@@ -13,7 +13,8 @@ namespace vel {
 
 // The loops the fast way takes positions in, one for each shape of group
 // (docs/engine.md has the map): the tested loop of tested_run.cpp, and
-// those of plain_run.cpp, with the debug callbacks (Followed) or without.
+// those of plain_run.cpp, with the debug callbacks (Followed) or without,
+// and the copy run of copy_run.cpp.
 enum class FastLoop : uint8_t {
   None,             // the slow way takes the next position
   Tested,           // tests around the match, no store, no callbacks
@@ -25,6 +26,7 @@ enum class FastLoop : uint8_t {
   PlainFollowed,    // the plain loop with the callbacks
   DecidedFollowed,  // the decided run and the plain loop with the callbacks
   CommandsFollowed, // the command loop with the callbacks
+  Copied,           // no changes: the copy run, input to output in blocks
 };
 
 // The loop the fast way would take the positions from the cursor in, as
@@ -50,7 +52,7 @@ bool runPlainChanges(EngineState &s);
 void settleCollectedOutput(EngineState &s);
 
 // Turns the fast way off (on by default) on this thread, and with it the
-// slow way's narrowed candidate lists, so that tests can compare both with
+// slow way's narrowed candidate lists and the copy run, so that tests can compare both with
 // the slow way's walk.
 void setPlainRunsForTesting(bool on);
 

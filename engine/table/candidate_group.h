@@ -40,6 +40,7 @@ struct CandidateGroup {
   bool indexed = false;
   int32_t runBegin = 0, runEnd = 0; // into the runs, sorted by first word
   int32_t lowRuns = -1;             // into the low runs: 256 run numbers, -1 none
+  bool changeless = false;          // no changes: every cell passes on
   bool plain = false;               // indexed, every character-led change
                                     // plain, every other led by endfile
   bool tested = false;              // plain, of the tested loop's shape

@@ -38,6 +38,7 @@ bool noteIncrements(const EngineState &s, const CandidateLists::Plain &plain, Pl
 void CandidateIndex::clear() {
   forms_.clear();
   hasPlainGroups_ = false;
+  hasChangelessGroups_ = false;
   hasTestedGroups_ = false;
   testedOutcomes_ = TestedOutcomes{};
   std::vector<Group>().swap(groups_);
@@ -65,6 +66,9 @@ void CandidateIndex::build(const EngineState &s) {
     bool narrowRuns = false;
     for (int32_t g = 1; g < kGroupSlots; ++g) {
       Group &group = groups_[static_cast<size_t>(g)];
+      group.changeless = !group.hasRange || group.range.start == group.range.end;
+      if (group.changeless)
+        continue;
       notePlainGroup(s, group, plainOf);
       if (!group.plain)
         continue;
@@ -83,9 +87,21 @@ void CandidateIndex::build(const EngineState &s) {
       hasTestedGroups_ = hasTestedGroups_ || group.tested;
     }
     narrowing_.addWins(s, lists_, narrowRuns);
+    noteChangelessGroups(s);
   } catch (const std::bad_alloc &) {
     clear();
   }
+}
+
+// Whether a group without changes can be active: group 1, which is
+// active at the start, and the groups the table names, which its
+// replacements can make active (one never given changes too).
+void CandidateIndex::noteChangelessGroups(const EngineState &s) {
+  hasChangelessGroups_ = groups_[1].changeless;
+  for (const NameEntry &entry : s.names[NameListKind::Groups].entries)
+    if (entry.number >= 1 && entry.number < kGroupSlots &&
+        groups_[static_cast<size_t>(entry.number)].changeless)
+      hasChangelessGroups_ = true;
 }
 
 // Indexes the character-led part of a group, the stretch the executor

@@ -91,6 +91,15 @@ public:
     return g.plain ? &g : nullptr;
   }
 
+  // Whether a group without changes, in which every cell passes on, can be
+  // active: one test in the match loop for the tables that have none.
+  bool hasChangelessGroups() const { return hasChangelessGroups_; }
+  // Whether a group has no changes (no range, or an empty one).
+  bool changeless(int32_t group) const {
+    return group >= 1 && group < static_cast<int32_t>(groups_.size()) &&
+           groups_[static_cast<size_t>(group)].changeless;
+  }
+
   // The range of a group that has a start, or null.
   const Range *range(int32_t group) const {
     if (group < 1 || group >= static_cast<int32_t>(groups_.size()))
@@ -179,12 +188,14 @@ public:
 private:
   void indexGroup(const EngineState &state, int32_t group);
   void notePlainGroup(const EngineState &state, Group &group, const std::vector<int32_t> &plainOf);
+  void noteChangelessGroups(const EngineState &state);
   void placeTestedStores(const Group &group);
   bool testedShape(const Group &group) const;
   const Run *findRun(const Group &group, uint16_t first) const;
 
   std::vector<Group> groups_;
   bool hasPlainGroups_ = false;
+  bool hasChangelessGroups_ = false;
   bool hasTestedGroups_ = false;
   CandidateLists lists_;
   DirectTables direct_;

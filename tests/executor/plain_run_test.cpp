@@ -287,6 +287,13 @@ TEST(PlainRuns, EachShapeOfGroupTakesItsLoop) {
       {mapped + "'q' > 'xy'\n", false, FastLoop::Plain},
       // A replacement the interpreter must run: every position the slow way's.
       {"begin > store(a) 'x' endstore\n'k' > out(a)\n'c' > 'd'\n", false, FastLoop::None},
+      // No changes at all, in every mode and followed; storing, every
+      // position the slow way's.
+      {"c none\n", false, FastLoop::Copied},
+      {"begin > utf8\n", false, FastLoop::Copied},
+      {"begin > binary\n", false, FastLoop::Copied},
+      {"begin > caseless\n", true, FastLoop::Copied},
+      {"begin > store(t)\n", false, FastLoop::None},
   };
   std::string input;
   for (int k = 0; k < 200; ++k)
@@ -700,6 +707,69 @@ TEST(PlainRuns, EveryWayOfCallingFollowedGivesWhatTheSlowWayGives) {
         EXPECT_EQ(fast.debug, slow.debug);
       }
   }
+}
+
+// Groups without changes, whose every cell passes on, at the copy run's
+// edges: text with line ends, carriage returns and NUL bytes, binary
+// bytes, UTF-8 inputs that end inside a multi-cell character, begin
+// output, caseless mode, a group without changes entered in the middle of
+// the input, a window minimum raised by fwd (fewer cells each refill),
+// with small output areas and the progress count falling inside refills.
+TEST(PlainRuns, GroupsWithoutChangesGiveWhatTheSlowWayGives) {
+  std::string bytes;
+  for (int k = 0; k < 24000; ++k)
+    bytes += static_cast<char>((k * 131 + k / 7) % 256);
+  const std::string text = mixedText(20000, 5);
+  const std::string entered = "aaa ab" + text.substr(0, 3000) + "#" + text;
+  // Lines of 1024 bytes with CR LF ends: a carriage return to drop near
+  // the end of each piece of 1024 input bytes, where the blocks of sixteen
+  // bytes end, and lines of other lengths.
+  std::string lines;
+  for (int k = 0; k < 40; ++k)
+    lines += std::string(k < 20 ? 1022 : 990 + k % 17, static_cast<char>('a' + k % 26)) + "\r\n";
+  const struct {
+    std::string table;
+    std::string input;
+  } cases[] = {
+      {"c nothing is changed\n", text},
+      {"c nothing is changed\n", lines},
+      {"begin > binary\n", bytes},
+      {"begin > utf8\n", text + "\xce"},
+      {"begin > utf8\n", text + "\xe2\x82"},
+      {"begin > utf8 binary\n", bytes + "\xf0\x9f"},
+      {"begin > caseless\n", text + "Q"},
+      {"begin > 'head' nl\n", text},
+      // A group never given changes, switched to in the middle.
+      {"begin > use(start)\ngroup(start)\n'#' > use(none)\n'a' > 'A'\n", entered},
+      {"begin > use(start)\ngroup(start)\n'#' > fwd(450) use(none)\n'a' > 'A'\n", entered},
+  };
+  const struct {
+    int32_t area;
+    int32_t interval;
+  } runsOf[] = {{1, 997}, {13, 3}, {1024, 97}, {100000, 4099}};
+  const CallWay ways[] = {CallWay::ProcessBuffer, CallWay::MultiProcessBuffer, CallWay::GetBuffer,
+                          CallWay::PutBuffer};
+  for (const auto &[table, input] : cases) {
+    EXPECT_EQ(static_cast<int>(fastLoopChosen(table, input, false)),
+              static_cast<int>(FastLoop::Copied))
+        << table;
+    for (const auto &[area, interval] : runsOf)
+      expectSameBothWays(table, input, area, interval);
+    LoadedTable loaded(table);
+    for (CallWay way : ways)
+      for (int32_t piece : {1, 7, 1000, 1024, 5000}) {
+        SCOPED_TRACE(table + callWayName(way) + " pieces of " + std::to_string(piece));
+        const ObservedRun fast = runWay(loaded, input, way, piece);
+        setPlainRunsForTesting(false);
+        const ObservedRun slow = runWay(loaded, input, way, piece);
+        setPlainRunsForTesting(true);
+        EXPECT_EQ(fast.pieces, slow.pieces);
+        EXPECT_EQ(fast.progress, slow.progress);
+      }
+  }
+  // Followed: the callbacks of the group before the switch, the queries
+  // inside them, and none after it.
+  expectSameFollowedBothWays(cases[8].table, cases[8].input, 13, 997, Following{});
 }
 
 } // namespace

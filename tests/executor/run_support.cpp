@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "table/report.h"
@@ -169,13 +171,24 @@ ObservedRun *recording = nullptr;
 const std::string *pulledInput = nullptr;
 size_t pulledSoFar = 0;
 
+// How many bytes the matched text and the input ahead make, which tells
+// where the window ends: the query's terminator is the last zero byte of
+// a buffer filled with ones (the text may hold zero bytes of its own).
+size_t inputQueryLength(TableHandle handle) {
+  char whole[4097];
+  std::memset(whole, 1, sizeof whole);
+  VelQueryInput(handle, whole, sizeof whole - 1);
+  return std::string_view(whole, sizeof whole).find_last_of('\0');
+}
+
 int32_t recordProgress(TableHandle handle, int32_t line) {
   char ahead[41] = {};
   char held[41] = {};
   VelQueryInput(handle, ahead, 40);
   VelQueryOutput(handle, held, 40);
   if (recording)
-    recording->progress.push_back(std::to_string(line) + "|" + ahead + "|" + held);
+    recording->progress.push_back(std::to_string(line) + "|" + ahead + "|" + held + "|" +
+                                  std::to_string(inputQueryLength(handle)));
   return 1;
 }
 

@@ -65,7 +65,8 @@ std::string processOnce(TableHandle handle, const std::string &input);
 
 // What a host sees of a run: the output of each call, and at every
 // progress callback the table line, the input ahead and the output held
-// back (up to 40 bytes of each), as "line|ahead|held".
+// back (up to 40 bytes of each) and how many bytes the matched text and
+// the whole input ahead make, as "line|ahead|held|length".
 struct ObservedRun {
   std::vector<std::string> pieces;
   std::vector<std::string> progress;
