@@ -68,6 +68,27 @@ private Q_SLOTS:
     QTRY_COMPARE(colourAt(table, 2, 6), keyword);
   }
 
+  // A dark palette (the desktop switched to dark) gets colours of its own,
+  // made for a dark background; back to light, the light ones again.
+  void coloursFollowThePalette() {
+    SessionFixture f("'a' > store(x)\n", "a\n");
+    EditView *table = f.view(WindowKind::Table);
+    QTRY_VERIFY(colourAt(table, 1, 6).isValid());
+    const QColor light = colourAt(table, 1, 6);
+    QVERIFY(light.lightness() < 128);
+    const QPalette original = table->palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(220, 220, 220));
+    table->setPalette(dark);
+    QTRY_VERIFY(colourAt(table, 1, 6) != light);
+    QCOMPARE(colourAt(table, 1, 6),
+             TableColours::forPalette(dark).format(TokenClass::Keyword).foreground().color());
+    QVERIFY(colourAt(table, 1, 6).lightness() > light.lightness() + 40);
+    table->setPalette(original);
+    QTRY_COMPARE(colourAt(table, 1, 6), light);
+  }
+
   // A settings file that never had the toggle changed gets no key for it.
   void untouchedToggleWritesNothing() {
     SessionFixture f("'a' > 'b'\n", "a\n");
