@@ -77,6 +77,15 @@ void measureOpen(EditServices services) {
               "fileBytes %.0f ms; bytes %s\n",
               view.document()->blockCount(), ms(loaded), ms(shown), ms(save),
               saved == bytes ? "identical" : "DIFFER");
+  // The same file as a table in colours: every line highlighted as it
+  // comes in.
+  timer.restart();
+  EditView table(QStringLiteral("VelTable"), services);
+  table.resize(800, 600);
+  table.setTableSyntax(TableColours::forPalette(table.palette()));
+  table.setFileBytes(bytes);
+  std::printf("the same 16 MiB as a highlighted table: setFileBytes %.0f ms\n",
+              ms(timer.nsecsElapsed()));
 }
 
 void measureTyping(EditServices services, bool wrap, bool syntax) {

@@ -11,6 +11,8 @@ void MainWindow::setUpTableMargin() {
   if (view == nullptr) {
     return;
   }
+  // The counts of the last table's run say nothing of this table's lines.
+  app_.run.hitCounts = HitCounts();
   view->margin()->setColumns(app_.state.margin.columns);
   if (LineTracker *tracker = view->lineTracker()) {
     connect(tracker, &LineTracker::linesShifted, view,

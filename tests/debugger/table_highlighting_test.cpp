@@ -62,10 +62,44 @@ private Q_SLOTS:
     f.exitAndStartAgain();
     QCOMPARE(f.app->settings().readInt("Settings", "SyntaxHighlighting", 1), 0);
     table = f.view(WindowKind::Table);
-    QTest::qWait(20);
+    QCOMPARE(table->document()->findChild<TextHighlighter *>(), nullptr); // nothing to colour
     QVERIFY(formatsOf(table, 2).isEmpty());
     f.frame().runCommand(CommandId::ViewSyntaxHighlighting);
     QTRY_COMPARE(colourAt(table, 2, 6), keyword);
+  }
+
+  // A dark palette (the desktop switched to dark) gets colours of its own,
+  // made for a dark background; back to light, the light ones again.
+  void coloursFollowThePalette() {
+    SessionFixture f("'a' > store(x)\n", "a\n");
+    EditView *table = f.view(WindowKind::Table);
+    QTRY_VERIFY(colourAt(table, 1, 6).isValid());
+    const QColor light = colourAt(table, 1, 6);
+    QVERIFY(light.lightness() < 128);
+    const QPalette original = table->palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(220, 220, 220));
+    table->setPalette(dark);
+    QTRY_VERIFY(colourAt(table, 1, 6) != light);
+    QCOMPARE(colourAt(table, 1, 6),
+             TableColours::forPalette(dark).format(TokenClass::Keyword).foreground().color());
+    QVERIFY(colourAt(table, 1, 6).lightness() > light.lightness() + 40);
+    table->setPalette(original);
+    QTRY_COMPARE(colourAt(table, 1, 6), light);
+  }
+
+  // A byte order mark before the first line is no part of its first word.
+  void byteOrderMarkIsPassedOver() {
+    SessionFixture f("\xEF\xBB\xBF"
+                     "begin > utf8\n'a' > 'b'\n",
+                     "a\n");
+    EditView *table = f.view(WindowKind::Table);
+    QTRY_VERIFY(colourAt(table, 1, 1).isValid());
+    QCOMPARE(table->document()->firstBlock().text().left(6), QString(QChar(0xFEFF)) + "begin");
+    QCOMPARE(
+        colourAt(table, 1, 1),
+        TableColours::forPalette(table->palette()).format(TokenClass::Begin).foreground().color());
   }
 
   // A settings file that never had the toggle changed gets no key for it.

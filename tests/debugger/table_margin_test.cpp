@@ -95,6 +95,18 @@ private Q_SLOTS:
     QVERIFY(!f.enabled(CommandId::ClearHitCounts));
     QVERIFY(!f.margin().accessibleDescription().contains(QStringLiteral("Hit counts")));
   }
+
+  // Another table's window starts without the counts of the last one.
+  void anotherTableStartsWithoutCounts() {
+    Fixture f;
+    f.frame().runCommand(CommandId::ViewHitCounts);
+    f.frame().runCommand(CommandId::Go);
+    QVERIFY(!f.app->debugRun().hitCounts.isEmpty());
+    f.frame().runCommand(CommandId::NewVelTable);
+    QVERIFY(f.app->debugRun().hitCounts.isEmpty());
+    QVERIFY(!f.app->debugRun().hitCounts.holdsChange(1));
+    QVERIFY(!f.margin().accessibleDescription().contains(QStringLiteral("Hit counts")));
+  }
 };
 
 QTEST_MAIN(TableMarginTest)
