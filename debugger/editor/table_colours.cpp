@@ -30,6 +30,9 @@ constexpr Style kStyles[] = {
     {TokenClass::NotCompiled, 0x909090, 0x6e6e6e, false, true},
 };
 
+// One style for every kind of token.
+static_assert(std::size(kStyles) == kTokenClassCount);
+
 } // namespace
 
 bool TableColours::isDark(const QPalette &palette) {

@@ -26,7 +26,7 @@ public:
   bool dark() const { return dark_; }
 
 private:
-  std::array<QTextCharFormat, 14> formats_{};
+  std::array<QTextCharFormat, kTokenClassCount> formats_{};
   QColor beginBackground_;
   bool dark_ = false;
 };

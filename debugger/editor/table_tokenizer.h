@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QStringView>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,7 @@ enum class TokenClass : uint8_t {
   Stranded,    // a parenthesis that does not follow a keyword
   NotCompiled, // after the font keyword
 };
+inline constexpr std::size_t kTokenClassCount = std::size_t(TokenClass::NotCompiled) + 1;
 
 struct TableToken {
   int start = 0;  // in the line, in UTF-16 units

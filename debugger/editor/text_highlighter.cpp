@@ -27,7 +27,11 @@ void TextHighlighter::highlightSyntax(const QString &text) {
   const int previous = previousBlockState();
   const LineState before = previous < 0 ? LineState::Table : static_cast<LineState>(previous);
   bool inBegin = false;
-  const LineState after = tokenizer_.tokenize(text, before, tokens_, &inBegin);
+  // The compiler drops a byte order mark at the start of the table; the
+  // text keeps it, so that it is saved again.
+  const int skipped = currentBlock().blockNumber() == 0 && text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+  const LineState after =
+      tokenizer_.tokenize(QStringView(text).sliced(skipped), before, tokens_, &inBegin);
   setCurrentBlockState(static_cast<int>(after));
   bool header = false;
   for (const TableToken &token : tokens_) {
@@ -46,6 +50,6 @@ void TextHighlighter::highlightSyntax(const QString &text) {
     if (inBegin) {
       format.setBackground(syntax_->beginSectionBackground());
     }
-    setFormat(token.start, token.length, format);
+    setFormat(token.start + skipped, token.length, format);
   }
 }

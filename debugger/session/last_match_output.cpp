@@ -1,6 +1,7 @@
 #include "session/last_match_output.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 

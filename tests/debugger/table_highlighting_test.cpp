@@ -89,6 +89,19 @@ private Q_SLOTS:
     QTRY_COMPARE(colourAt(table, 1, 6), light);
   }
 
+  // A byte order mark before the first line is no part of its first word.
+  void byteOrderMarkIsPassedOver() {
+    SessionFixture f("\xEF\xBB\xBF"
+                     "begin > utf8\n'a' > 'b'\n",
+                     "a\n");
+    EditView *table = f.view(WindowKind::Table);
+    QTRY_VERIFY(colourAt(table, 1, 1).isValid());
+    QCOMPARE(table->document()->firstBlock().text().left(6), QString(QChar(0xFEFF)) + "begin");
+    QCOMPARE(
+        colourAt(table, 1, 1),
+        TableColours::forPalette(table->palette()).format(TokenClass::Begin).foreground().color());
+  }
+
   // A settings file that never had the toggle changed gets no key for it.
   void untouchedToggleWritesNothing() {
     SessionFixture f("'a' > 'b'\n", "a\n");
