@@ -62,7 +62,7 @@ private Q_SLOTS:
     f.exitAndStartAgain();
     QCOMPARE(f.app->settings().readInt("Settings", "SyntaxHighlighting", 1), 0);
     table = f.view(WindowKind::Table);
-    QTest::qWait(20);
+    QCOMPARE(table->document()->findChild<TextHighlighter *>(), nullptr); // nothing to colour
     QVERIFY(formatsOf(table, 2).isEmpty());
     f.frame().runCommand(CommandId::ViewSyntaxHighlighting);
     QTRY_COMPARE(colourAt(table, 2, 6), keyword);
