@@ -3,39 +3,33 @@
 #include "table_model.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 void HitCounts::startRun(const QByteArray &tableText) {
   const lint::TableModel model =
       lint::readTableModel(std::string_view(tableText.constData(), std::size_t(tableText.size())));
-  int lastLine = 0;
+  std::vector<int> entryLines; // ascending, as the model lists its entries
   for (const lint::Entry &entry : model.entries) {
-    lastLine = std::max(lastLine, entry.line);
+    entryLines.push_back(entry.line);
   }
-  for (const lint::Continuation &continuation : model.continuations) {
-    lastLine = std::max(lastLine, continuation.line);
-  }
+  const int lastLine = entryLines.empty() ? 0 : entryLines.back();
   lines_.assign(std::size_t(lastLine) + 1, Line{});
-  for (const lint::Entry &entry : model.entries) {
-    if (entry.kind == lint::EntryKind::Change) {
-      lines_[std::size_t(entry.line)].change = true;
-    }
-  }
-  // The continuations come in the order of their lines, so those of one
-  // change follow each other.
-  continuations_.clear();
-  for (const lint::Continuation &continuation : model.continuations) {
-    Line &change = lines_[std::size_t(continuation.entryLine)];
-    if (!change.change) {
+  for (std::size_t i = 0; i < model.entries.size(); ++i) {
+    if (model.entries[i].kind != lint::EntryKind::Change) {
       continue;
     }
-    if (change.continuationsBegin == change.continuationsEnd) {
-      change.continuationsBegin = change.continuationsEnd = int(continuations_.size());
+    const int line = entryLines[i];
+    // The last change owns the lines counted beyond the table's last entry.
+    const int end = i + 1 < entryLines.size() ? entryLines[i + 1] : std::numeric_limits<int>::max();
+    lines_[std::size_t(line)].change = true;
+    lines_[std::size_t(line)].changeEnd = end;
+    for (int after = line + 1; after < std::min(end, lastLine + 1); ++after) {
+      lines_[std::size_t(after)].ofAChange = true;
     }
-    continuations_.push_back(continuation.line);
-    ++change.continuationsEnd;
-    lines_[std::size_t(continuation.line)].ofAChange = true;
   }
+  lastEntryIsAChange_ =
+      !model.entries.empty() && model.entries.back().kind == lint::EntryKind::Change;
   finished_ = false;
 }
 
@@ -45,23 +39,28 @@ std::uint64_t HitCounts::matches(int line) const {
   }
   const Line &l = lines_[std::size_t(line)];
   std::uint64_t total = l.matches;
-  for (int i = l.continuationsBegin; i < l.continuationsEnd; ++i) {
-    total += lines_[std::size_t(continuations_[std::size_t(i)])].matches;
+  const int end = std::min(l.changeEnd, int(lines_.size()));
+  for (int after = line + 1; after < end; ++after) {
+    total += lines_[std::size_t(after)].matches;
   }
   return total;
 }
 
-void HitCounts::foldContinuations() {
-  for (Line &line : lines_) {
-    for (int i = line.continuationsBegin; i < line.continuationsEnd; ++i) {
-      Line &continuation = lines_[std::size_t(continuations_[std::size_t(i)])];
-      line.matches += continuation.matches;
-      continuation.matches = 0;
+void HitCounts::foldIntoChanges() {
+  for (int line = 1; line < int(lines_.size()); ++line) {
+    Line &l = lines_[std::size_t(line)];
+    if (l.change) {
+      l.matches = matches(line);
     }
-    line.continuationsBegin = line.continuationsEnd = 0;
-    line.ofAChange = false;
   }
-  continuations_.clear();
+  for (Line &l : lines_) {
+    if (l.ofAChange) {
+      l.matches = 0;
+      l.ofAChange = false;
+    }
+    l.changeEnd = 0;
+  }
+  lastEntryIsAChange_ = false;
 }
 
 void HitCounts::clear() {
@@ -103,7 +102,7 @@ bool HitCounts::isEmpty() const {
 void HitCounts::shift(int firstLine, int lineCountChange) {
   // The run that read the table's lines is over: what a later match belongs
   // to is read again from the edited text when the next run starts.
-  foldContinuations();
+  foldIntoChanges();
   if (lineCountChange == 0 || firstLine < 1 || firstLine >= int(lines_.size())) {
     return;
   }

@@ -20,9 +20,12 @@ public:
   // run go, and the lines that hold a change are read from the text.
   void startRun(const QByteArray &tableText);
   // The engine reports a change's match at the line of its replacement
-  // code, which is the line below the wedge when the replacement starts on
-  // a continuation line: such a match counts for the change's own line.
-  // The callbacks come at every match: each is one increment.
+  // code. That is a line below the wedge when the replacement starts on a
+  // continuation line, and for a change without replacement the line of
+  // the code after it (a group header; the last of the comment lines after
+  // the last change). Such a match counts for the change: every line after
+  // a change up to the next entry (change, define, begin section) is the
+  // change's. The callbacks come at every match: each is one increment.
   void countMatch(int line) {
     if (unsigned(line) < lines_.size()) {
       ++lines_[unsigned(line)].matches;
@@ -68,26 +71,27 @@ private:
     std::uint64_t matches = 0; // as the match callback reported them
     std::uint64_t reaches = 0;
     bool change = false;    // the line holds a change (its wedge)
-    bool ofAChange = false; // a continuation line whose matches are its change's
-    // The change's continuation lines, in continuations_.
-    int continuationsBegin = 0;
-    int continuationsEnd = 0;
+    bool ofAChange = false; // a line after a change, whose matches are the change's
+    int changeEnd = 0;      // of a change: the line after its last line
   };
 
   bool holds(int line) const { return line > 0 && line < int(lines_.size()); }
   Line &at(int line) {
     if (line >= int(lines_.size())) {
-      lines_.resize(std::size_t(line) + 1);
+      Line after;
+      after.ofAChange = lastEntryIsAChange_;
+      lines_.resize(std::size_t(line) + 1, after);
     }
     return lines_[std::size_t(line)];
   }
 
-  // Moves the matches reported on continuation lines to their changes and
-  // forgets which lines continue which change.
-  void foldContinuations();
+  // Moves the matches reported on the lines after a change to the change
+  // and forgets which lines are whose.
+  void foldIntoChanges();
 
   std::vector<Line> lines_; // index 0 unused
-  // The continuation lines of the run's table, grouped by their change.
-  std::vector<int> continuations_;
+  // The lines after the table's last entry are the last change's (when it
+  // is a change): the engine may report its match on one of them.
+  bool lastEntryIsAChange_ = false;
   bool finished_ = false;
 };

@@ -93,6 +93,42 @@ private Q_SLOTS:
     QVERIFY(!counts.isEmpty());
   }
 
+  // A change without replacement is reported at the line of the code that
+  // follows it: a group header below it, or the last of the comment and
+  // blank lines below the last change. Its match is still its own.
+  void countsAnEmptyReplacementForItsChange_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<int>("change"); // the line of 'a' >
+    QTest::newRow("before a group header") << QByteArray("'a' >\n"
+                                                         "group(second)\n"
+                                                         "'b' > 'B'\n")
+                                           << 1;
+    QTest::newRow("before comments at the end") << QByteArray("'x' > 'X'\n"
+                                                              "'a' >\n"
+                                                              "\n"
+                                                              "c the end\n")
+                                                << 2;
+    QTest::newRow("before comments and a define") << QByteArray("'x' > 'X'\n"
+                                                                "'a' >\n"
+                                                                "\n"
+                                                                "c a define\n"
+                                                                "define(d) > 'D'\n")
+                                                  << 2;
+  }
+  void countsAnEmptyReplacementForItsChange() {
+    QFETCH(QByteArray, table);
+    QFETCH(int, change);
+    HitCounts counts;
+    runOver(counts, table, "aa");
+    QCOMPARE(counts.matches(change), std::uint64_t(2));
+    QVERIFY(!counts.neverMatched(change));
+    for (int line = 1; line <= 6; ++line) {
+      std::uint64_t shown = 0;
+      QVERIFY2(counts.holdsChange(line) || !counts.shownCount(line, shown),
+               QByteArray::number(line));
+    }
+  }
+
   // Until the run has used up its input, a change without a match may still
   // match: it shows nothing and is not marked.
   void marksNothingBeforeTheRunFinishes() {
