@@ -163,13 +163,32 @@ takeUnfollowedPositions(EngineState &s, int32_t group, const CandidateIndex::Gro
   }
 }
 
-// Takes positions in the loop `loop` of plainLoopOf() from the progress.
+// Takes the positions of the plain group `entry` in the loop `loop` of
+// plainLoopOf(). `kDecided`: the loop is one of a group with decisions;
+// two functions, so that each loop is laid out on its own.
 template <bool kDecided>
-[[gnu::always_inline]] inline void takePositionsOf(EngineState &s, FastLoop loop, int32_t group,
-                                                   const CandidateIndex::Group &groupEntry,
-                                                   const TestedStores &stores,
-                                                   Increments &increments, int32_t charge,
-                                                   StagedOutput &out, PlainProgress &progress) {
+[[gnu::noinline]] bool runPlainGroup(EngineState &s, const CandidateIndex::Group *entry,
+                                     FastLoop loop) {
+  const int32_t group = s.activeGroups[0];
+  TestedStores stores;
+  if (!stores.make(s, entry->plainLimits.testedStores))
+    return false;
+  if (!incrementedStoresFree(s, entry->plainLimits.incremented))
+    return false;
+  Increments increments;
+  increments.make(s, entry->plainLimits.incremented);
+  // One position counts at most this much work and emits at most
+  // mostEmitted cells.
+  const int64_t mostCharged = std::min<int64_t>(
+      mostChargedPerPosition(entry->plainLimits, stores.longest, increments.longest), INT32_MAX);
+  if (s.progressCountdown <= 1)
+    return false;
+  const CandidateIndex::Group groupEntry = *entry;
+  StagedOutput out(s);
+  const int32_t from = s.inputCursor;
+  PlainProgress progress{from, s.progressCountdown, s.capitaliseNext, s.match.cell,
+                         s.match.foldedCell};
+  const int32_t charge = static_cast<int32_t>(mostCharged);
   switch (loop) {
   case FastLoop::DecidedFollowed:
     if constexpr (kDecided)
@@ -203,60 +222,14 @@ template <bool kDecided>
   case FastLoop::Tested:
     break;
   }
-}
-
-// Whether a run that took positions up to the window stop and refilled
-// the window goes on at once: for the loops of groups without commands,
-// which change no store, while the state still lets a fast run start (a
-// debug callback may have changed it).
-bool continuesAcrossRefills(const EngineState &s, const CandidateIndex::Group &entry,
-                            FastLoop loop) {
-  const bool withoutCommands = loop != FastLoop::Commands && loop != FastLoop::CommandsFollowed;
-  return withoutCommands && !entry.tested && plainRuns && fastRunPossible(s) &&
-         s.progressCountdown > 1;
-}
-
-// Takes the positions of the plain group `entry` in the loop `loop` of
-// plainLoopOf(). `kDecided`: the loop is one of a group with decisions;
-// two functions, so that each loop is laid out on its own.
-template <bool kDecided>
-[[gnu::noinline]] bool runPlainGroup(EngineState &s, const CandidateIndex::Group *entry,
-                                     FastLoop loop) {
-  const int32_t group = s.activeGroups[0];
-  TestedStores stores;
-  if (!stores.make(s, entry->plainLimits.testedStores))
-    return false;
-  if (!incrementedStoresFree(s, entry->plainLimits.incremented))
-    return false;
-  Increments increments;
-  increments.make(s, entry->plainLimits.incremented);
-  // One position counts at most this much work and emits at most
-  // mostEmitted cells.
-  const int64_t mostCharged = std::min<int64_t>(
-      mostChargedPerPosition(entry->plainLimits, stores.longest, increments.longest), INT32_MAX);
-  if (s.progressCountdown <= 1)
-    return false;
-  const CandidateIndex::Group groupEntry = *entry;
-  const int32_t charge = static_cast<int32_t>(mostCharged);
-  bool took = false;
-  for (;;) {
-    StagedOutput out(s);
-    const int32_t from = s.inputCursor;
-    PlainProgress progress{from, s.progressCountdown, s.capitaliseNext, s.match.cell,
-                           s.match.foldedCell};
-    takePositionsOf<kDecided>(s, loop, group, groupEntry, stores, increments, charge, out,
-                              progress);
-    out.pass();
-    const bool windowLow = progress.at >= windowStop(s) && !s.endOfInput;
-    if (progress.at == from)
-      return (windowLow && refillAhead(s)) || took;
-    keepProgress(s, out, progress, group);
-    took = true;
-    // The window refilled where the match loop would, the run goes on
-    // with the same group and stores, unless anything else is due.
-    if (!windowLow || !refillAhead(s) || !continuesAcrossRefills(s, *entry, loop))
-      return true;
-  }
+  out.pass();
+  const bool windowLow = progress.at >= windowStop(s) && !s.endOfInput;
+  if (progress.at == from)
+    return windowLow && refillAhead(s);
+  keepProgress(s, out, progress, group);
+  if (windowLow)
+    refillAhead(s);
+  return true;
 }
 
 } // namespace
