@@ -290,6 +290,43 @@ int32_t takeCharactersToLimit(const uint8_t *source, int32_t &consumed, int32_t 
   return fill;
 }
 
+// takeCharactersToLimit() for the last `room` cells (at most six) when
+// the source holds a block of sixteen more bytes of which none is dropped,
+// so that each byte is a cell: the characters are counted on the bytes,
+// their cells written from the block, to[0] on. Returns how many cells,
+// with `consumed` past them; 0, with nothing taken, where the careful loop
+// must take them.
+int32_t completeCharactersFromBlock(const uint8_t *source, int32_t &consumed, int32_t length,
+                                    Cell *to, int32_t room, bool binary) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return 0;
+  } else {
+    if (room <= 0 || room > kMaxContinuation + 1 || length - consumed < 16)
+      return 0;
+    SixteenBytes block;
+    std::memcpy(&block, source + consumed, sizeof block);
+    if (!binary && anyByteSet(droppedOf(block)))
+      return 0;
+    const uint8_t *bytes = source + consumed;
+    // A character begun before the room is completed past it: five more
+    // cells at most, so the whole stays within the block.
+    int32_t end = 0;
+    while (end < room) {
+      const uint8_t lead = bytes[end];
+      end += 1 + ((lead & 0xC0) == 0xC0 ? continuationCount(lead) : 0);
+    }
+    Cell cells[16];
+    if (binary) {
+      std::copy(bytes, bytes + 16, cells);
+    } else {
+      widenKeptSixteen(block, cells);
+    }
+    std::memcpy(to, cells, sizeof(Cell) * static_cast<size_t>(end));
+    consumed += end;
+    return end;
+  }
+}
+
 } // namespace
 
 int32_t takeSourceCells(const EngineState &s, int32_t &consumed, Cell *to, int32_t room) {
@@ -307,8 +344,12 @@ int32_t takeSourceCells(const EngineState &s, int32_t &consumed, Cell *to, int32
   } else {
     fill = widenTextBytes(source, consumed, length, to, std::max(limit, 0));
   }
-  if (s.utf8 && fill >= limit)
-    fill = takeCharactersToLimit(source, consumed, length, to, fill, room, s.binary);
+  if (s.utf8 && fill >= limit) {
+    const int32_t quick =
+        completeCharactersFromBlock(source, consumed, length, to + fill, room - fill, s.binary);
+    fill = quick > 0 ? fill + quick
+                     : takeCharactersToLimit(source, consumed, length, to, fill, room, s.binary);
+  }
   return fill;
 }
 

@@ -73,12 +73,17 @@ TEST(WindowFill, CompletesTheCharacterAtTheLimitWhereverThePieceEnds) {
   for (const bool binary : {false, true}) {
     for (const std::string &character : characters) {
       for (size_t before = 480; before <= 500; ++before) {
-        const std::string text = std::string(before, 'a') + character + "\n\r" + character + "xyz";
-        for (size_t piece = before - 2; piece <= text.size(); ++piece) {
-          SCOPED_TRACE("binary " + std::to_string(binary) + ", " + std::to_string(before) +
-                       " cells before, piece " + std::to_string(piece));
-          const std::string bytes = text.substr(0, piece);
-          EXPECT_EQ(filledByTheEngine(bytes, binary), filledOneByOne(bytes, binary));
+        // After the character, bytes to drop, or only letters (each byte
+        // a cell, and a block of sixteen of them).
+        for (const std::string &after :
+             {"\n\r" + character + "xyz", "xyz" + character + "abcdefghijklmnopq"}) {
+          const std::string text = std::string(before, 'a') + character + after;
+          for (size_t piece = before - 2; piece <= text.size(); ++piece) {
+            SCOPED_TRACE("binary " + std::to_string(binary) + ", " + std::to_string(before) +
+                         " cells before, piece " + std::to_string(piece) + ", then " + after);
+            const std::string bytes = text.substr(0, piece);
+            EXPECT_EQ(filledByTheEngine(bytes, binary), filledOneByOne(bytes, binary));
+          }
         }
       }
     }
