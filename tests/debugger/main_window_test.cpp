@@ -3,8 +3,7 @@
 // Animate Delay dialog.
 #include "resources/string_table.h"
 #include "run_state_walk.h"
-#include "scripted_dialog_port.h"
-#include "scripted_message_port.h"
+#include "scratch_app_context.h"
 #include "test_files.h"
 #include "windows/animate_delay_dialog.h"
 #include "windows/main_window.h"
@@ -17,20 +16,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Fixture {
-  QTemporaryDir folder;
-  IniFile settings{folder.filePath(QStringLiteral("zavevuve.ini"))};
-  ScriptedMessagePort messages;
-  ScriptedDialogPort dialogs;
-  AppState state;
-  DebugRun run;
-  Breakpoints breakpoints;
-  AppContext context{settings, messages, dialogs, state, run, breakpoints};
+struct Fixture : ScratchAppContext {
   std::unique_ptr<MainWindow> frame;
   std::vector<CommandId> debugCommands;
 
