@@ -156,16 +156,14 @@ void RunController::goOn() {
 // goes silently to the callback of stop k - 1. An input file that changed
 // since the run began could not give that state again: the run stays.
 void RunController::stepBack() {
-  if (!run_.stopped() || run_.stopNumber < 2 ||
-      stopCallbacks_.size() != std::size_t(run_.stopNumber)) {
+  if (!run_.stopped() || !stops_.aimAtStopBefore(run_.stopNumber)) {
     return;
   }
   if (!inputRead_.unchangedOnDisk(state_.inputPath)) {
+    stops_.cancel();
     error(text(StringId::StepBackInputChanged).arg(state_.inputPath));
     return;
   }
-  stepBackTo_ = stopCallbacks_[std::size_t(run_.stopNumber) - 2];
-  stepBackOutputAt_ = run_.stopNumber >= 3 ? stopCallbacks_[std::size_t(run_.stopNumber) - 3] : 0;
   run_.runToLine = -1;
   if (run_.stepMode == StepMode::Animate) {
     run_.stepMode = StepMode::None;
@@ -292,7 +290,7 @@ bool RunController::openFilesAndRun() {
   run_.inputLastReadStart = 0;
   run_.inputEndGiven = false;
   run_.inputAtEnd = false;
-  const bool steppingBack = stepBackTo_ != 0;
+  const bool steppingBack = stops_.aiming();
   if (steppingBack) {
     inputRead_.readAgain();
   } else {
@@ -308,13 +306,13 @@ bool RunController::openFilesAndRun() {
     // The stop shown stays until the earlier one replaces it.
     run_.stopLine = -1;
     run_.stopNumber = 0;
-    stopCallbacks_.clear();
+    stops_.forgetStops();
   }
   breakRequested_ = false;
   outputFailed_ = false;
   inputChanged_ = false;
   hits_.clear();
-  callbacks_ = 0;
+  stops_.startPass();
   VelSetDebugCallbacks(run_.tableHandle, matchCallback, lineCallback);
   VelSetProgressCallback(run_.tableHandle, progressCallback, 0);
   sincePump_.start();
@@ -378,7 +376,7 @@ void RunController::endOfPass(int unloadResult) {
   }
   // A Step Back runs again at once: the windows keep the stop they show
   // until the earlier one replaces it.
-  if (stepBackTo_ != 0 && run_.requests.restart && unloadResult == 0) {
+  if (stops_.aiming() && run_.requests.restart && unloadResult == 0) {
     run_.tableHandle = nullptr;
     return;
   }
@@ -397,10 +395,10 @@ void RunController::endOfPass(int unloadResult) {
 
 bool RunController::finish() {
   run_.setState(RunState::Idle);
-  if (stepBackTo_ != 0) {
+  if (stops_.aiming()) {
     // A Step Back whose pass never began (a file would not open): the
     // windows still show the stop it started from.
-    stepBackTo_ = 0;
+    stops_.cancel();
     if (!run_.requests.quit) {
       windows_.redrawMarginLine(run_.stopLine);
       windows_.refreshRunWindows();
@@ -482,7 +480,7 @@ void RunController::stopAtLine(int line, bool atBreakpoint) {
   }
   run_.setState(RunState::Stopped);
   ++run_.stopNumber;
-  stopCallbacks_.push_back(callbacks_);
+  stops_.noteStop();
   breakRequested_ = false; // a Break given during the animate delay is this stop
   setStatus(text(StringId::BreakAtLine).arg(line));
   while (run_.stopped()) {
@@ -519,7 +517,7 @@ void RunController::waitAnimateDelay() {
 // changed on the way, or the run went another way (a table that reads the
 // date or the time), or it was aborted or the program quits.
 void RunController::reportMissedStop() {
-  stepBackTo_ = 0;
+  stops_.cancel();
   if (run_.requests.quit) {
     return;
   }
@@ -537,13 +535,13 @@ int RunController::replay(int line, bool countsHits) {
   if (countsHits && windows_.isBreakpoint(line)) {
     ++hits_[line];
   }
-  if (callbacks_ == stepBackOutputAt_) {
+  if (stops_.atStopBeforeTarget()) {
     // The stop before the one stepped back to: what the output window
     // compares with is taken as that stop took it.
     run_.lastMatchOutput.stop(run_.matchesReported, run_.atMatch,
                               LastMatchOutput::pendingOutput(run_.tableHandle));
   }
-  if (callbacks_ == stepBackTo_) {
+  if (stops_.atTarget()) {
     arriveBack(line);
     pump(true);
   } else if (pump(false)) {
@@ -553,10 +551,9 @@ int RunController::replay(int line, bool countsHits) {
 }
 
 void RunController::arriveBack(int line) {
-  stepBackTo_ = 0;
   inputRead_.keepFromHere();
   run_.stopNumber -= 2; // the stop reached is counted again as it stops
-  stopCallbacks_.resize(std::size_t(run_.stopNumber));
+  stops_.arrive(run_.stopNumber);
   stopAtLine(line, false);
 }
 
@@ -565,7 +562,7 @@ int RunController::onMatch(int line) {
   ++run_.matchesReported;
   run_.atMatch = true;
   run_.hitCounts.countMatch(line);
-  ++callbacks_;
+  stops_.countCallback();
   if (run_.state() == RunState::SteppingBack) {
     return replay(line, true);
   }
@@ -583,7 +580,7 @@ int RunController::onLine(int line) {
   run_.callChain.reachLine(line, run_.tableOutline);
   run_.atMatch = false;
   run_.hitCounts.countReach(line);
-  ++callbacks_;
+  stops_.countCallback();
   if (run_.state() == RunState::SteppingBack) {
     return replay(line, true);
   }
@@ -602,7 +599,7 @@ int RunController::onLine(int line) {
 // again; the progress callback still comes, so Break, Abort and quitting
 // reach such a run too.
 int RunController::onProgress(int line) {
-  ++callbacks_;
+  stops_.countCallback();
   if (run_.state() == RunState::SteppingBack) {
     return replay(line, false);
   }
