@@ -256,10 +256,9 @@ bool RunController::loadTable(const QByteArray &source) {
   return true;
 }
 
-// Steps from the files to the unloading of the table. False when the run
-// ends here; true when it passed through the unloading (a restart may
-// follow).
-bool RunController::openFilesAndRun() {
+// Opens the run's input and output files; when one cannot be opened, says
+// why and unloads the table, and the run has failed.
+bool RunController::openRunFiles() {
   const auto release = [this] {
     VelUnloadTable(run_.tableHandle);
     run_.tableHandle = nullptr;
@@ -283,6 +282,16 @@ bool RunController::openFilesAndRun() {
     files_.closeAll();
     error(withReason(text(StringId::OutputOpenFailed).arg(state_.outputPath), reason));
     return release();
+  }
+  return true;
+}
+
+// Steps from the files to the unloading of the table. False when the run
+// ends here; true when it passed through the unloading (a restart may
+// follow).
+bool RunController::openFilesAndRun() {
+  if (!openRunFiles()) {
+    return false;
   }
   run_.inputFileLength = files_.inputLength();
   run_.inputRead = 0;

@@ -68,6 +68,7 @@ private:
   void reportMissedStop();
   void runAndReport();
   bool loadTable(const QByteArray &source);
+  bool openRunFiles();
   bool openFilesAndRun();
   void runLoop();
   void endOfPass(int unloadResult);
