@@ -16,7 +16,6 @@
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
-const QString kSyntaxHighlighting = QStringLiteral("SyntaxHighlighting");
 
 } // namespace
 
@@ -59,11 +58,9 @@ bool Application::start(const QStringList &arguments, const QString &settingsPat
   run_.stopInReplacement =
       settings_.readInt(kSettings, QStringLiteral("SingleStepReplacement"), 1) != 0;
   animateDelayRead_ = readAnimateDelay(settings_);
-  syntaxHighlightingRead_ = settings_.readInt(kSettings, kSyntaxHighlighting, 1) != 0;
-  state_.syntaxHighlighting = syntaxHighlightingRead_;
-  state_.inputInContext = settings_.readInt(kSettings, QStringLiteral("InputInContext"), 1) != 0;
-  state_.watchAll = settings_.readInt(kSettings, QStringLiteral("WatchAll"), 0) != 0;
-  viewChoicesRead_ = {state_.inputInContext, state_.watchAll};
+  state_.syntaxHighlighting = syntaxHighlightingSetting_.read(settings_);
+  state_.inputInContext = inputInContextSetting_.read(settings_);
+  state_.watchAll = watchAllSetting_.read(settings_);
   run_.animateDelay = animateDelayRead_.value_or(kDefaultAnimateDelay);
 
   mainFrame_ = std::make_unique<MainWindow>(context_);
@@ -150,17 +147,9 @@ void Application::writeSettings() {
   settings_.writeInt(kSettings, QStringLiteral("SingleStepReplacement"),
                      run_.stopInReplacement ? 1 : 0);
   writeAnimateDelay(settings_, run_.animateDelay, animateDelayRead_);
-  if (state_.syntaxHighlighting != syntaxHighlightingRead_) {
-    settings_.writeInt(kSettings, kSyntaxHighlighting, state_.syntaxHighlighting ? 1 : 0);
-  }
-  // Written only when changed, so a settings file gains these keys only
-  // once the user has made the choice.
-  if (state_.inputInContext != viewChoicesRead_.first) {
-    settings_.writeInt(kSettings, QStringLiteral("InputInContext"), state_.inputInContext ? 1 : 0);
-  }
-  if (state_.watchAll != viewChoicesRead_.second) {
-    settings_.writeInt(kSettings, QStringLiteral("WatchAll"), state_.watchAll ? 1 : 0);
-  }
+  syntaxHighlightingSetting_.writeIfChanged(settings_, state_.syntaxHighlighting);
+  inputInContextSetting_.writeIfChanged(settings_, state_.inputInContext);
+  watchAllSetting_.writeIfChanged(settings_, state_.watchAll);
   if (mainFrame_) {
     mainFrame_->releaseExitSettings();
   }

@@ -3,13 +3,13 @@
 // settings written at exit.
 #pragma once
 
+#include "platform/on_off_setting.h"
 #include "session/app_context.h"
 
 #include <QObject>
 #include <QStringList>
 #include <memory>
 #include <optional>
-#include <utility>
 
 class MainWindow;
 class DebugCommands;
@@ -41,8 +41,9 @@ private:
   AppState state_;
   DebugRun run_;
   std::optional<unsigned> animateDelayRead_; // none when the settings held no usable delay
-  bool syntaxHighlightingRead_ = true;       // "SyntaxHighlighting" as the settings held it
-  std::pair<bool, bool> viewChoicesRead_{true, false}; // InputInContext, WatchAll as read
+  OnOffSetting syntaxHighlightingSetting_{"SyntaxHighlighting", true};
+  OnOffSetting inputInContextSetting_{"InputInContext", true};
+  OnOffSetting watchAllSetting_{"WatchAll", false};
   Breakpoints breakpoints_;
   AppContext context_;
   std::unique_ptr<MainWindow> mainFrame_;

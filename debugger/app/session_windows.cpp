@@ -377,9 +377,10 @@ void SessionWindows::refreshOutput() {
   view->setFileBytes(shown);
   view->moveCursor(QTextCursor::End);
   // What the last match produced is selected, from its start to the end.
-  const qsizetype start = produced ? produced->start - (pending.size() - shown.size()) : -1;
-  if (produced && produced->length > 0 && start + produced->length == shown.size()) {
-    const int from = int(decodeFileText(shown.left(std::max<qsizetype>(start, 0))).text.size());
+  const std::optional<qsizetype> start =
+      produced ? produced->startInTail(pending.size(), shown.size()) : std::nullopt;
+  if (start) {
+    const int from = int(decodeFileText(shown.left(*start)).text.size());
     QTextCursor cursor = view->textCursor();
     cursor.setPosition(from);
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);

@@ -32,23 +32,20 @@ std::vector<MenuItem> editMenu() {
 }
 
 std::vector<MenuItem> viewMenu(MenuBarId bar) {
-  std::vector<MenuItem> items{{C::ViewToolbar}, {C::ViewStatusBar}};
-  items.push_back({C::InputInContext});
+  std::vector<MenuItem> items{{C::ViewToolbar}, {C::ViewStatusBar}, {C::InputInContext}};
   if (bar == MenuBarId::NoChild) {
     return items;
   }
   items.push_back(kSeparator);
   if (bar == MenuBarId::Table) {
-    items.push_back({C::NextError});
-    items.push_back({C::PreviousError});
-    items.push_back(kSeparator);
-  }
-  // The table window's margin and colours.
-  if (bar == MenuBarId::Table) {
-    items.push_back({C::ViewLineNumbers});
-    items.push_back({C::ViewHitCounts});
-    items.push_back({C::ViewSyntaxHighlighting});
-    items.push_back(kSeparator);
+    // The error walk, then the table window's margin and colours.
+    items.insert(items.end(), {{C::NextError},
+                               {C::PreviousError},
+                               kSeparator,
+                               {C::ViewLineNumbers},
+                               {C::ViewHitCounts},
+                               {C::ViewSyntaxHighlighting},
+                               kSeparator});
   }
   const std::vector<MenuItem> rest{{C::SetTabStops},       {C::SetFont},
                                    {C::SetFontAllWindows}, {C::SetPrinterFont},
@@ -78,13 +75,15 @@ std::vector<MenuItem> debugMenu(MenuBarId bar) {
   if (bar == MenuBarId::Watch) {
     items.push_back({C::DeleteWatch});
   }
-  // Stepping back and conditional breakpoints, after the menu's own items.
-  items.insert(items.end(), {kSeparator, {C::StepBack}, {C::BreakpointCondition}});
-  // Checking the table without running it.
-  items.insert(items.end(), {kSeparator, {C::CheckTable}});
-  // The hit counts in the table window's margin.
-  items.push_back(kSeparator);
-  items.push_back({C::ClearHitCounts});
+  // After the menu's own items: stepping back and conditional breakpoints,
+  // checking the table without running it, the margin's hit counts.
+  items.insert(items.end(), {kSeparator,
+                             {C::StepBack},
+                             {C::BreakpointCondition},
+                             kSeparator,
+                             {C::CheckTable},
+                             kSeparator,
+                             {C::ClearHitCounts}});
   return items;
 }
 
@@ -123,8 +122,5 @@ std::vector<MenuItem> tablePopupItems() {
 }
 
 std::vector<MenuItem> watchPopupItems() {
-  std::vector<MenuItem> items{{C::DeleteWatch}, {C::AddWatch}};
-  items.push_back(kSeparator);
-  items.push_back({C::WatchAll});
-  return items;
+  return {{C::DeleteWatch}, {C::AddWatch}, kSeparator, {C::WatchAll}};
 }

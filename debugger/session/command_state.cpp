@@ -121,6 +121,15 @@ struct Rules {
       return {hasView(), !c.activePrinterFont};
     case CommandId::WordWrap:
       return {hasView(), c.activeWordWrap};
+    default:
+      return viewState(id);
+    }
+  }
+
+  // The View menu's toggles (a check mark each), Clear Hit Counts and
+  // every command enabled always.
+  CommandState viewState(CommandId id) const {
+    switch (id) {
     case CommandId::ViewToolbar:
       return {true, c.toolbarVisible};
     case CommandId::ViewStatusBar:

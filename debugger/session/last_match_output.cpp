@@ -20,6 +20,14 @@ QByteArray LastMatchOutput::pendingOutput(TableHandle handle) {
   return pending;
 }
 
+std::optional<qsizetype> LastMatchOutput::Range::startInTail(qsizetype pendingSize,
+                                                             qsizetype tailSize) const {
+  if (length <= 0 || start + length != pendingSize) {
+    return std::nullopt;
+  }
+  return std::max<qsizetype>(0, start - (pendingSize - tailSize));
+}
+
 LastMatchOutput::Range LastMatchOutput::produced(const QByteArray &before, const QByteArray &now) {
   if (now.startsWith(before)) {
     return {before.size(), now.size() - before.size()};

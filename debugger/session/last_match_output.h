@@ -23,6 +23,12 @@ public:
     qsizetype start = 0; // bytes of the pending text
     qsizetype length = 0;
     bool operator==(const Range &) const = default;
+
+    // Where the part begins in the last `tailSize` bytes of the pending
+    // text of `pendingSize` bytes (the output window shows only that
+    // tail): 0 when it began before them; nothing for an empty part or
+    // one that does not end with the text.
+    std::optional<qsizetype> startInTail(qsizetype pendingSize, qsizetype tailSize) const;
   };
 
   // A new run: nothing is known.

@@ -4,6 +4,8 @@
 // and written back at exit only where a value changed.
 #pragma once
 
+#include "platform/on_off_setting.h"
+
 class IniFile;
 
 struct MarginColumns {
@@ -20,5 +22,6 @@ public:
   MarginColumns columns;
 
 private:
-  MarginColumns loaded_;
+  OnOffSetting lineNumbers_{"LineNumbers", MarginColumns{}.lineNumbers};
+  OnOffSetting hitCounts_{"HitCounts", MarginColumns{}.hitCounts};
 };

@@ -156,16 +156,14 @@ void RunController::goOn() {
 // goes silently to the callback of stop k - 1. An input file that changed
 // since the run began could not give that state again: the run stays.
 void RunController::stepBack() {
-  if (!run_.stopped() || run_.stopNumber < 2 ||
-      stopCallbacks_.size() != std::size_t(run_.stopNumber)) {
+  if (!run_.stopped() || !stops_.aimAtStopBefore(run_.stopNumber)) {
     return;
   }
   if (!inputRead_.unchangedOnDisk(state_.inputPath)) {
+    stops_.cancel();
     error(text(StringId::StepBackInputChanged).arg(state_.inputPath));
     return;
   }
-  stepBackTo_ = stopCallbacks_[std::size_t(run_.stopNumber) - 2];
-  stepBackOutputAt_ = run_.stopNumber >= 3 ? stopCallbacks_[std::size_t(run_.stopNumber) - 3] : 0;
   run_.runToLine = -1;
   if (run_.stepMode == StepMode::Animate) {
     run_.stepMode = StepMode::None;
@@ -258,10 +256,9 @@ bool RunController::loadTable(const QByteArray &source) {
   return true;
 }
 
-// Steps from the files to the unloading of the table. False when the run
-// ends here; true when it passed through the unloading (a restart may
-// follow).
-bool RunController::openFilesAndRun() {
+// Opens the run's input and output files; when one cannot be opened, says
+// why and unloads the table, and the run has failed.
+bool RunController::openRunFiles() {
   const auto release = [this] {
     VelUnloadTable(run_.tableHandle);
     run_.tableHandle = nullptr;
@@ -286,13 +283,23 @@ bool RunController::openFilesAndRun() {
     error(withReason(text(StringId::OutputOpenFailed).arg(state_.outputPath), reason));
     return release();
   }
+  return true;
+}
+
+// Steps from the files to the unloading of the table. False when the run
+// ends here; true when it passed through the unloading (a restart may
+// follow).
+bool RunController::openFilesAndRun() {
+  if (!openRunFiles()) {
+    return false;
+  }
   run_.inputFileLength = files_.inputLength();
   run_.inputRead = 0;
   run_.inputFileRead = 0;
   run_.inputLastReadStart = 0;
   run_.inputEndGiven = false;
   run_.inputAtEnd = false;
-  const bool steppingBack = stepBackTo_ != 0;
+  const bool steppingBack = stops_.aiming();
   if (steppingBack) {
     inputRead_.readAgain();
   } else {
@@ -308,13 +315,13 @@ bool RunController::openFilesAndRun() {
     // The stop shown stays until the earlier one replaces it.
     run_.stopLine = -1;
     run_.stopNumber = 0;
-    stopCallbacks_.clear();
+    stops_.forgetStops();
   }
   breakRequested_ = false;
   outputFailed_ = false;
   inputChanged_ = false;
   hits_.clear();
-  callbacks_ = 0;
+  stops_.startPass();
   VelSetDebugCallbacks(run_.tableHandle, matchCallback, lineCallback);
   VelSetProgressCallback(run_.tableHandle, progressCallback, 0);
   sincePump_.start();
@@ -378,7 +385,7 @@ void RunController::endOfPass(int unloadResult) {
   }
   // A Step Back runs again at once: the windows keep the stop they show
   // until the earlier one replaces it.
-  if (stepBackTo_ != 0 && run_.requests.restart && unloadResult == 0) {
+  if (stops_.aiming() && run_.requests.restart && unloadResult == 0) {
     run_.tableHandle = nullptr;
     return;
   }
@@ -397,10 +404,10 @@ void RunController::endOfPass(int unloadResult) {
 
 bool RunController::finish() {
   run_.setState(RunState::Idle);
-  if (stepBackTo_ != 0) {
+  if (stops_.aiming()) {
     // A Step Back whose pass never began (a file would not open): the
     // windows still show the stop it started from.
-    stepBackTo_ = 0;
+    stops_.cancel();
     if (!run_.requests.quit) {
       windows_.redrawMarginLine(run_.stopLine);
       windows_.refreshRunWindows();
@@ -482,7 +489,7 @@ void RunController::stopAtLine(int line, bool atBreakpoint) {
   }
   run_.setState(RunState::Stopped);
   ++run_.stopNumber;
-  stopCallbacks_.push_back(callbacks_);
+  stops_.noteStop();
   breakRequested_ = false; // a Break given during the animate delay is this stop
   setStatus(text(StringId::BreakAtLine).arg(line));
   while (run_.stopped()) {
@@ -519,7 +526,7 @@ void RunController::waitAnimateDelay() {
 // changed on the way, or the run went another way (a table that reads the
 // date or the time), or it was aborted or the program quits.
 void RunController::reportMissedStop() {
-  stepBackTo_ = 0;
+  stops_.cancel();
   if (run_.requests.quit) {
     return;
   }
@@ -537,13 +544,13 @@ int RunController::replay(int line, bool countsHits) {
   if (countsHits && windows_.isBreakpoint(line)) {
     ++hits_[line];
   }
-  if (callbacks_ == stepBackOutputAt_) {
+  if (stops_.atStopBeforeTarget()) {
     // The stop before the one stepped back to: what the output window
     // compares with is taken as that stop took it.
     run_.lastMatchOutput.stop(run_.matchesReported, run_.atMatch,
                               LastMatchOutput::pendingOutput(run_.tableHandle));
   }
-  if (callbacks_ == stepBackTo_) {
+  if (stops_.atTarget()) {
     arriveBack(line);
     pump(true);
   } else if (pump(false)) {
@@ -553,10 +560,9 @@ int RunController::replay(int line, bool countsHits) {
 }
 
 void RunController::arriveBack(int line) {
-  stepBackTo_ = 0;
   inputRead_.keepFromHere();
   run_.stopNumber -= 2; // the stop reached is counted again as it stops
-  stopCallbacks_.resize(std::size_t(run_.stopNumber));
+  stops_.arrive(run_.stopNumber);
   stopAtLine(line, false);
 }
 
@@ -565,7 +571,7 @@ int RunController::onMatch(int line) {
   ++run_.matchesReported;
   run_.atMatch = true;
   run_.hitCounts.countMatch(line);
-  ++callbacks_;
+  stops_.countCallback();
   if (run_.state() == RunState::SteppingBack) {
     return replay(line, true);
   }
@@ -583,7 +589,7 @@ int RunController::onLine(int line) {
   run_.callChain.reachLine(line, run_.tableOutline);
   run_.atMatch = false;
   run_.hitCounts.countReach(line);
-  ++callbacks_;
+  stops_.countCallback();
   if (run_.state() == RunState::SteppingBack) {
     return replay(line, true);
   }
@@ -602,7 +608,7 @@ int RunController::onLine(int line) {
 // again; the progress callback still comes, so Break, Abort and quitting
 // reach such a run too.
 int RunController::onProgress(int line) {
-  ++callbacks_;
+  stops_.countCallback();
   if (run_.state() == RunState::SteppingBack) {
     return replay(line, false);
   }

@@ -7,11 +7,9 @@
 // Entry points: command() for the Debug commands, runTable() for one
 // run, requestQuit() when the main window closes during a run.
 //
-// Step Back: the engine is deterministic for one table and input, so a
-// stop is known by the number of callbacks before it. Each stop notes
-// that number; Step Back runs the table again from its start without
-// showing anything (SteppingBack) and stops at the callback of the stop
-// before the current one. The input is checked on the way: its size and
+// Step Back runs the table again from its start without showing anything
+// (SteppingBack) and stops at the callback of the stop before the current
+// one (StopTrail). The input is checked on the way: its size and
 // modification time first, then every read against a hash of what the
 // run read the first time.
 #pragma once
@@ -21,6 +19,7 @@
 #include "session/debug_run.h"
 #include "session/input_fingerprint.h"
 #include "session/run_files.h"
+#include "session/stop_trail.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -69,6 +68,7 @@ private:
   void reportMissedStop();
   void runAndReport();
   bool loadTable(const QByteArray &source);
+  bool openRunFiles();
   bool openFilesAndRun();
   void runLoop();
   void endOfPass(int unloadResult);
@@ -92,12 +92,7 @@ private:
   unsigned callsSincePump_ = 0;
   QString lastProgress_;
   std::unordered_map<int, std::uint64_t> hits_; // hits of each breakpoint line in this pass
-  std::uint64_t callbacks_ = 0;                 // engine callbacks in this pass
-  std::vector<std::uint64_t> stopCallbacks_;    // the callback of each stop of the run
-  std::uint64_t stepBackTo_ = 0;                // the callback Step Back stops at; 0: none
-  // The callback of the stop before that one, where the output window's
-  // comparison of the last match's output is taken again; 0: none.
-  std::uint64_t stepBackOutputAt_ = 0;
+  StopTrail stops_;
   InputFingerprint inputRead_;
   bool inputChanged_ = false; // a Step Back read other input than the run did
   bool breakRequested_ = false;

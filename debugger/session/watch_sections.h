@@ -11,9 +11,7 @@
 // click on a call chain line goes to that table line).
 #pragma once
 
-#include "session/call_chain.h"
-#include "session/table_names.h"
-#include "session/table_outline.h"
+#include "session/stop_summary.h"
 #include "session/value_changes.h"
 #include "session/watch_queries.h"
 
@@ -21,14 +19,6 @@
 #include <QStringList>
 #include <optional>
 #include <vector>
-
-// What a stop holds besides the engine's answers.
-struct StopSummary {
-  const TableOutline *outline = nullptr;
-  const TableNames *names = nullptr;
-  std::vector<CallChain::Frame> chain; // innermost first
-  int stop = 0;                        // the stop's number in the run, from 1
-};
 
 // The sections' text, lines ending in "\r\n", beginning with an empty line.
 // `queries` is null when no run is in progress: `changes` then starts

@@ -12,7 +12,7 @@
 
 namespace {
 
-// The texts of the two dialogs and of QuickWatch's line.
+// The texts of the two dialogs.
 struct WatchDialogTexts {
   QLatin1String addWatchCaption;
   QLatin1String nameLabel;
@@ -24,13 +24,6 @@ struct WatchDialogTexts {
   QLatin1String modifyButton;
   QLatin1String closeButton;
   QLatin1String helpButton;
-  QLatin1String equals;
-  QLatin1String quote;
-  QLatin1String on;
-  QLatin1String off;
-  QLatin1String store;
-  QLatin1String switchName;
-  QLatin1String notRunning;
 };
 constexpr WatchDialogTexts kTexts{
     QLatin1String("Add Watch"),
@@ -43,13 +36,6 @@ constexpr WatchDialogTexts kTexts{
     QLatin1String("&Modify"),
     QLatin1String("Cl&ose"),
     QLatin1String("&Help"),
-    QLatin1String(" = "),
-    QLatin1String("\""),
-    QLatin1String("On"),
-    QLatin1String("Off"),
-    QLatin1String("Store"),
-    QLatin1String("Switch"),
-    QLatin1String(" cannot be displayed. Not Currently running."),
 };
 
 // Control numbers double as object names, so tests and accessibility
@@ -75,21 +61,6 @@ std::optional<WatchKind> addWatchKind(AddWatchChoice choice, std::optional<Watch
     break;
   }
   return tableKind;
-}
-
-QString quickWatchLine(const QString &name, WatchKind kind, WatchQueries *queries) {
-  QString line = name + kTexts.equals;
-  if (!queries) {
-    line += kind == WatchKind::Store ? kTexts.store : kTexts.switchName;
-    line += kTexts.notRunning;
-  } else if (kind == WatchKind::Store) {
-    const std::optional<QString> contents = queries->storeContents(name);
-    line += contents ? kTexts.quote + escapedValue(*contents) + kTexts.quote : notInTableText();
-  } else {
-    const std::optional<bool> set = queries->switchIsSet(name);
-    line += !set ? notInTableText() : QString(*set ? kTexts.on : kTexts.off);
-  }
-  return line;
 }
 
 AddWatchDialog::AddWatchDialog(const TableNames &names, QWidget *parent)

@@ -2,12 +2,13 @@
 // store) and QuickWatch (one name's value, with a button that adds it to
 // the watch window). The decisions they stand on are plain functions.
 //
-// Entry points: AddWatchDialog and addWatchKind; QuickWatchDialog and
-// quickWatchLine. The caller runs a dialog through DialogPort::run and
+// Entry points: AddWatchDialog and addWatchKind; QuickWatchDialog (its
+// line is session/quick_watch_line.h). The caller runs a dialog through DialogPort::run and
 // acts on the result: Add Watch's OK, or QuickWatch's "Add to Watch
 // Window", gives QDialog::Accepted.
 #pragma once
 
+#include "session/quick_watch_line.h"
 #include "session/table_names.h"
 #include "session/watch_text.h"
 
@@ -24,10 +25,6 @@ enum class AddWatchChoice { None, Switch, Store };
 // the table uses the name as (`tableKind`); nothing when neither tells,
 // and the dialog then asks for the choice.
 std::optional<WatchKind> addWatchKind(AddWatchChoice choice, std::optional<WatchKind> tableKind);
-
-// QuickWatch's one list line for `name`; `queries` is null when no run is
-// in progress.
-QString quickWatchLine(const QString &name, WatchKind kind, WatchQueries *queries);
 
 // Until the user picks a kind, the kind follows the typed name as the
 // open table uses it; OK is enabled only while the kind is known.

@@ -5,9 +5,9 @@
 #include "session/breakpoints.h"
 #include "session/debug_run.h"
 #include "session/line_tracker.h"
+#include "session/quick_watch_line.h"
 #include "session/watch_name_pick.h"
 #include "session/watch_queries.h"
-#include "windows/add_watch_dialog.h"
 #include "windows/breakpoint_margin.h"
 
 #include <QContextMenuEvent>

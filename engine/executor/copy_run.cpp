@@ -31,7 +31,7 @@ constexpr int32_t kMostCharacterCompletion = 5;
 // has passed and not yet put into the ring, the last refill's window, and
 // the cells ahead. Positions are stage indexes.
 struct CopyStage {
-  static constexpr int32_t kCells = 4096;
+  static constexpr int32_t kCells = 2048;
   Cell cells[kCells];
   int32_t at = 0;          // the cursor
   int32_t end = 0;         // the window's end: one past the last cell read

@@ -29,10 +29,6 @@ using Choice = BreakpointConditionDialog::Choice;
 
 struct Fixture : SessionFixture {
   Fixture() : SessionFixture(kTable, "abab\n") {}
-  void caretToLine(int line) {
-    EditView *table = view(WindowKind::Table);
-    table->setTextCursor(QTextCursor(table->document()->findBlockByNumber(line - 1)));
-  }
   Breakpoints &breakpoints() { return app->context().breakpoints; }
   QString conditionText(int line) {
     const BreakpointCondition *condition = breakpoints().condition(line);
@@ -78,17 +74,10 @@ private Q_SLOTS:
 
     // One stop only: the second a, after the first a and b made "xq".
     QStringList outputs;
-    std::function<void()> atStop = [&] {
-      const DebugRun &run = f.app->debugRun();
-      if (run.stopped()) {
-        outputs.append(f.view(WindowKind::Output)->viewText());
-        f.frame().runCommand(CommandId::Go);
-      }
-      if (run.active()) {
-        QTimer::singleShot(1, atStop);
-      }
-    };
-    QTimer::singleShot(1, atStop);
+    f.atEachStop([&] {
+      outputs.append(f.view(WindowKind::Output)->viewText());
+      return std::optional(CommandId::Go);
+    });
     f.frame().runCommand(CommandId::Go);
     QCOMPARE(outputs, QStringList{"xq"});
     QCOMPARE(fileText(f.path("out.txt")), QByteArray("xqxq\n"));

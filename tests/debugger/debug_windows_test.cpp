@@ -34,22 +34,6 @@ const QByteArray kTable = "begin > store(s) 'q'\n"
 struct Fixture : SessionFixture {
   explicit Fixture(const QByteArray &table = kTable, const QByteArray &input = "abab\n")
       : SessionFixture(table, input) {}
-  void caretToLine(int line) {
-    EditView *table = view(WindowKind::Table);
-    table->setTextCursor(QTextCursor(table->document()->findBlockByNumber(line - 1)));
-  }
-  // Runs `action` at the run's next stop, then gives `then` to the run.
-  void atNextStop(std::function<void()> action, CommandId then, int tries = 2000) {
-    QTimer::singleShot(1, [this, action, then, tries] {
-      const DebugRun &run = app->debugRun();
-      if (!run.stopped() && tries > 0) {
-        atNextStop(action, then, tries - 1);
-        return;
-      }
-      action();
-      frame().runCommand(then);
-    });
-  }
 };
 
 } // namespace

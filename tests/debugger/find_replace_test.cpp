@@ -7,6 +7,7 @@
 #include "editor/goto_dialog.h"
 #include "editor/view_search.h"
 #include "platform/ini_file.h"
+#include "scratch_app_context.h"
 #include "scripted_dialog_port.h"
 #include "scripted_message_port.h"
 #include "test_files.h"
@@ -318,15 +319,8 @@ private Q_SLOTS:
   }
 
   void toolbarButtonsAndSearchBoxPlace() {
-    QTemporaryDir folder;
-    IniFile settings(folder.filePath(QStringLiteral("z.ini")));
-    ScriptedMessagePort messages;
-    ScriptedDialogPort dialogs;
-    AppState state;
-    DebugRun run;
-    Breakpoints breakpoints;
-    AppContext context{settings, messages, dialogs, state, run, breakpoints};
-    MainWindow frame(context);
+    ScratchAppContext scratch;
+    MainWindow frame(scratch.context);
     frame.show();
     EditBar *bar = frame.editBar();
     QList<int> numbers;

@@ -198,47 +198,37 @@ private Q_SLOTS:
     QVERIFY(!result.spans.back()->uncertain); // the end of the input leaves one place
   }
 
-  // An endfile match holds nothing: the place is the end of the input.
-  void endfileStandsAtTheEnd() {
-    const QString path = dir_.filePath(QStringLiteral("end.txt"));
-    writeText(path, "abc\n");
-    const Located result = runAndLocate("endfile > 'E' endfile\n", path);
-    QCOMPARE(result.spans.size(), std::size_t(1));
-    QVERIFY(result.spans[0].has_value());
-    QCOMPARE(result.spans[0]->matchStart, qint64(4));
-    QCOMPARE(result.spans[0]->matchEnd, qint64(4));
+  // The place of each match, as "start-end" in bytes of the file, or
+  // "none" where the engine's text is no place of it.
+  void placeOfEachMatch_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("places");
+    // An endfile match holds nothing: the place is the end of the input.
+    QTest::newRow("endfile at the end")
+        << QByteArray("endfile > 'E' endfile\n") << QByteArray("abc\n") << QStringList{"4-4"};
+    // A line end is matched from its CR (when the file has CR LF) to after
+    // its LF.
+    QTest::newRow("line ends") << QByteArray("nl > dup\n") << QByteArray("ab\r\ncd\nef\r\n")
+                               << QStringList{"2-4", "6-7", "9-11"};
+    // Text a replacement put back in front of the input is no place of the
+    // file: it is never shown at one. The matches: a, the x put back, a, x.
+    QTest::newRow("text put back")
+        << QByteArray("'a' > 'x' back(1)\n'x' > 'z'\n") << QByteArray("1a2a3")
+        << QStringList{"1-2", "none", "3-4", "none"};
   }
-
-  // A line end is matched from its CR (when the file has CR LF) to after
-  // its LF.
-  void lineEndMatch() {
-    const QByteArray input = "ab\r\ncd\nef\r\n";
-    const QString path = dir_.filePath(QStringLiteral("lines.txt"));
+  void placeOfEachMatch() {
+    QFETCH(QByteArray, table);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, places);
+    const QString path = dir_.filePath(QStringLiteral("input.txt"));
     writeText(path, input);
-    const Located result = runAndLocate("nl > dup\n", path);
-    QCOMPARE(result.spans.size(), std::size_t(3));
-    const qint64 starts[] = {2, 6, 9};
-    const qint64 ends[] = {4, 7, 11};
-    for (int i = 0; i < 3; ++i) {
-      QVERIFY(result.spans[i].has_value());
-      QCOMPARE(result.spans[i]->matchStart, starts[i]);
-      QCOMPARE(result.spans[i]->matchEnd, ends[i]);
+    QStringList found;
+    for (const std::optional<InputSpan> &span : runAndLocate(table, path).spans) {
+      found.append(span ? QStringLiteral("%1-%2").arg(span->matchStart).arg(span->matchEnd)
+                        : QStringLiteral("none"));
     }
-  }
-
-  // Text a replacement put back in front of the input is no place of the
-  // file: it is never shown at one.
-  void textPutBackIsNotPlaced() {
-    const QString path = dir_.filePath(QStringLiteral("back.txt"));
-    writeText(path, "1a2a3");
-    const Located result = runAndLocate("'a' > 'x' back(1)\n'x' > 'z'\n", path);
-    QCOMPARE(result.spans.size(), std::size_t(4)); // a, the x put back, a, x
-    QVERIFY(result.spans[0].has_value());
-    QCOMPARE(result.spans[0]->matchStart, qint64(1));
-    QVERIFY(!result.spans[1].has_value());
-    QVERIFY(result.spans[2].has_value());
-    QCOMPARE(result.spans[2]->matchStart, qint64(3));
-    QVERIFY(!result.spans[3].has_value());
+    QCOMPARE(found, places);
   }
 
   // In a file bigger than the part shown, the part holds the match, a few

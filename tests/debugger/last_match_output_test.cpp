@@ -34,6 +34,29 @@ private Q_SLOTS:
     QCOMPARE(LastMatchOutput::produced(before, now), range);
   }
 
+  // The output window shows the last bytes of the pending text; the part
+  // is marked from where it begins among them.
+  void startInTheShownTail_data() {
+    QTest::addColumn<Range>("range");
+    QTest::addColumn<qsizetype>("pendingSize");
+    QTest::addColumn<qsizetype>("tailSize");
+    QTest::addColumn<qsizetype>("start"); // -1: nothing marked
+    QTest::newRow("all shown") << Range{6, 4} << qsizetype(10) << qsizetype(10) << qsizetype(6);
+    QTest::newRow("in the tail") << Range{6, 4} << qsizetype(10) << qsizetype(5) << qsizetype(1);
+    QTest::newRow("longer than the tail")
+        << Range{2, 8} << qsizetype(10) << qsizetype(5) << qsizetype(0);
+    QTest::newRow("empty part") << Range{10, 0} << qsizetype(10) << qsizetype(5) << qsizetype(-1);
+    QTest::newRow("not at the end")
+        << Range{2, 3} << qsizetype(10) << qsizetype(10) << qsizetype(-1);
+  }
+  void startInTheShownTail() {
+    QFETCH(Range, range);
+    QFETCH(qsizetype, pendingSize);
+    QFETCH(qsizetype, tailSize);
+    QFETCH(qsizetype, start);
+    QCOMPARE(range.startInTail(pendingSize, tailSize).value_or(-1), start);
+  }
+
   void stopsAtEveryMatchKnowThePart() {
     LastMatchOutput last;
     QCOMPARE(last.stop(1, true, "q"), std::nullopt); // the first stop: nothing before it

@@ -1,10 +1,10 @@
 // The main window: menu bars by the active window, keys that run only
 // enabled commands, the status-bar prompt, the close rules, tiling and the
 // Animate Delay dialog.
+#include "resources/menu_popup.h"
 #include "resources/string_table.h"
 #include "run_state_walk.h"
-#include "scripted_dialog_port.h"
-#include "scripted_message_port.h"
+#include "scratch_app_context.h"
 #include "test_files.h"
 #include "windows/animate_delay_dialog.h"
 #include "windows/main_window.h"
@@ -17,20 +17,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Fixture {
-  QTemporaryDir folder;
-  IniFile settings{folder.filePath(QStringLiteral("zavevuve.ini"))};
-  ScriptedMessagePort messages;
-  ScriptedDialogPort dialogs;
-  AppState state;
-  DebugRun run;
-  Breakpoints breakpoints;
-  AppContext context{settings, messages, dialogs, state, run, breakpoints};
+struct Fixture : ScratchAppContext {
   std::unique_ptr<MainWindow> frame;
   std::vector<CommandId> debugCommands;
 
@@ -151,12 +142,47 @@ private Q_SLOTS:
     const QStringList added{"-", "Step Bac&k\tShift+F8", "Breakpoint Co&ndition..."};
     QVERIFY2(texts.mid(expected.size()).join(u'|').contains(added.join(u'|')),
              qPrintable(texts.join(u'|')));
-    const QStringList check{"-", "Chec&k Table\tCtrl+F7"};
+    const QStringList check{"-", "&Check Table\tCtrl+F7"};
     const QStringList hitCounts{"-", "Clear &Hit Counts"};
     QVERIFY2(texts.mid(expected.size()).join(u'|').contains(hitCounts.join(u'|')),
              qPrintable(texts.join(u'|')));
     QVERIFY2(texts.mid(expected.size()).join(u'|').contains(check.join(u'|')),
              qPrintable(texts.join(u'|')));
+  }
+
+  // An item added to a menu (command numbers 33000-33999) has a mnemonic
+  // no other item of that menu uses, so that its letter reaches it at the
+  // first press.
+  void addedItemsHaveMnemonicsOfTheirOwn() {
+    const auto mnemonic = [](CommandId id) {
+      const QString text = QString::fromLatin1(commandInfo(id).menuText);
+      const qsizetype amp = text.indexOf(u'&');
+      return amp >= 0 && amp + 1 < text.size() ? text.at(amp + 1).toLower() : QChar();
+    };
+    const auto check = [&mnemonic](const QString &menu, const std::vector<MenuItem> &items) {
+      for (const MenuItem &added : items) {
+        const int number = added.separator ? 0 : commandInfo(added.command).number;
+        if (number < 33000 || number >= 34000 || mnemonic(added.command).isNull()) {
+          continue;
+        }
+        for (const MenuItem &other : items) {
+          QVERIFY2(other.separator || other.command == added.command ||
+                       mnemonic(other.command) != mnemonic(added.command),
+                   qPrintable(menu + QStringLiteral(": ") +
+                              QLatin1String(commandInfo(added.command).menuText) +
+                              QStringLiteral(" / ") +
+                              QLatin1String(commandInfo(other.command).menuText)));
+        }
+      }
+    };
+    for (const MenuBarId bar : {MenuBarId::NoChild, MenuBarId::Table, MenuBarId::Input,
+                                MenuBarId::Output, MenuBarId::Watch}) {
+      for (const MenuPopup &menu : menuBarLayout(bar)) {
+        check(QString::number(int(bar)) + u' ' + QLatin1String(menu.title), menu.items);
+      }
+    }
+    check(QStringLiteral("table popup"), tablePopupItems());
+    check(QStringLiteral("watch popup"), watchPopupItems());
   }
 
   // A key runs its command only while the command is enabled; the state is

@@ -48,18 +48,14 @@ struct Fixture : SessionFixture {
   // At each stop in turn: what the windows show is noted, then the
   // stop's command is given.
   void atStops(std::vector<CommandId> commands, std::vector<Shown> &seen) {
-    QTimer::singleShot(1, [this, commands, &seen]() mutable {
-      const DebugRun &run = app->debugRun();
-      if (!run.active() || commands.empty()) {
-        return;
+    atEachStop([this, commands, &seen]() mutable -> std::optional<CommandId> {
+      if (commands.empty()) {
+        return std::nullopt;
       }
-      if (run.stopped()) {
-        seen.push_back(shown());
-        const CommandId next = commands.front();
-        commands.erase(commands.begin());
-        frame().runCommand(next);
-      }
-      atStops(commands, seen);
+      seen.push_back(shown());
+      const CommandId next = commands.front();
+      commands.erase(commands.begin());
+      return next;
     });
   }
 };

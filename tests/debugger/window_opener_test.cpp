@@ -2,9 +2,7 @@
 // brings with it (the table's profile, the files' texts) and what it tells
 // its host (the table window opened, right-click menus, output lines,
 // status messages).
-#include "scripted_dialog_port.h"
-#include "scripted_message_port.h"
-#include "session/app_context.h"
+#include "scratch_app_context.h"
 #include "test_files.h"
 #include "windows/document_windows.h"
 #include "windows/input_view.h"
@@ -15,7 +13,6 @@
 #include "windows/window_opener.h"
 
 #include <QMdiArea>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -52,20 +49,12 @@ struct Host : WindowOpenerHost, DocumentWindowHost {
   }
 };
 
-struct Fixture {
-  QTemporaryDir folder;
-  IniFile settings{folder.filePath(QStringLiteral("zavevuve.ini"))};
-  ScriptedMessagePort messages;
-  ScriptedDialogPort dialogs;
-  AppState state;
-  DebugRun run;
-  Breakpoints breakpoints;
-  AppContext app{settings, messages, dialogs, state, run, breakpoints};
+struct Fixture : ScratchAppContext {
   QMdiArea area;
   DocumentWindows windows{area, settings, state};
-  TableProfile profile{app, windows};
+  TableProfile profile{context, windows};
   Host host{messages};
-  WindowOpener opener{app, windows, profile, host};
+  WindowOpener opener{context, windows, profile, host};
 
   Fixture() {
     host.profile = &profile;
@@ -73,7 +62,6 @@ struct Fixture {
     state.inputPath = path("input.txt");
     state.outputPath = path("out.txt");
   }
-  QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
 };
 
 bool sameItems(const std::vector<MenuItem> &a, const std::vector<MenuItem> &b) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <string>
@@ -248,6 +249,28 @@ FastLoop fastLoopChosen(const std::string &table, const std::string &input, bool
   return most;
 }
 
+// A table and an input to run it over.
+struct TableRun {
+  std::string table;
+  std::string input;
+};
+
+// Each case is taken by `loop` and gives what the slow way gives, with
+// output areas of 1 to 100,000 bytes and the progress count falling
+// inside the loop's blocks.
+void expectTakenAndSameBothWays(const std::vector<TableRun> &cases, FastLoop loop) {
+  const struct {
+    int32_t area;
+    int32_t interval;
+  } runsOf[] = {{1, 997}, {13, 3}, {1024, 97}, {100000, 4099}};
+  for (const auto &[table, input] : cases) {
+    EXPECT_EQ(static_cast<int>(fastLoopChosen(table, input, false)), static_cast<int>(loop))
+        << table;
+    for (const auto &[area, interval] : runsOf)
+      expectSameBothWays(table, input, area, interval);
+  }
+}
+
 // Each shape of group is taken by the loop made for it.
 TEST(PlainRuns, EachShapeOfGroupTakesItsLoop) {
   std::string narrowed; // one list of 100 changes, too long for decisions
@@ -321,29 +344,17 @@ TEST(PlainRuns, MapsOfSingleCellsGiveWhatTheSlowWayGives) {
   for (int k = 0; k < 24000; ++k)
     bytes += static_cast<char>((k * 131 + k / 7) % 256);
   const std::string text = mixedText(20000, 11);
-  const struct {
-    std::string table;
-    std::string input;
-  } cases[] = {
-      {codePageTable(), bytes},
-      {"begin > utf8\n" + letters, text + "ae \xce"},
-      {"begin > utf8\n" + letters, text + "s\xe2\x82"},
-      {letters, text + "\xf0\x9f"},
-      {"begin > use(start)\ngroup(start)\n'#' > use(map)\n'a' > 'A'\ngroup(map)\n" + letters,
-       "aaa ab" + text.substr(0, 3000) + "#" + text},
-      {letters + "endfile > endfile\n", text},
-  };
-  const struct {
-    int32_t area;
-    int32_t interval;
-  } runsOf[] = {{1, 997}, {13, 3}, {1024, 97}, {100000, 4099}};
-  for (const auto &[table, input] : cases) {
-    EXPECT_EQ(static_cast<int>(fastLoopChosen(table, input, false)),
-              static_cast<int>(FastLoop::Mapped))
-        << table;
-    for (const auto &[area, interval] : runsOf)
-      expectSameBothWays(table, input, area, interval);
-  }
+  expectTakenAndSameBothWays(
+      {
+          {codePageTable(), bytes},
+          {"begin > utf8\n" + letters, text + "ae \xce"},
+          {"begin > utf8\n" + letters, text + "s\xe2\x82"},
+          {letters, text + "\xf0\x9f"},
+          {"begin > use(start)\ngroup(start)\n'#' > use(map)\n'a' > 'A'\ngroup(map)\n" + letters,
+           "aaa ab" + text.substr(0, 3000) + "#" + text},
+          {letters + "endfile > endfile\n", text},
+      },
+      FastLoop::Mapped);
 }
 
 // Random plain tables over a small alphabet, so that search sides overlap
@@ -539,24 +550,31 @@ ObservedRun runWay(TableHandle handle, const std::string &input, CallWay way, in
   return seen;
 }
 
-TEST(PlainRuns, EveryWayOfCallingGivesWhatTheSlowWayGives) {
-  const std::string input = mixedText(12000, 3);
+// Runs `table` over `input` in every way of calling, with input pieces of
+// each size of `pieces`, the fast ways on and off: the host must see the
+// same, at `leastProgress` progress callbacks or more.
+void expectSameEveryWay(const std::string &table, const std::string &input,
+                        std::initializer_list<int32_t> pieces, size_t leastProgress) {
   const CallWay ways[] = {CallWay::ProcessBuffer, CallWay::MultiProcessBuffer, CallWay::GetBuffer,
                           CallWay::PutBuffer};
-  for (const char *table : kTables) {
-    LoadedTable loaded(table);
-    for (CallWay way : ways)
-      for (int32_t piece : {1, 7, 1024, 5000}) {
-        SCOPED_TRACE(std::string(table) + callWayName(way) + " pieces of " + std::to_string(piece));
-        const ObservedRun fast = runWay(loaded, input, way, piece);
-        setPlainRunsForTesting(false);
-        const ObservedRun slow = runWay(loaded, input, way, piece);
-        setPlainRunsForTesting(true);
-        EXPECT_EQ(fast.pieces, slow.pieces);
-        ASSERT_GT(fast.progress.size(), 20u);
-        EXPECT_EQ(fast.progress, slow.progress);
-      }
-  }
+  LoadedTable loaded(table);
+  for (CallWay way : ways)
+    for (int32_t piece : pieces) {
+      SCOPED_TRACE(table + callWayName(way) + " pieces of " + std::to_string(piece));
+      const ObservedRun fast = runWay(loaded, input, way, piece);
+      setPlainRunsForTesting(false);
+      const ObservedRun slow = runWay(loaded, input, way, piece);
+      setPlainRunsForTesting(true);
+      EXPECT_EQ(fast.pieces, slow.pieces);
+      ASSERT_GE(fast.progress.size(), leastProgress);
+      EXPECT_EQ(fast.progress, slow.progress);
+    }
+}
+
+TEST(PlainRuns, EveryWayOfCallingGivesWhatTheSlowWayGives) {
+  const std::string input = mixedText(12000, 3);
+  for (const char *table : kTables)
+    expectSameEveryWay(table, input, {1, 7, 1024, 5000}, 21);
 }
 
 // With debug callbacks set: every callback at the same line in the same
@@ -727,10 +745,7 @@ TEST(PlainRuns, GroupsWithoutChangesGiveWhatTheSlowWayGives) {
   std::string lines;
   for (int k = 0; k < 40; ++k)
     lines += std::string(k < 20 ? 1022 : 990 + k % 17, static_cast<char>('a' + k % 26)) + "\r\n";
-  const struct {
-    std::string table;
-    std::string input;
-  } cases[] = {
+  const std::vector<TableRun> cases = {
       {"c nothing is changed\n", text},
       {"c nothing is changed\n", lines},
       {"begin > binary\n", bytes},
@@ -743,30 +758,9 @@ TEST(PlainRuns, GroupsWithoutChangesGiveWhatTheSlowWayGives) {
       {"begin > use(start)\ngroup(start)\n'#' > use(none)\n'a' > 'A'\n", entered},
       {"begin > use(start)\ngroup(start)\n'#' > fwd(450) use(none)\n'a' > 'A'\n", entered},
   };
-  const struct {
-    int32_t area;
-    int32_t interval;
-  } runsOf[] = {{1, 997}, {13, 3}, {1024, 97}, {100000, 4099}};
-  const CallWay ways[] = {CallWay::ProcessBuffer, CallWay::MultiProcessBuffer, CallWay::GetBuffer,
-                          CallWay::PutBuffer};
-  for (const auto &[table, input] : cases) {
-    EXPECT_EQ(static_cast<int>(fastLoopChosen(table, input, false)),
-              static_cast<int>(FastLoop::Copied))
-        << table;
-    for (const auto &[area, interval] : runsOf)
-      expectSameBothWays(table, input, area, interval);
-    LoadedTable loaded(table);
-    for (CallWay way : ways)
-      for (int32_t piece : {1, 7, 1000, 1024, 5000}) {
-        SCOPED_TRACE(table + callWayName(way) + " pieces of " + std::to_string(piece));
-        const ObservedRun fast = runWay(loaded, input, way, piece);
-        setPlainRunsForTesting(false);
-        const ObservedRun slow = runWay(loaded, input, way, piece);
-        setPlainRunsForTesting(true);
-        EXPECT_EQ(fast.pieces, slow.pieces);
-        EXPECT_EQ(fast.progress, slow.progress);
-      }
-  }
+  expectTakenAndSameBothWays(cases, FastLoop::Copied);
+  for (const auto &[table, input] : cases)
+    expectSameEveryWay(table, input, {1, 7, 1000, 1024, 5000}, 0);
   // Followed: the callbacks of the group before the switch, the queries
   // inside them, and none after it.
   expectSameFollowedBothWays(cases[8].table, cases[8].input, 13, 997, Following{});

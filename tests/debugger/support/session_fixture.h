@@ -13,7 +13,11 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <functional>
 #include <memory>
+#include <optional>
 
 struct SessionFixture {
   // Keys reach the window's shortcuts only in the active window, so tests
@@ -50,6 +54,44 @@ struct SessionFixture {
   }
   MainWindow &frame() const { return *app->mainFrame(); }
   EditView *view(WindowKind kind) const { return frame().childWindow(kind)->view(); }
+  void caretToLine(int line) const {
+    EditView *table = view(WindowKind::Table);
+    table->setTextCursor(QTextCursor(table->document()->findBlockByNumber(line - 1)));
+  }
+
+  // A run stands still in a nested event loop, so a test acts at a stop
+  // from a timer set before the run begins.
+
+  // Runs `action` at the run's next stop, then gives `then` to the run.
+  void atNextStop(std::function<void()> action, CommandId then, int tries = 2000) {
+    QTimer::singleShot(1, [this, action, then, tries] {
+      const DebugRun &run = app->debugRun();
+      if (!run.stopped() && tries > 0) {
+        atNextStop(action, then, tries - 1);
+        return;
+      }
+      action();
+      frame().runCommand(then);
+    });
+  }
+  // At each stop until the run ends, `atStop` gives the command the run
+  // goes on with; nothing leaves the run to the test's own commands.
+  void atEachStop(std::function<std::optional<CommandId>()> atStop) {
+    QTimer::singleShot(1, [this, atStop] {
+      const DebugRun &run = app->debugRun();
+      if (!run.active()) {
+        return;
+      }
+      if (run.stopped()) {
+        const std::optional<CommandId> next = atStop();
+        if (!next) {
+          return;
+        }
+        frame().runCommand(*next);
+      }
+      atEachStop(atStop);
+    });
+  }
 
 private:
   Start how_;
