@@ -323,12 +323,7 @@ void SessionWindows::showInputInContext(InputDocument &document) {
     document.view()->setNote(text(StringId::InputNotFileText));
     return;
   }
-  QString note = stop->part.whole() ? QString() : inputPartNote(*stop, app_.state.inputPath);
-  if (stop->span.uncertain) {
-    note +=
-        (note.isEmpty() ? QString() : QStringLiteral(" ")) + text(StringId::InputPlaceUncertain);
-  }
-  document.showInContext(*stop, note);
+  document.showInContext(*stop, inputContextNote(*stop, app_.state.inputPath));
   frame_.setInputPosition(inputPositionText(*stop));
 }
 

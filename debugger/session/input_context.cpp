@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 void InputContext::reset() {
   lines_.reset();
@@ -60,8 +61,16 @@ QString inputPositionText(const InputContext::Stop &stop) {
            QString::number(stop.span.matchStart));
 }
 
-QString inputPartNote(const InputContext::Stop &stop, const QString &path) {
-  return text(StringId::InputContextPart)
-      .arg(countText(stop.part.start), countText(stop.part.start + stop.part.bytes.size()),
-           mibText(stop.part.fileBytes), QFileInfo(path).fileName());
+QString inputContextNote(const InputContext::Stop &stop, const QString &path) {
+  QStringList said;
+  if (!stop.part.whole()) {
+    said.append(text(StringId::InputContextPart)
+                    .arg(countText(stop.part.start),
+                         countText(stop.part.start + stop.part.bytes.size()),
+                         mibText(stop.part.fileBytes), QFileInfo(path).fileName()));
+  }
+  if (stop.span.uncertain) {
+    said.append(text(StringId::InputPlaceUncertain));
+  }
+  return said.join(u' ');
 }

@@ -48,5 +48,7 @@ private:
 
 // The status bar's text for a stop: "Input line 3, column 7, byte 1,234".
 QString inputPositionText(const InputContext::Stop &stop);
-// The line above a part of the file: which bytes of how big a file it is.
-QString inputPartNote(const InputContext::Stop &stop, const QString &path);
+// The line above the text: which bytes of how big a file a part is, and
+// whether the place may be a repeat away; empty for a whole file's
+// certain place.
+QString inputContextNote(const InputContext::Stop &stop, const QString &path);

@@ -278,6 +278,34 @@ private Q_SLOTS:
     QVERIFY(small.whole());
   }
 
+  // The line above the input window's text: the part shown of a big file
+  // and a place that may be a repeat away, either, both or neither.
+  void noteAboveTheText_data() {
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("uncertain");
+    QTest::addColumn<QString>("note");
+    const QString part = QStringLiteral("Shown: bytes 262,144 to 917,504 of 10.0 MiB in big.txt, "
+                                        "around the run's position; the text before the match "
+                                        "is dimmed.");
+    const QString repeat = QStringLiteral("The input repeats itself here: the place shown may be "
+                                          "a repeat away from the engine's.");
+    QTest::newRow("whole, certain") << true << false << QString();
+    QTest::newRow("part") << false << false << part;
+    QTest::newRow("whole, repeating") << true << true << repeat;
+    QTest::newRow("part, repeating") << false << true << part + u' ' + repeat;
+  }
+  void noteAboveTheText() {
+    QFETCH(bool, whole);
+    QFETCH(bool, uncertain);
+    QFETCH(QString, note);
+    InputContext::Stop stop;
+    stop.part.fileBytes = 10 * 1024 * 1024;
+    stop.part.start = whole ? 0 : 2 * InputContextWindow::kBlock;
+    stop.part.bytes = QByteArray(whole ? stop.part.fileBytes : 5 * InputContextWindow::kBlock, 'a');
+    stop.span.uncertain = uncertain;
+    QCOMPARE(inputContextNote(stop, QStringLiteral("/data/big.txt")), note);
+  }
+
   // A part of a file without line ends near its edges is never cut inside
   // a UTF-8 character.
   void edgesWithoutLineEnds() {
