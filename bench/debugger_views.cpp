@@ -190,6 +190,15 @@ int main(int argc, char **argv) {
   QtMessagePort messages;
   QtDialogPort dialogs;
   const EditServices services{settings, messages, dialogs};
+  // "typing" measures only the typing without wrap, plain and in colours,
+  // in turn, for a profiler or for side-by-side runs.
+  if (argc > 1 && QByteArray(argv[1]) == "typing") {
+    for (int run = 0; run < 3; ++run) {
+      measureTyping(services, false, false);
+      measureTyping(services, false, true);
+    }
+    return 0;
+  }
   measureOpen(services);
   measureTyping(services, false, false);
   measureTyping(services, true, false);

@@ -156,6 +156,23 @@ void FileTextEdit::resizeEvent(QResizeEvent *event) {
   }
 }
 
+void FileTextEdit::paintEvent(QPaintEvent *event) {
+  // The lines about to be painted keep their glyphs for the next paint.
+  QTextBlock block = firstVisibleBlock();
+  if (block.isValid()) {
+    const int first = block.blockNumber();
+    const qreal height = viewport()->height();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    QTextBlock last = block;
+    for (; block.isValid() && top < height; block = block.next()) {
+      top += blockBoundingRect(block).height();
+      last = block;
+    }
+    shapedLines_.keep(document(), first, last.blockNumber());
+  }
+  QPlainTextEdit::paintEvent(event);
+}
+
 void FileTextEdit::setFileBytesInSteps(QByteArray bytes) {
   startLoading();
   loader_->start(document(), std::move(bytes));

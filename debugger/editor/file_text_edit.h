@@ -7,6 +7,7 @@
 
 #include "editor/file_part.h"
 #include "editor/file_text.h"
+#include "editor/shaped_line_cache.h"
 #include "editor/stepwise_text_loader.h"
 #include "editor/table_colours.h"
 
@@ -117,6 +118,7 @@ protected:
   void insertFromMimeData(const QMimeData *source) override;
   void changeEvent(QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
 
 private:
   void applyTabStops();
@@ -154,4 +156,5 @@ private:
   QLabel *partNote_;
   QString partNoteAddition_;
   QString note_;
+  ShapedLineCache shapedLines_;
 };

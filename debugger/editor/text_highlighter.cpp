@@ -2,6 +2,32 @@
 
 #include "editor/file_text.h"
 
+#include <tuple>
+#include <utility>
+
+namespace {
+
+// A format that does no more than colour the text shows nothing on a
+// blank; one that changes the face or underlines does (a bold blank is
+// wider in some fonts).
+bool colourOnly(const QTextCharFormat &format) {
+  return format.fontWeight() <= QFont::Normal && !format.fontItalic() &&
+         format.underlineStyle() == QTextCharFormat::NoUnderline;
+}
+
+// The range [start, end) widened over the blanks on either side of it.
+std::pair<int, int> overBlanks(const QString &text, int start, int end) {
+  while (start > 0 && text[start - 1] == u' ') {
+    --start;
+  }
+  while (end < text.size() && text[end] == u' ') {
+    ++end;
+  }
+  return {start, end};
+}
+
+} // namespace
+
 TextHighlighter::TextHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {
   markFormat_.setBackground(QColor(192, 0, 0));
   markFormat_.setForeground(Qt::white);
@@ -50,6 +76,14 @@ void TextHighlighter::highlightSyntax(const QString &text) {
     if (inBegin) {
       format.setBackground(syntax_->beginSectionBackground());
     }
-    setFormat(token.start + skipped, token.length, format);
+    int start = token.start + skipped;
+    int end = start + token.length;
+    // A line is drawn one run of a format at a time, and each run costs
+    // about as much as its characters: a coloured token takes the blanks
+    // beside it into its run instead of leaving them runs of their own.
+    if (colourOnly(format)) {
+      std::tie(start, end) = overBlanks(text, start, end);
+    }
+    setFormat(start, end - start, format);
   }
 }

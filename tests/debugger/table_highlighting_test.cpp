@@ -5,6 +5,7 @@
 #include "session_fixture.h"
 #include "windows/table_view.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -25,6 +26,18 @@ QColor colourAt(EditView *view, int line, int column) {
     }
   }
   return {};
+}
+
+// The format a line's column is shown in: the last range over it wins.
+QTextCharFormat formatAt(FileTextEdit *view, int line, int column) {
+  QTextCharFormat format;
+  for (const QTextLayout::FormatRange &range :
+       view->document()->findBlockByNumber(line - 1).layout()->formats()) {
+    if (column >= range.start && column < range.start + range.length) {
+      format = range.format;
+    }
+  }
+  return format;
 }
 
 bool hasByteMarkAt(EditView *view, int line, int column) {
@@ -120,6 +133,39 @@ private Q_SLOTS:
     QVERIFY(hasByteMarkAt(table, 1, 2));
     QVERIFY(!colourAt(table, 1, 7).isValid()); // dup in no colour of its own
     QCOMPARE(table->document()->findChildren<QSyntaxHighlighter *>().size(), 1);
+  }
+
+  // Blanks between tokens may share a coloured token's run, but take no
+  // face or underline from a token: a bold blank is wider in some fonts and
+  // an underlined one shows. The tokens stay as they were: bold keywords,
+  // a wavy line under words the compiler refuses.
+  void blanksBetweenTokensLookAsBefore() {
+    const QStringList lines = {
+        QStringLiteral("begin  >  store(x)  'a'  nl  use(main)"),
+        QStringLiteral("group(main)  "),
+        QStringLiteral("'a'  >  'b'  back(1)  frob  stor(y)  dup  65  (z)  > c a note"),
+    };
+    FileTextEdit view;
+    view.setTableSyntax(TableColours::forPalette(view.palette()));
+    view.setFileBytes(lines.join(u'\n').toUtf8());
+    QApplication::processEvents();
+    for (int line = 0; line < lines.size(); ++line) {
+      const QString &text = lines[line];
+      const qsizetype checked =
+          text.contains(QStringLiteral(" c ")) ? text.indexOf(" c ") : text.size();
+      for (qsizetype column = 0; column < checked; ++column) {
+        if (text[column] != u' ') {
+          continue;
+        }
+        const QTextCharFormat format = formatAt(&view, line + 1, int(column));
+        QVERIFY2(format.fontWeight() <= QFont::Normal && !format.fontItalic() &&
+                     format.underlineStyle() == QTextCharFormat::NoUnderline,
+                 qPrintable(QStringLiteral("line %1 column %2").arg(line + 1).arg(column)));
+      }
+    }
+    QCOMPARE(formatAt(&view, 3, 13).fontWeight(), int(QFont::Bold));                   // back
+    QCOMPARE(formatAt(&view, 3, 22).underlineStyle(), QTextCharFormat::WaveUnderline); // frob
+    QCOMPARE(formatAt(&view, 3, 46).underlineStyle(), QTextCharFormat::WaveUnderline); // (z)
   }
 };
 
