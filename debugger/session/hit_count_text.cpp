@@ -42,8 +42,7 @@ QString reachesText(std::uint64_t reaches) {
 } // namespace
 
 QString hitCountToolTip(const HitCounts &counts, int line) {
-  std::uint64_t shown = 0;
-  if (!counts.shownCount(line, shown)) {
+  if (!counts.shownCount(line)) {
     return QString();
   }
   QStringList parts;
@@ -62,14 +61,14 @@ QString hitCountToolTip(const HitCounts &counts, int line) {
 
 QString hitCountsDescription(const HitCounts &counts, int first, int last) {
   QStringList items;
-  std::uint64_t shown = 0;
   for (int line = first; line <= last; ++line) {
-    if (!counts.shownCount(line, shown)) {
+    const std::optional<std::uint64_t> shown = counts.shownCount(line);
+    if (!shown) {
       continue;
     }
     items.append(counts.neverMatched(line)
                      ? marginText(MarginText::NeverMatchedItem).arg(line)
-                     : marginText(MarginText::HitCountItem).arg(line).arg(fullCount(shown)));
+                     : marginText(MarginText::HitCountItem).arg(line).arg(fullCount(*shown)));
   }
   if (items.isEmpty()) {
     return QString();

@@ -72,27 +72,24 @@ void HitCounts::clear() {
   finished_ = false;
 }
 
-bool HitCounts::shownCount(int line, std::uint64_t &count) const {
+std::optional<std::uint64_t> HitCounts::shownCount(int line) const {
   if (!holds(line)) {
-    return false;
+    return std::nullopt;
   }
   const Line &l = lines_[std::size_t(line)];
   const std::uint64_t matched = matches(line);
   if (matched > 0 || (l.change && finished_)) {
-    count = matched;
-    return true;
+    return matched;
   }
   if (l.reaches > 0) {
-    count = l.reaches;
-    return true;
+    return l.reaches;
   }
-  return false;
+  return std::nullopt;
 }
 
 bool HitCounts::isEmpty() const {
-  std::uint64_t count = 0;
   for (int line = 1; line < int(lines_.size()); ++line) {
-    if (shownCount(line, count)) {
+    if (shownCount(line)) {
       return false;
     }
   }

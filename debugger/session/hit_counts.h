@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class HitCounts {
@@ -53,9 +54,9 @@ public:
   // After a finished run: the line holds a change that did not match once.
   bool neverMatched(int line) const { return finished_ && holdsChange(line) && matches(line) == 0; }
   // The number beside the line: the matches of a line that holds a change
-  // or was matched, else the times a replacement reached it; nothing
-  // (false) when there is no count to show.
-  bool shownCount(int line, std::uint64_t &count) const;
+  // or was matched, else the times a replacement reached it; nothing when
+  // there is no count to show.
+  std::optional<std::uint64_t> shownCount(int line) const;
   bool finished() const { return finished_; }
   // Whether any line has a count or a mark to show.
   bool isEmpty() const;

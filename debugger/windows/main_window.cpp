@@ -14,6 +14,7 @@
 #include "windows/output_view.h"
 #include "windows/table_profile.h"
 #include "windows/table_view.h"
+#include "windows/table_view_choices.h"
 #include "windows/watch_view.h"
 #include "windows/window_opener.h"
 
@@ -115,6 +116,7 @@ MainWindow::MainWindow(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   profile_ = std::make_unique<TableProfile>(app_, *windows_);
   opener_ = std::make_unique<WindowOpener>(app_, *windows_, *profile_, *this);
   files_ = std::make_unique<FileCommands>(*this, app_);
+  tableViewChoices_ = std::make_unique<TableViewChoices>(app_, [this] { return tableView(); });
   createActions();
   createStatusBar();
   buildMenuBar(MenuBarId::NoChild);
@@ -123,13 +125,12 @@ MainWindow::MainWindow(AppContext &app) : app_(app), mdi_(new QMdiArea(this)) {
   createEditBar();
   printing_ = std::make_unique<ViewPrinting>(app_.state.pageSetup, app_.dialogs, this);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { onSubWindowActivated(); });
-  // Every table window shows its text as the View menu's toggle says.
+  // Every table window shows its table as the View menu chooses.
   connect(this, &MainWindow::tableWindowOpened, this, [this](DocumentWindow *child) {
     if (auto *view = qobject_cast<TableView *>(child->view())) {
-      view->setSyntaxHighlighting(app_.state.syntaxHighlighting);
+      tableViewChoices_->setUp(*view);
     }
   });
-  connect(this, &MainWindow::tableWindowOpened, this, [this] { setUpTableMargin(); });
   // Idle processing: whenever the event loop (nested ones included) is
   // about to wait, the command states are brought up to date.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -309,10 +310,9 @@ CommandContext MainWindow::commandContext() const {
   c.toolbarVisible = editBar_->isVisible() || !isVisible();
   c.searchBoxHasFocus = editBar_->searchBox()->hasFocus();
   c.statusBarVisible = statusBar()->isVisible() || !isVisible();
-  c.syntaxHighlighting = app_.state.syntaxHighlighting;
   c.clipboardHasText =
       QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
-  describeMargin(c);
+  tableViewChoices_->describe(c);
   if (contextExtension_) {
     contextExtension_(c);
   }
@@ -431,16 +431,10 @@ bool MainWindow::runWindowCommand(CommandId id) {
     editBar_->setVisible(!editBar_->isVisible());
     return true;
   case CommandId::ViewSyntaxHighlighting:
-    app_.state.syntaxHighlighting = !app_.state.syntaxHighlighting;
-    if (TableView *view = tableView()) {
-      view->setSyntaxHighlighting(app_.state.syntaxHighlighting);
-    }
-    return true;
   case CommandId::ViewLineNumbers:
   case CommandId::ViewHitCounts:
   case CommandId::ClearHitCounts:
-    runMarginCommand(id);
-    return true;
+    return tableViewChoices_->run(id);
   case CommandId::FocusSearchBox:
     editBar_->searchBox()->setFocus(Qt::ShortcutFocusReason);
     editBar_->searchBox()->lineEdit()->selectAll();

@@ -31,6 +31,7 @@ class QMenu;
 class EditBar;
 class DocumentWindows;
 class FileCommands;
+class TableViewChoices;
 class TableProfile;
 class FindReplace;
 class ViewPrinting;
@@ -157,11 +158,6 @@ private:
   void writeLayoutSettings();
   void createEditBar();
   bool routeToSearchBox(CommandId id);
-  // The table window's margin: the columns the settings show, and the hit
-  // counts kept with their lines while the table is edited.
-  void setUpTableMargin();
-  void describeMargin(CommandContext &context) const;
-  void runMarginCommand(CommandId id);
 
   // Commands.
   void onWindowInput();
@@ -192,6 +188,7 @@ private:
   int toolTips_ = 1;
   EditBar *editBar_ = nullptr;
   std::unique_ptr<FileCommands> files_;
+  std::unique_ptr<TableViewChoices> tableViewChoices_;
   std::unique_ptr<FindReplace> find_;
   std::unique_ptr<ViewPrinting> printing_;
   std::vector<QPointer<QAction>> recentFileActions_; // in the File menu, before Exit

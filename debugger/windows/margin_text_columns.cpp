@@ -74,8 +74,8 @@ void MarginTextColumns::paintNumber(QPainter &painter, const QPalette &palette, 
 
 void MarginTextColumns::paintCount(QPainter &painter, const QPalette &palette, int left, int line,
                                    int top, int h) const {
-  std::uint64_t count = 0;
-  if (!counts_->shownCount(line, count)) {
+  const std::optional<std::uint64_t> count = counts_->shownCount(line);
+  if (!count) {
     return;
   }
   const int pad = h / 4;
@@ -87,7 +87,7 @@ void MarginTextColumns::paintCount(QPainter &painter, const QPalette &palette, i
   } else {
     painter.setPen(countColour(palette));
   }
-  painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, shortCount(count));
+  painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, shortCount(*count));
 }
 
 QString MarginTextColumns::toolTip(int line) const {

@@ -86,9 +86,9 @@ private Q_SLOTS:
       QVERIFY2(counts.matches(row.line) == row.matches, where);
       QVERIFY2(counts.reaches(row.line) == row.reaches, where);
       QVERIFY2(counts.neverMatched(row.line) == row.neverMatched, where);
-      std::uint64_t shown = 0;
-      QVERIFY2(counts.shownCount(row.line, shown) == (row.shown >= 0), where);
-      QVERIFY2(row.shown < 0 || shown == std::uint64_t(row.shown), where);
+      const std::optional<std::uint64_t> shown = counts.shownCount(row.line);
+      QVERIFY2(shown.has_value() == (row.shown >= 0), where);
+      QVERIFY2(row.shown < 0 || *shown == std::uint64_t(row.shown), where);
     }
     QVERIFY(!counts.isEmpty());
   }
@@ -123,9 +123,7 @@ private Q_SLOTS:
     QCOMPARE(counts.matches(change), std::uint64_t(2));
     QVERIFY(!counts.neverMatched(change));
     for (int line = 1; line <= 6; ++line) {
-      std::uint64_t shown = 0;
-      QVERIFY2(counts.holdsChange(line) || !counts.shownCount(line, shown),
-               QByteArray::number(line));
+      QVERIFY2(counts.holdsChange(line) || !counts.shownCount(line), QByteArray::number(line));
     }
   }
 
@@ -135,11 +133,9 @@ private Q_SLOTS:
     HitCounts counts;
     counts.startRun(kTable);
     counts.countMatch(4);
-    std::uint64_t shown = 0;
     QVERIFY(!counts.neverMatched(9));
-    QVERIFY(!counts.shownCount(9, shown));
-    QVERIFY(counts.shownCount(4, shown));
-    QCOMPARE(shown, std::uint64_t(1));
+    QCOMPARE(counts.shownCount(9), std::nullopt);
+    QCOMPARE(counts.shownCount(4), std::optional<std::uint64_t>(1));
 
     counts.finishRun();
     QVERIFY(counts.neverMatched(9));
