@@ -13,8 +13,9 @@ void EditDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
   // No line was added or removed, so nothing removed crossed a line end;
   // when the text now there ends in the line it starts in, the change is
   // that line's.
-  if (sameLines && charsAdded > 0 &&
-      doc->findBlock(from) == doc->findBlock(from + charsAdded - 1)) {
+  const QTextBlock block = doc->findBlock(from);
+  const bool shown = block.blockNumber() >= firstShown_ && block.blockNumber() <= lastShown_;
+  if (sameLines && shown && charsAdded > 0 && block == doc->findBlock(from + charsAdded - 1)) {
     QPlainTextDocumentLayout::documentChanged(from, 0, charsAdded);
     return;
   }

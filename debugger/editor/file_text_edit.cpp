@@ -173,6 +173,9 @@ void FileTextEdit::paintEvent(QPaintEvent *event) {
       last = block;
     }
     shapedLines_.keep(document(), first, last.blockNumber());
+    if (auto *layout = qobject_cast<EditDocumentLayout *>(document()->documentLayout())) {
+      layout->setShownLines(first, last.blockNumber());
+    }
   }
   QPlainTextEdit::paintEvent(event);
 }

@@ -87,6 +87,22 @@ private Q_SLOTS:
                               .arg(lineArea.bottom())));
     }
   }
+
+  // The whole text highlighted again (the colours switched on, a palette
+  // change) lays out the lines in view now and leaves the others until
+  // they are shown: a big table would otherwise be laid out whole at once.
+  void highlightingAgainLaysOutOnlyTheLinesInView() {
+    FileTextEdit view;
+    view.resize(500, 300);
+    view.setFileBytes(tableLines(400));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QApplication::processEvents();
+    view.setTableSyntax(TableColours::forPalette(view.palette()));
+    QApplication::processEvents(); // a new highlighter goes over the text
+    QVERIFY(view.document()->findBlockByNumber(3).layout()->lineCount() > 0);
+    QCOMPARE(view.document()->findBlockByNumber(300).layout()->lineCount(), 0);
+  }
 };
 
 QTEST_MAIN(EditDocumentLayoutTest)
