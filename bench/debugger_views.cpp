@@ -88,7 +88,12 @@ void measureOpen(EditServices services) {
               ms(timer.nsecsElapsed()));
 }
 
-void measureTyping(EditServices services, bool wrap, bool syntax) {
+// How a keystroke is painted: the whole view repainted at once, or what
+// the view's own update requests ask for, painted as the event loop does.
+enum class Painting { WholeView, Updates };
+
+void measureTyping(EditServices services, bool wrap, bool syntax,
+                   Painting painting = Painting::WholeView) {
   EditView view(QStringLiteral("VelTable"), services);
   view.setWordWrap(wrap);
   if (syntax) {
@@ -113,14 +118,19 @@ void measureTyping(EditServices services, bool wrap, bool syntax) {
       timer.start();
       QApplication::sendEvent(&view, &press);
       QApplication::sendEvent(&view, &release);
-      view.viewport()->repaint(); // paint now, as the next frame would
+      if (painting == Painting::WholeView) {
+        view.viewport()->repaint(); // paint now, as the next frame would
+      } else {
+        QApplication::processEvents(); // the update requests of the edit
+      }
       times.push_back(ms(timer.nsecsElapsed()));
     }
   }
   std::sort(times.begin(), times.end());
-  std::printf("type into a 16,000-line table (%s, %s): %zu characters, median %.2f ms, "
+  std::printf("type into a 16,000-line table (%s, %s%s): %zu characters, median %.2f ms, "
               "99th percentile %.2f ms, slowest %.2f ms\n",
-              wrap ? "word wrap" : "no wrap", syntax ? "highlighted" : "plain", times.size(),
+              wrap ? "word wrap" : "no wrap", syntax ? "highlighted" : "plain",
+              painting == Painting::Updates ? ", painting the updates" : "", times.size(),
               times[times.size() / 2], times[times.size() * 99 / 100], times.back());
 }
 
@@ -196,6 +206,8 @@ int main(int argc, char **argv) {
     for (int run = 0; run < 3; ++run) {
       measureTyping(services, false, false);
       measureTyping(services, false, true);
+      measureTyping(services, false, false, Painting::Updates);
+      measureTyping(services, false, true, Painting::Updates);
     }
     return 0;
   }
@@ -204,6 +216,8 @@ int main(int argc, char **argv) {
   measureTyping(services, true, false);
   measureTyping(services, false, true);
   measureTyping(services, true, true);
+  measureTyping(services, false, false, Painting::Updates);
+  measureTyping(services, false, true, Painting::Updates);
   measureHighlighting(services);
   return 0;
 }

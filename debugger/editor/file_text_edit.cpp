@@ -2,6 +2,7 @@
 // geometry over QPlainTextEdit.
 #include "editor/file_text_edit.h"
 
+#include "editor/edit_document_layout.h"
 #include "editor/text_highlighter.h"
 
 #include <QFileInfo>
@@ -16,6 +17,9 @@ FileTextEdit::FileTextEdit(QWidget *parent)
     : QPlainTextEdit(parent), loader_(new StepwiseTextLoader(this)), partNote_(new QLabel(this)) {
   // No block limit is set: a file is shown whole, and a block limit would
   // also switch the document's undo history off.
+  auto *own = new QTextDocument(this);
+  own->setDocumentLayout(new EditDocumentLayout(own));
+  showDocument(own);
   setLineWrapMode(QPlainTextEdit::NoWrap);
   applyTabStops();
   connect(loader_, &StepwiseTextLoader::decoded, this, &FileTextEdit::takeForm);
@@ -348,7 +352,7 @@ void FileTextEdit::parkFileText() {
   parked_->setParent(nullptr);
   parkedPart_ = part_;
   auto *fresh = new QTextDocument(this);
-  fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+  fresh->setDocumentLayout(new EditDocumentLayout(fresh));
   showDocument(fresh);
   byteMarks_ = false;
   updateHighlighter(false);
