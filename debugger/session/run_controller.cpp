@@ -211,6 +211,9 @@ bool RunController::runTable() {
   bool firstLoad = true;
   do {
     run_.setState(RunState::Loading);
+    if (stops_.aiming()) {
+      boxesOnTheWayBack_.emplace();
+    }
     run_.matchesReported = 0;
     run_.lastMatchOutput.clear();
     if (!loadTable(source)) {
@@ -228,7 +231,9 @@ bool RunController::runTable() {
     if (!openFilesAndRun()) {
       break;
     }
+    boxesOnTheWayBack_.reset();
   } while (run_.requests.restart && !run_.requests.quit);
+  boxesOnTheWayBack_.reset();
   activeRun = nullptr;
   return finish();
 }
@@ -563,6 +568,7 @@ void RunController::arriveBack(int line) {
   inputRead_.keepFromHere();
   run_.stopNumber -= 2; // the stop reached is counted again as it stops
   stops_.arrive(run_.stopNumber);
+  boxesOnTheWayBack_.reset(); // from here on the engine's boxes are shown again
   stopAtLine(line, false);
 }
 

@@ -14,6 +14,7 @@
 // run read the first time.
 #pragma once
 
+#include "platform/engine_message_capture.h"
 #include "resources/command_info.h"
 #include "session/app_state.h"
 #include "session/debug_run.h"
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -93,6 +95,10 @@ private:
   QString lastProgress_;
   std::unordered_map<int, std::uint64_t> hits_; // hits of each breakpoint line in this pass
   StopTrail stops_;
+  // The engine's boxes on a Step Back's way to the earlier stop: the user
+  // answered each OK on the first way there (Cancel ends the run), so they
+  // are answered OK again, unseen, until the stop is reached.
+  std::optional<EngineMessageCapture> boxesOnTheWayBack_;
   InputFingerprint inputRead_;
   bool inputChanged_ = false; // a Step Back read other input than the run did
   bool breakRequested_ = false;

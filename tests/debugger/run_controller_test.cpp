@@ -2,6 +2,7 @@
 // recorder: each case is a table, an input and the commands the user gives
 // (one at each stop), with the stops, messages, status texts and output
 // they must make.
+#include "platform/engine_message_box.h"
 #include "run_state_walk.h"
 #include "scripted_dialog_port.h"
 #include "scripted_message_port.h"
@@ -402,6 +403,23 @@ private Q_SLOTS:
       QCOMPARE(f.messages.texts().size(), 2);
     }
     QVERIFY(!f.run.active());
+  }
+
+  // The engine's boxes on the way to the earlier stop were answered the
+  // first time; Step Back does not ask them again, and those after the stop
+  // are shown again as the run goes on.
+  void stepBackDoesNotShowTheEngineBoxesAgain() {
+    Fixture f("'a' > out(never) 'x'\n'b' > 'z'\n", "abab");
+    routeEngineMessageBoxes(&f.messages);
+    f.windows.atStops = {C::SingleStep, C::StepBack, C::Go};
+    f.controller.command(C::SingleStep);
+    routeEngineMessageBoxes(nullptr);
+    QCOMPARE(f.windows.stops, (Stops{1, 2, 1}));
+    const QStringList texts = f.messages.texts();
+    QCOMPARE(texts.size(), 2); // the table's warning at its first load, then the completion
+    QVERIFY2(texts.front().contains(QStringLiteral("never stored into")),
+             qPrintable(texts.front()));
+    QCOMPARE(f.output(), QByteArray("xzxz"));
   }
 
   // A Run to Cursor target never reached stays for the next Go; a step
