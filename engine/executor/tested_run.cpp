@@ -46,7 +46,7 @@ const CandidateIndex::Group *testedGroup(const EngineState &s) {
 // one cell at a time would be: a cell into a full ring passes the oldest
 // one on as one byte (13 as 10 outside binary mode). The caller keeps the
 // area from filling (every collected cell makes at most one byte). The
-// passing is that of StagedOutput in plain_run.cpp: one class for both
+// passing is that of StagedOutput in plain_run/staged_output.h: one class for both
 // makes GCC allocate the plain loop's registers worse (bench/README.md).
 class RingOutput {
 public:
