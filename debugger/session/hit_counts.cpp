@@ -1,14 +1,15 @@
 #include "session/hit_counts.h"
 
-#include "table_model.h"
-
 #include <algorithm>
 #include <limits>
 #include <string_view>
 
 void HitCounts::startRun(const QByteArray &tableText) {
-  const lint::TableModel model =
-      lint::readTableModel(std::string_view(tableText.constData(), std::size_t(tableText.size())));
+  startRun(
+      lint::readTableModel(std::string_view(tableText.constData(), std::size_t(tableText.size()))));
+}
+
+void HitCounts::startRun(const lint::TableModel &model) {
   std::vector<int> entryLines; // ascending, as the model lists its entries
   for (const lint::Entry &entry : model.entries) {
     entryLines.push_back(entry.line);

@@ -10,6 +10,8 @@
 // finishRun when the input is used up.
 #pragma once
 
+#include "table_model.h"
+
 #include <QByteArray>
 #include <cstdint>
 #include <optional>
@@ -20,6 +22,8 @@ public:
   // A run of this table text (its file form) begins: the counts of the last
   // run go, and the lines that hold a change are read from the text.
   void startRun(const QByteArray &tableText);
+  // The same from the text's model, where the caller has read it already.
+  void startRun(const lint::TableModel &model);
   // The engine reports a change's match at the line of its replacement
   // code. That is a line below the wedge when the replacement starts on a
   // continuation line, and for a change without replacement the line of

@@ -11,6 +11,7 @@
 #include "velora.h"
 
 #include <QDeadlineTimer>
+#include <string_view>
 
 namespace {
 
@@ -250,8 +251,11 @@ bool RunController::loadTable(const QByteArray &source) {
   }
   run_.tableHandle = handle;
   run_.tableNames = TableNames::fromTableText(source);
-  run_.hitCounts.startRun(source);
-  run_.tableOutline = TableOutline::fromTableText(source);
+  // One reading of the text serves the hit counts and the outline.
+  const lint::TableModel model =
+      lint::readTableModel(std::string_view(source.constData(), std::size_t(source.size())));
+  run_.hitCounts.startRun(model);
+  run_.tableOutline = TableOutline::fromModel(source, model);
   run_.callChain.clear();
   run_.stopsShown = 0;
   run_.binaryTable = result == 1;

@@ -1,7 +1,5 @@
 #include "session/table_outline.h"
 
-#include "table_model.h"
-
 #include <algorithm>
 #include <tuple>
 
@@ -140,9 +138,12 @@ void TableOutline::numberGroupName(const QString &name) {
 }
 
 TableOutline TableOutline::fromTableText(const QByteArray &tableText) {
+  return fromModel(tableText, lint::readTableModel(std::string_view(
+                                  tableText.constData(), std::size_t(tableText.size()))));
+}
+
+TableOutline TableOutline::fromModel(const QByteArray &tableText, const lint::TableModel &model) {
   TableOutline outline;
-  const lint::TableModel model =
-      lint::readTableModel(std::string_view(tableText.constData(), std::size_t(tableText.size())));
   outline.lines_ = QString::fromUtf8(tableText).split(u'\n');
   for (QString &line : outline.lines_) {
     if (line.endsWith(u'\r')) {

@@ -10,6 +10,8 @@
 // headers, use, incl and excl alike).
 #pragma once
 
+#include "table_model.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,8 @@ public:
   TableOutline() = default;
   // The outline of a table text in its file form; a byte-form table has none.
   static TableOutline fromTableText(const QByteArray &tableText);
+  // The same from the text's model, where the caller has read it already.
+  static TableOutline fromModel(const QByteArray &tableText, const lint::TableModel &model);
 
   // The groups that head changes, in table order (group 1 first when
   // changes come before the first header).
